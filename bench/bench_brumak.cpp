@@ -1,0 +1,80 @@
+// The statistics program on its largest job: 180 sets of 32767 measurements
+// (both counts are 16-bit), and the covariance sums on 180 x 10^5 deviations.
+#include "benchutil.h"
+#include "statistics.h"
+
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::filesystem::path makeJob(int sets, int measurements)
+{
+    auto path = bench::dataFolder() / ("brumak-" + std::to_string(sets) + "x" + std::to_string(measurements) + ".txt");
+    if (std::filesystem::exists(path)) {
+        return path;
+    }
+    std::string text = std::to_string(sets) + ", " + std::to_string(measurements) + "\r\n";
+    std::uint64_t state = 99;
+    char buf[64];
+    for (int i = 0; i < measurements; ++i) {
+        for (int j = 0; j < sets; ++j) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            double v = 100.0 * j + double(state >> 11) * 0x1.0p-53 * 10.0;
+            text.append(buf, std::to_chars(buf, buf + 64, v, std::chars_format::fixed, 3).ptr);
+            text += j + 1 < sets ? "  " : "\r\n";
+        }
+    }
+    std::ofstream(path, std::ios::binary).write(text.data(), std::streamsize(text.size()));
+    return path;
+}
+
+}  // namespace
+
+int main()
+{
+    const auto job = makeJob(180, 32767);
+    const auto report = bench::dataFolder() / "brumak-report.txt";
+    bool ok = true;
+    const double whole = bench::medianSeconds(3, [&] {
+        ok = brumak::ComputeStatistics(job.string(), report.string()).ok() && ok;
+    });
+    std::printf("brumak, 180 sets x 32767 measurements (%.1f MB input), median of 3:\n",
+                double(std::filesystem::file_size(job)) / 1e6);
+    bench::report("  whole run (read, compute, write report)", whole, "s");
+
+    // The covariance sums alone, on 180 x 10^5 deviations, against the
+    // textbook loop that sums one cell at a time down the columns.
+    const std::size_t n = 180, N = 100000;
+    std::vector<double> d(n * N);
+    std::uint64_t state = 5;
+    for (double& x : d) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        x = double(state >> 11) * 0x1.0p-53 - 0.5;
+    }
+    std::vector<double> sums(n * n), plain(n * n);
+    const double fast = bench::medianSeconds(3, [&] {
+        std::fill(sums.begin(), sums.end(), 0.0);
+        brumak::AccumulateCrossProducts(d.data(), N, n, sums.data());
+    });
+    const double slow = bench::medianSeconds(1, [&] {
+        for (std::size_t r = 0; r < n; ++r) {
+            for (std::size_t c = 0; c <= r; ++c) {
+                double s = 0;
+                for (std::size_t i = 0; i < N; ++i) s += d[i * n + r] * d[i * n + c];
+                plain[r * n + c] = s;
+            }
+        }
+    });
+    bool same = true;
+    for (std::size_t r = 0; r < n; ++r)
+        for (std::size_t c = 0; c <= r; ++c) same = same && sums[r * n + c] == plain[r * n + c];
+    std::printf("covariance sums, 180 sets x 100000 measurements:\n");
+    bench::report("  row-wise triangle update (median of 3)", fast, "s");
+    bench::report("  textbook loop per cell (one run)", slow, "s");
+    std::printf("  same bits as the textbook loop: %s\n", same ? "yes" : "NO");
+    std::filesystem::remove(report);
+    return ok && same ? 0 : 1;
+}

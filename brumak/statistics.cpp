@@ -1,0 +1,271 @@
+#include "statistics.h"
+
+#include "fieldreader.h"
+#include "numtext.h"
+#include "reportfile.h"
+
+#include <cmath>
+
+namespace brumak {
+
+namespace {
+
+using shell::endl;
+using shell::Masked;
+
+const shell::Mask kValueMask("######.###");
+const shell::Mask kMatrixMask("######.######");
+constexpr const char* kGap = "    ";
+
+std::string setName(int j)
+{
+    return "set " + std::to_string(j);
+}
+
+// Sets r and c counted from 0, named as the report counts them.
+std::string pairName(std::size_t r, std::size_t c)
+{
+    return setName(int(r) + 1) + " and " + setName(int(c) + 1);
+}
+
+// Reals beyond the double range stop the run as an overflow; `what` names
+// the quantity and is only called when the message is needed.
+template <typename Describe>
+double finite(double value, Describe what)
+{
+    if (!std::isfinite(value)) {
+        throw shell::overflowError(what() + " is beyond the range of a real");
+    }
+    return value;
+}
+
+class Statistics {
+public:
+    Statistics(shell::FieldReader& in, shell::Printer& out, WindowValues& shown)
+        : in_(in), out_(out), shown_(shown)
+    {
+    }
+
+    void run();
+
+private:
+    int shownSets() const { return std::min<int>(n_, kWindowSets); }
+    double& deviation(int i, int j) { return data_[static_cast<std::size_t>(i) * n_ + j]; }
+
+    void readAndEcho();
+    void averages();
+    void deviationsAndSquares();
+    void standardDeviations();
+    void standardDeviationsOfMeans();
+    void covarianceMatrix();
+    void correlationMatrix();
+
+    shell::FieldReader& in_;
+    shell::Printer& out_;
+    WindowValues& shown_;
+    int n_ = 0;  // sets
+    int N_ = 0;  // measurements
+    // Row-major N x n: first the measurements, then their deviations from
+    // the averages (the values are not needed once the averages are known).
+    std::vector<double> data_;
+    std::vector<double> sums_;     // sums, then averages
+    std::vector<double> squares_;  // sums of squared deviations, then s(j)
+    std::vector<double> covariance_;
+};
+
+void Statistics::run()
+{
+    const std::int16_t n = in_.count16();
+    const std::int16_t N = in_.count16();
+    if (n <= 0 || N < 2) {
+        throw shell::Error(shell::Error::Kind::Read,
+                           in_.name() + ": nothing to compute: the file gives " + std::to_string(n) + " sets of " +
+                               std::to_string(N) +
+                               " measurements; at least one set of two measurements is needed");
+    }
+    shown_.sets = n;
+    shown_.measurements = N;
+    // The cells of a covariance triangle are counted in 16 bits.
+    shell::checkedInt16(shell::checkedInt16(std::int64_t(n) * (n + 1), "the number of covariance cells") / 2,
+                        "the number of covariance cells");
+    n_ = n;
+    N_ = N;
+    data_.assign(static_cast<std::size_t>(N_) * n_, 0.0);
+    sums_.assign(n_, 0.0);
+    squares_.assign(n_, 0.0);
+    shown_.visibleRows = shownSets();
+
+    out_ << "This job has " << n << " Sets and " << N << " Measurements" << endl;
+    out_ << " " << endl;
+    out_ << "The input data is:" << endl;
+    readAndEcho();
+    out_ << " " << endl;
+    averages();
+    deviationsAndSquares();
+    standardDeviations();
+    standardDeviationsOfMeans();
+    covarianceMatrix();
+    out_ << " " << endl;
+    correlationMatrix();
+}
+
+void Statistics::readAndEcho()
+{
+    for (int i = 0; i < N_; ++i) {
+        for (int j = 0; j < n_; ++j) {
+            const double x = in_.real();
+            deviation(i, j) = x;
+            sums_[j] = finite(sums_[j] + x, [j] { return "the sum of " + setName(j + 1); });
+            out_ << Masked{x, kValueMask} << kGap;
+        }
+        out_ << endl;
+    }
+}
+
+void Statistics::averages()
+{
+    out_ << "The average values are:" << endl;
+    for (int j = 0; j < n_; ++j) {
+        sums_[j] /= N_;
+        out_ << Masked{sums_[j], kValueMask} << kGap;
+        if (j < kWindowSets) {
+            shown_.averages.push_back(sums_[j]);
+        }
+    }
+    out_ << endl;
+    out_ << " " << endl;
+}
+
+void Statistics::deviationsAndSquares()
+{
+    for (int i = 0; i < N_; ++i) {
+        for (int j = 0; j < n_; ++j) {
+            double& d = deviation(i, j);
+            d = finite(d - sums_[j], [j] { return "a deviation of " + setName(j + 1); });
+            squares_[j] = finite(squares_[j] + d * d, [j] { return "the sum of squared deviations of " + setName(j + 1); });
+        }
+    }
+}
+
+void Statistics::standardDeviations()
+{
+    out_ << "The Standard deviations of observations are:" << endl;
+    for (int j = 0; j < n_; ++j) {
+        squares_[j] = std::sqrt(squares_[j] / (N_ - 1));
+        out_ << Masked{squares_[j], kValueMask} << kGap;
+        if (j < kWindowSets) {
+            shown_.variances.push_back(squares_[j] * squares_[j]);
+            shown_.standardDeviations.push_back(squares_[j]);
+        }
+    }
+    out_ << endl;
+    out_ << " " << endl;
+}
+
+void Statistics::standardDeviationsOfMeans()
+{
+    out_ << "The Standard deviations of mean values are:" << endl;
+    const double rootN = std::sqrt(static_cast<double>(N_));
+    for (int j = 0; j < n_; ++j) {
+        out_ << Masked{squares_[j] / rootN, kValueMask} << kGap;
+    }
+    out_ << endl;
+    out_ << " " << endl;
+}
+
+void Statistics::covarianceMatrix()
+{
+    const std::size_t n = static_cast<std::size_t>(n_);
+    covariance_.assign(n * n, 0.0);
+    AccumulateCrossProducts(data_.data(), static_cast<std::size_t>(N_), n, covariance_.data());
+    out_ << "The Covariance matrix is:" << endl;
+    for (std::size_t r = 0; r < n; ++r) {
+        for (std::size_t c = 0; c < n; ++c) {
+            const double sum = c <= r ? covariance_[r * n + c] : covariance_[c * n + r];
+            const double value = finite(sum, [r, c] { return "the covariance of " + pairName(r, c); }) /
+                                 (N_ - 1);
+            covariance_[r * n + c] = value;
+            out_ << Masked{value, kMatrixMask} << kGap;
+            if (r < kWindowSets && c <= r) {
+                shown_.covarianceCells.push_back(value);
+            }
+        }
+        out_ << endl;
+    }
+}
+
+void Statistics::correlationMatrix()
+{
+    out_ << "The Correlation matrix is:" << endl;
+    const std::size_t n = static_cast<std::size_t>(n_);
+    for (std::size_t r = 0; r < n; ++r) {
+        for (std::size_t c = 0; c < n; ++c) {
+            // A set without spread has no correlation: 0 / 0.
+            for (std::size_t k : {r, c}) {
+                if (squares_[k] == 0.0) {
+                    throw shell::arithmeticError("division by zero in the correlation of " + pairName(r, c) + ": " +
+                                                 setName(int(k) + 1) + " has a standard deviation of 0");
+                }
+            }
+            double& cell = covariance_[r * n + c];
+            cell = finite(cell / squares_[r] / squares_[c], [r, c] { return "the correlation of " + pairName(r, c); });
+            out_ << Masked{cell, kMatrixMask} << kGap;
+            if (r < kWindowSets && c < r) {
+                shown_.correlationCells.push_back(cell);
+            }
+        }
+        out_ << endl;
+    }
+}
+
+}  // namespace
+
+void AccumulateCrossProducts(const double* deviations, std::size_t N, std::size_t n, double* sums)
+{
+    // One pass over the rows updates every cell of the triangle; the n x n
+    // sums stay in cache while the deviations stream by.  The upper triangle
+    // needs no sums of its own: a product does not depend on the order of
+    // its factors.
+    for (std::size_t i = 0; i < N; ++i) {
+        const double* row = deviations + i * n;
+        for (std::size_t r = 0; r < n; ++r) {
+            const double dr = row[r];
+            double* cells = sums + r * n;
+            for (std::size_t c = 0; c <= r; ++c) {
+                cells[c] += dr * row[c];
+            }
+        }
+    }
+}
+
+StatisticsRun ComputeStatistics(const std::string& inputPath, const std::string& reportPath)
+{
+    StatisticsRun run;
+    try {
+        shell::FieldReader in = shell::FieldReader::open(inputPath);
+        shell::ReportFile report(reportPath);
+        shell::Printer out(report);
+        try {
+            Statistics(in, out, run.shown).run();
+        } catch (const std::bad_alloc&) {
+            throw shell::Error(shell::Error::Kind::Overflow, "not enough memory for the data of this job");
+        }
+        report.close();
+    } catch (const shell::Error& e) {
+        run.error = e;
+    }
+    return run;
+}
+
+void PrintSampleInput(shell::Printer& out)
+{
+    out << "  " << endl;
+    out << "  " << endl;
+    out << "   3, 4   <-------------- Number of random variables, number of survey data per variable" << endl;
+    out << "   12.14       53.28       316.67" << endl;
+    out << "   14.27       51.65       356.12" << endl;
+    out << "   11.31       54.73       297.56" << endl;
+    out << "   15.69       50.67       320.83" << endl;
+}
+
+}  // namespace brumak

@@ -1,0 +1,218 @@
+// The statistics window driven as a user drives it, with scripted dialogs.
+#include "form1.h"
+
+#include <QtTest>
+
+#include <fstream>
+#include <sstream>
+
+using brumak::Form1;
+
+namespace {
+
+std::string slurp(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+QString examples()
+{
+    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/brumak/";
+}
+
+}  // namespace
+
+class TestBrumakWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startNeedsBothFiles();
+    void sampleRun();
+    void rowsFollowTheSets();
+    void lastChoiceWins();
+    void helpShowsSample();
+    void information();
+    void readErrorIsReported();
+
+private:
+    QString text(const QString& name) const
+    {
+        auto* box = form_->findChild<QLineEdit*>(name);
+        return box ? box->text() : QString("<no %1>").arg(name);
+    }
+    bool shown(const QString& name) const
+    {
+        auto* w = form_->findChild<QWidget*>(name);
+        return w && w->isVisibleTo(form_);
+    }
+    void click(const QString& name) { QTest::mouseClick(form_->findChild<QPushButton*>(name), Qt::LeftButton); }
+    void choose(const QString& input, const QString& output)
+    {
+        dialogs_.files << input;
+        click("Command1");
+        dialogs_.files << output;
+        click("Command2");
+    }
+    QString write(const QString& name, const char* content)
+    {
+        std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary) << content;
+        return dir_.filePath(name);
+    }
+
+    QTemporaryDir dir_;
+    shell::ScriptedDialogs dialogs_;
+    Form1* form_ = nullptr;
+};
+
+void TestBrumakWindow::init()
+{
+    dialogs_ = shell::ScriptedDialogs();
+    form_ = new Form1(dialogs_);
+    form_->show();
+}
+
+void TestBrumakWindow::cleanup()
+{
+    delete form_;
+    form_ = nullptr;
+}
+
+void TestBrumakWindow::startNeedsBothFiles()
+{
+    QCOMPARE(form_->windowTitle(), "Compute statistics from one or more series of measurements");
+    QCOMPARE(form_->findChild<QLabel*>("Label1")->text(), "  None");
+    const QString report = dir_.filePath("r.raf");
+    click("Command3");
+    dialogs_.files << examples() + "sample.txt";
+    click("Command1");
+    click("Command3");
+    QCOMPARE(dialogs_.messages, QStringList({" Enter first the file in and the File out",
+                                             " Enter first the file in and the File out"}));
+    QVERIFY(!QFile::exists(report));
+    dialogs_.files << report;
+    click("Command2");
+    click("Command3");
+    QCOMPARE(dialogs_.messages.size(), 2);
+    QVERIFY(QFile::exists(report));
+    QCOMPARE(dialogs_.filters,
+             QStringList({"All Files|*.*|Text Files|*.txt", "All Files|*.*|Random Files|*.raf"}));
+}
+
+void TestBrumakWindow::sampleRun()
+{
+    const QString report = dir_.filePath("r.raf");
+    choose(examples() + "sample.txt", report);
+    QCOMPARE(form_->findChild<QLabel*>("Label1")->text(), examples() + "sample.txt");
+    QCOMPARE(form_->findChild<QLabel*>("Label2")->text(), report);
+    click("Command3");
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(slurp(report), slurp(examples() + "sample-report.txt"));
+    QCOMPARE(text("Text3(0)"), "3");
+    QCOMPARE(text("Text2(1)"), "4");
+    QCOMPARE(QStringList({text("Text4(0)"), text("Text4(1)"), text("Text4(2)")}),
+             QStringList({"13.3525", "52.5825", "322.795"}));
+    QCOMPARE(QStringList({text("Text5(0)"), text("Text5(1)"), text("Text5(2)")}),
+             QStringList({"3.98255833333333", "3.20849166666666", "596.2459"}));
+    QCOMPARE(QStringList({text("Text1(0)"), text("Text1(1)"), text("Text1(2)")}),
+             QStringList({"1.99563481963342", "1.79122630247176", "24.4181469403393"}));
+    QCOMPARE(text("Text6(0)"), "3.98255833333333");
+    QCOMPARE(text("Text6(5)"), "596.2459");
+    QVERIFY(text("Text6(1)").startsWith("-3.51934166666666"));
+    QVERIFY(text("Text7(0)").startsWith("-0.98453214541675"));
+    QCOMPARE(text("Text7(3)"), "0");  // row 4 was never filled
+    for (int r = 0; r < 8; ++r) {
+        QCOMPARE(shown(QString("Label13(%1)").arg(r)), r < 3);
+        QCOMPARE(shown(QString("Label6(%1)").arg(r)), r < 3);
+        QCOMPARE(shown(QString("Text4(%1)").arg(r)), r < 3);
+    }
+    QVERIFY(shown("Label12(1)"));
+    QVERIFY(!shown("Label12(2)"));
+    QVERIFY(shown("Text6(5)"));
+    QVERIFY(!shown("Text6(6)"));
+    QVERIFY(shown("Text7(2)"));
+    QVERIFY(!shown("Text7(3)"));
+
+    // Pressed again: the report holds the second run only.
+    click("Command3");
+    QCOMPARE(slurp(report), slurp(examples() + "sample-report.txt"));
+}
+
+void TestBrumakWindow::rowsFollowTheSets()
+{
+    const QString two = write("two.txt", "2 2\n1 2\n3 5\n");
+    const QString five = write("five.txt", "5 2\n1 2 3 4 5\n2 4 7 8 1\n");
+    choose(two, dir_.filePath("r.txt"));
+    click("Command3");
+    QVERIFY(shown("Text4(1)"));
+    QVERIFY(!shown("Text4(2)"));
+    dialogs_.files << five;
+    click("Command1");
+    click("Command3");
+    QVERIFY(dialogs_.messages.isEmpty());
+    QVERIFY(shown("Text4(4)"));
+    QVERIFY(!shown("Text4(5)"));
+    QCOMPARE(text("Text4(4)"), "3");
+}
+
+void TestBrumakWindow::lastChoiceWins()
+{
+    choose(dir_.filePath("first.txt"), dir_.filePath("r.txt"));
+    dialogs_.files << examples() + "sample.txt";
+    click("Command1");
+    click("Command1");  // cancelled: nothing changes
+    QCOMPARE(form_->findChild<QLabel*>("Label1")->text(), examples() + "sample.txt");
+    click("Command3");
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(text("Text3(0)"), "3");
+}
+
+void TestBrumakWindow::helpShowsSample()
+{
+    click("Command6");
+    shell::PrintWindow* help = form_->form2();
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->windowTitle(), "Form2");
+    QCOMPARE(int(help->view()->lineCount()), 7);
+    QCOMPARE(QString::fromStdString(help->view()->line(2)),
+             "   3, 4   <-------------- Number of random variables, number of survey data per variable");
+    QCOMPARE(QString::fromStdString(help->view()->line(6)), "   15.69       50.67       320.83");
+    QTest::mouseClick(help->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    QVERIFY(!help->isVisible());
+    click("Command6");
+    QCOMPARE(form_->form2(), help);
+    QVERIFY(help->isVisible());
+    QCOMPARE(int(help->view()->lineCount()), 7);
+}
+
+void TestBrumakWindow::information()
+{
+    click("Command5");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(dialogs_.messages[0].contains("educational"));
+    QVERIFY(dialogs_.messages[0].contains("warranty"));
+}
+
+void TestBrumakWindow::readErrorIsReported()
+{
+    const QString input = write("short.txt", "2 3\n1 2\n3 4\n5\n");
+    choose(input, dir_.filePath("r.txt"));
+    click("Command3");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QCOMPARE(dialogs_.messages[0], input + ": line 4: the file ends where a number was expected");
+    QCOMPARE(text("Text3(0)"), "2");
+    QCOMPARE(text("Text4(0)"), "0");
+    // The window stays usable: a good file runs next.
+    dialogs_.files << examples() + "sample.txt";
+    click("Command1");
+    click("Command3");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QCOMPARE(text("Text4(0)"), "13.3525");
+}
+
+QTEST_MAIN(TestBrumakWindow)
+#include "tst_brumak_window.moc"

@@ -1,0 +1,108 @@
+#include "batch.h"
+
+#include "error.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace shell {
+
+namespace {
+
+std::string usageLine(const BatchProgram& p)
+{
+    std::string line = "usage: " + p.name + " [--batch";
+    for (const auto& o : p.options) {
+        line += " [" + o + "]";
+    }
+    for (const auto& o : p.operands) {
+        line += " " + o;
+    }
+    return line + "] | --help | --version";
+}
+
+void printHelp(const BatchProgram& p)
+{
+    std::string text = usageLine(p) + "\n\n" + p.summary + "\n\n" +
+                       "Without arguments the program opens its window.\n\n"
+                       "  --batch";
+    for (const auto& o : p.options) {
+        text += " [" + o + "]";
+    }
+    for (const auto& o : p.operands) {
+        text += " " + o;
+    }
+    text += "\n      run the computation without a window and write the report;\n"
+            "      messages go to standard error. Exit status: 0 on success,\n"
+            "      1 when the computation refused or failed, 2 on wrong usage.\n"
+            "  --help       show this text\n"
+            "  --version    show the version\n";
+    if (!p.details.empty()) {
+        text += "\n" + p.details + "\n";
+    }
+    std::fputs(text.c_str(), stdout);
+}
+
+int usageError(const BatchProgram& p, const std::string& what)
+{
+    std::fprintf(stderr, "%s: %s\n%s\n", p.name.c_str(), what.c_str(), usageLine(p).c_str());
+    return 2;
+}
+
+}  // namespace
+
+std::optional<int> runBatchIfAsked(int argc, char** argv, const BatchProgram& program)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool batch = std::find(args.begin(), args.end(), "--batch") != args.end();
+    for (const auto& a : args) {
+        if (a == "--help" || a == "-h") {
+            printHelp(program);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("%s %s\n", program.name.c_str(), program.version.c_str());
+            return 0;
+        }
+    }
+    if (!batch) {
+        for (const auto& a : args) {
+            if (a.rfind("--", 0) == 0) {
+                return usageError(program, "unknown option '" + a + "'");
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::vector<std::string> operands;
+    std::vector<std::string> options;
+    for (const auto& a : args) {
+        if (a == "--batch") {
+            continue;
+        }
+        if (a.size() > 1 && a[0] == '-') {
+            if (std::find(program.options.begin(), program.options.end(), a) == program.options.end()) {
+                return usageError(program, "unknown option '" + a + "'");
+            }
+            options.push_back(a);
+        } else {
+            operands.push_back(a);
+        }
+    }
+    if (operands.size() != program.operands.size()) {
+        return usageError(program, "--batch needs " + std::to_string(program.operands.size()) + " operands");
+    }
+    try {
+        program.run(operands, options);
+    } catch (const Error& e) {
+        std::fprintf(stderr, "%s: %s\n", program.name.c_str(), e.what());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: not enough memory for this computation\n", program.name.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace shell

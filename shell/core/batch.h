@@ -1,0 +1,33 @@
+// Running a file-driven program without its window:
+//   program --batch INPUT REPORT
+// does what the start command does and writes the same report.  Messages go
+// to standard error; the exit code is 0 on success, 1 when the computation
+// refused or failed, 2 on wrong usage.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+struct BatchProgram {
+    std::string name;         // command name, e.g. "brumak"
+    std::string version;
+    std::string summary;      // one line: what the program computes
+    std::vector<std::string> operands = {"INPUT", "REPORT"};
+    std::vector<std::string> options;  // optional flags accepted after --batch, e.g. "--optimum"
+    std::string details;      // further lines for --help
+    // Runs the computation; `options` holds the flags given.  Throws
+    // shell::Error when the run refuses or fails.
+    std::function<void(const std::vector<std::string>& operands, const std::vector<std::string>& options)> run;
+};
+
+// Handles --batch, --help and --version.  Returns the exit code when the
+// arguments asked for one of them (or were wrong), nullopt when the program
+// should open its window (no argument of ours; toolkit arguments such as
+// "-platform offscreen" are left to the window toolkit).
+std::optional<int> runBatchIfAsked(int argc, char** argv, const BatchProgram& program);
+
+}  // namespace shell

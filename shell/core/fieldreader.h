@@ -1,0 +1,67 @@
+// Field reading of input files.
+//
+// An input file is a stream of fields.  Blanks (spaces, tabs) before a field
+// are passed over; a number field is an optional sign, digits with at most one
+// point and an optional exponent, ending at a blank, comma or line end; after
+// a field, blanks and then one comma are taken as the separator, and a line
+// end separates too, so "3, 4", "3 4" and "3" / "4" on two lines read alike.
+// A text field in double quotes runs to the closing quote; any other text
+// field runs to the next comma or line end (trailing blanks dropped).
+// LF, CR LF and lone CR all end a line.
+//
+// Every error is a shell::Error naming the file, the line and the field:
+//   "data.txt: line 7, field 3: expected a number, found 'abc'"
+//   "data.txt: line 9: the file ends where a number was expected"
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+class FieldReader {
+public:
+    // Reads the whole file at once.  Throws shell::Error (File) when the file
+    // cannot be opened or read.
+    static FieldReader open(const std::string& path);
+
+    // Fields from text in memory; `name` stands for the file in messages.
+    FieldReader(std::string name, std::string content);
+
+    double real();
+    std::int16_t count16();
+    std::int32_t count32();
+    std::string text();
+
+    // True when nothing but blanks, commas and line ends is left.
+    bool atEnd();
+
+    // Line (from 1) and field within that line (from 1) of the last field read.
+    int line() const { return fieldLine_; }
+    int field() const { return fieldIndex_; }
+    const std::string& name() const { return name_; }
+
+private:
+    // Passes over blanks and line ends up to the next field; returns false at
+    // the end of the input.
+    bool seekField();
+    // Passes over blanks and one comma after a field.
+    void skipSeparator();
+    void newLine();
+    std::string_view numberToken();
+    double parseReal(std::string_view token, const char* expected);
+    [[noreturn]] void failAtField(const std::string& what) const;
+    [[noreturn]] void failAtEnd(const char* expected) const;
+
+    std::string name_;
+    std::string content_;
+    const char* pos_;
+    const char* end_;
+    int line_ = 1;        // line of pos_
+    int fieldsOnLine_ = 0;
+    int fieldLine_ = 0;   // where the last field began
+    int fieldIndex_ = 0;
+};
+
+}  // namespace shell

@@ -1,0 +1,456 @@
+#include "numtext.h"
+
+#include "error.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace shell {
+
+namespace {
+
+// Fixed notation is used while it needs at most this many digit positions.
+constexpr int kDoubleFixedLimit = 15;
+constexpr int kSingleFixedLimit = 7;
+
+void appendNonFinite(std::string& out, const DecimalForm& d, double value)
+{
+    if (std::isnan(value)) {
+        out += "NaN";
+    } else {
+        out += d.negative ? "-Inf" : "Inf";
+    }
+}
+
+// Digit positions that fixed notation needs: the whole digits, or the zeros
+// between the point and the first significant digit, plus the significant
+// digits behind the point.
+int fixedPositions(const DecimalForm& d)
+{
+    if (d.exponent >= 0) {
+        return std::max(d.exponent + 1, d.count);
+    }
+    return -d.exponent - 1 + d.count;
+}
+
+// Digits of a nonzero decimal form, without sign: fixed notation up to
+// `fixedLimit` digit positions, else exponent notation.
+void appendDigits(std::string& out, const DecimalForm& d, bool zeroBeforePoint, int fixedLimit)
+{
+    if (d.count == 0) {
+        out += '0';
+        return;
+    }
+    if (fixedPositions(d) <= fixedLimit) {
+        if (d.exponent >= 0) {
+            for (int i = 0; i <= d.exponent; ++i) {
+                out += i < d.count ? d.digits[i] : '0';
+            }
+            if (d.count > d.exponent + 1) {
+                out += '.';
+                out.append(d.digits + d.exponent + 1, static_cast<std::size_t>(d.count - d.exponent - 1));
+            }
+        } else {
+            if (zeroBeforePoint) {
+                out += '0';
+            }
+            out += '.';
+            out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+            out.append(d.digits, static_cast<std::size_t>(d.count));
+        }
+        return;
+    }
+    out += d.digits[0];
+    if (d.count > 1) {
+        out += '.';
+        out.append(d.digits + 1, static_cast<std::size_t>(d.count - 1));
+    }
+    out += 'E';
+    out += d.exponent < 0 ? '-' : '+';
+    int e = std::abs(d.exponent);
+    if (e < 10) {
+        out += '0';
+    }
+    char buf[8];
+    auto end = std::to_chars(buf, buf + sizeof buf, e).ptr;
+    out.append(buf, end);
+}
+
+void appendDisplay(std::string& out, double value, int significant, int fixedLimit)
+{
+    DecimalForm d = decimalForm(value, significant);
+    if (d.nonFinite) {
+        appendNonFinite(out, d, value);
+        return;
+    }
+    if (d.negative && d.count > 0) {
+        out += '-';
+    }
+    appendDigits(out, d, true, fixedLimit);
+}
+
+void appendSigned(std::string& out, double value, int significant, int fixedLimit)
+{
+    DecimalForm d = decimalForm(value, significant);
+    if (d.nonFinite) {
+        appendNonFinite(out, d, value);
+        return;
+    }
+    out += d.negative && d.count > 0 ? '-' : ' ';
+    appendDigits(out, d, false, fixedLimit);
+}
+
+// Round a decimal form to `decimals` places after the point, ties away from
+// zero (the decimal form is exact, so a 5 in the first dropped place is at
+// least half a unit).  Returns the digits with trailing zeros dropped.
+DecimalForm roundToPlaces(const DecimalForm& d, int decimals)
+{
+    DecimalForm r = d;
+    int keep = d.exponent + 1 + decimals;  // significant digits that stay
+    if (d.count == 0 || keep >= d.count) {
+        return r;
+    }
+    if (keep < 0) {
+        r.count = 0;
+        return r;
+    }
+    bool roundUp = d.digits[keep] >= '5';
+    r.count = keep;
+    if (roundUp) {
+        int i = keep - 1;
+        while (i >= 0 && r.digits[i] == '9') {
+            r.digits[i] = '0';
+            --i;
+        }
+        if (i >= 0) {
+            ++r.digits[i];
+        } else {
+            // Carry out of the first digit (or keep == 0): one digit more.
+            r.digits[0] = '1';
+            r.count = 1;
+            r.exponent += 1;
+        }
+    }
+    while (r.count > 0 && r.digits[r.count - 1] == '0') {
+        --r.count;
+    }
+    return r;
+}
+
+}  // namespace
+
+DecimalForm decimalForm(double value, int significant)
+{
+    DecimalForm d;
+    d.negative = std::signbit(value);
+    if (!std::isfinite(value)) {
+        d.nonFinite = true;
+        return d;
+    }
+    significant = std::clamp(significant, 1, 17);
+    char buf[40];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                             significant - 1);
+    const char* p = buf;
+    int n = 0;
+    d.digits[n++] = *p++;
+    if (*p == '.') {
+        ++p;
+        while (*p != 'e') {
+            d.digits[n++] = *p++;
+        }
+    }
+    ++p;  // 'e'
+    int exponent = 0;
+    std::from_chars(*p == '+' ? p + 1 : p, res.ptr, exponent);
+    d.exponent = exponent;
+    while (n > 0 && d.digits[n - 1] == '0') {
+        --n;
+    }
+    d.count = n;
+    if (n == 0) {
+        d.exponent = 0;
+    }
+    return d;
+}
+
+std::string displayText(double value)
+{
+    std::string out;
+    appendDisplay(out, value, 15, kDoubleFixedLimit);
+    return out;
+}
+
+std::string displayText(std::int64_t value)
+{
+    char buf[24];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
+std::string displayText(int value)
+{
+    return displayText(static_cast<std::int64_t>(value));
+}
+
+std::string displayTextSingle(float value)
+{
+    std::string out;
+    appendDisplay(out, static_cast<double>(value), 7, kSingleFixedLimit);
+    return out;
+}
+
+void appendUnmasked(std::string& out, double value)
+{
+    appendSigned(out, value, 15, kDoubleFixedLimit);
+    out += ' ';
+}
+
+void appendUnmasked(std::string& out, std::int64_t value)
+{
+    out += value < 0 ? '-' : ' ';
+    char buf[24];
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, magnitude).ptr);
+    out += ' ';
+}
+
+std::string unmaskedText(double value)
+{
+    std::string out;
+    appendUnmasked(out, value);
+    return out;
+}
+
+std::string signedText(double value)
+{
+    std::string out;
+    appendSigned(out, value, 15, kDoubleFixedLimit);
+    return out;
+}
+
+std::string signedTextSingle(float value)
+{
+    std::string out;
+    appendSigned(out, static_cast<double>(value), 7, kSingleFixedLimit);
+    return out;
+}
+
+Mask::Mask(std::string_view pattern) : pattern_(pattern), pointAt_(pattern.find('.'))
+{
+    for (std::size_t i = 0; i < pattern_.size(); ++i) {
+        char c = pattern_[i];
+        if (c != '#' && c != '0') {
+            continue;
+        }
+        if (pointAt_ == std::string::npos || i < pointAt_) {
+            ++wholePlaceholders_;
+            wholeZeros_ += c == '0';
+        } else {
+            ++decimals_;
+            decimalZeros_ = decimalZeros_ || c == '0';
+        }
+    }
+}
+
+void Mask::append(std::string& out, double value) const
+{
+    DecimalForm d = decimalForm(value, 15);
+    if (d.nonFinite) {
+        appendNonFinite(out, d, value);
+        return;
+    }
+    DecimalForm r = roundToPlaces(d, decimals_);
+
+    // Whole digits, padded with zeros to the '0' placeholders.
+    std::string whole;
+    for (int i = 0; i <= r.exponent && r.count > 0; ++i) {
+        whole += i < r.count ? r.digits[i] : '0';
+    }
+    if (static_cast<int>(whole.size()) < wholeZeros_) {
+        whole.insert(0, static_cast<std::size_t>(wholeZeros_) - whole.size(), '0');
+    }
+
+    // Decimal digits: place j after the point is digit index exponent + j.
+    std::string fraction;
+    for (int j = 1; j <= decimals_; ++j) {
+        int idx = r.exponent + j;
+        fraction += (r.count > 0 && idx >= 0 && idx < r.count) ? r.digits[idx] : '0';
+    }
+    if (!decimalZeros_) {
+        while (!fraction.empty() && fraction.back() == '0') {
+            fraction.pop_back();
+        }
+    }
+
+    bool signPending = r.negative && r.count > 0;
+    auto emitSign = [&] {
+        if (signPending) {
+            out += '-';
+            signPending = false;
+        }
+    };
+
+    // The whole digits are aligned to the right on the placeholders; digits
+    // beyond them all go where the first placeholder stands.
+    const int total = static_cast<int>(whole.size());
+    const int excess = total - wholePlaceholders_;
+    int placeholder = 0;
+    std::size_t nextFraction = 0;
+    for (std::size_t i = 0; i < pattern_.size(); ++i) {
+        char c = pattern_[i];
+        bool beforePoint = pointAt_ == std::string::npos || i < pointAt_;
+        if (c == '.') {
+            emitSign();
+            out += '.';
+        } else if (c != '#' && c != '0') {
+            out += c;
+        } else if (beforePoint) {
+            bool takesExcess = placeholder == 0 && excess > 0;
+            int first = takesExcess ? 0 : placeholder + excess;
+            int last = takesExcess ? excess : first;
+            for (int k = std::max(first, 0); k <= last && k < total; ++k) {
+                emitSign();
+                out += whole[static_cast<std::size_t>(k)];
+            }
+            ++placeholder;
+        } else if (nextFraction < fraction.size()) {
+            out += fraction[nextFraction++];
+        }
+    }
+}
+
+std::string Mask::format(double value) const
+{
+    std::string out;
+    append(out, value);
+    return out;
+}
+
+std::string formatMasked(double value, std::string_view mask)
+{
+    return Mask(mask).format(value);
+}
+
+double leadingNumber(std::string_view text)
+{
+    // Gather the characters that form the number, blanks left out.
+    std::string number;
+    bool digits = false;
+    bool point = false;
+    enum { Start, Mantissa, ExponentStart, Exponent } state = Start;
+    std::size_t mantissaEnd = 0;
+    bool exponentDigits = false;
+    bool negativeExponent = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') {
+            continue;
+        }
+        bool isDigit = c >= '0' && c <= '9';
+        if (state == Start && (c == '+' || c == '-')) {
+            if (c == '-') {
+                number += c;
+            }
+            state = Mantissa;
+        } else if ((state == Start || state == Mantissa) && (isDigit || (c == '.' && !point))) {
+            number += c;
+            digits = digits || isDigit;
+            point = point || c == '.';
+            state = Mantissa;
+        } else if ((state == Start || state == Mantissa) && (c == 'e' || c == 'E') && digits) {
+            mantissaEnd = number.size();
+            number += 'e';
+            state = ExponentStart;
+        } else if (state == ExponentStart && (c == '+' || c == '-') && !exponentDigits) {
+            negativeExponent = c == '-';
+            number += c;
+            state = Exponent;
+        } else if ((state == ExponentStart || state == Exponent) && isDigit) {
+            number += c;
+            exponentDigits = true;
+            state = Exponent;
+        } else {
+            break;
+        }
+    }
+    if (!digits) {
+        return 0.0;
+    }
+    if ((state == ExponentStart || state == Exponent) && !exponentDigits) {
+        number.resize(mantissaEnd);  // "3E" or "3E-": the exponent never started
+    }
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range) {
+        if (exponentDigits && negativeExponent) {
+            return number.front() == '-' ? -0.0 : 0.0;  // too small to hold: zero
+        }
+        throw overflowError("the number '" + number + "' is beyond the range of a real");
+    }
+    return value;
+}
+
+namespace {
+
+// Nearest whole number, a tie going to the even one.
+double roundHalfEven(double value)
+{
+    double r = std::round(value);  // ties away from zero
+    if (std::fabs(value - std::trunc(value)) == 0.5) {
+        r = 2.0 * std::round(value / 2.0);
+    }
+    return r;
+}
+
+template <typename Int>
+Int roundChecked(double value, std::string_view what, const char* width)
+{
+    double r = std::isfinite(value) ? roundHalfEven(value) : value;
+    if (!(r >= static_cast<double>(std::numeric_limits<Int>::min()) &&
+          r <= static_cast<double>(std::numeric_limits<Int>::max()))) {
+        throw overflowError(std::string(what) + " (" + displayText(value) + ") does not fit a " + width +
+                            " whole number");
+    }
+    return static_cast<Int>(r);
+}
+
+template <typename Int>
+Int checked(std::int64_t value, std::string_view what, const char* width)
+{
+    if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max()) {
+        throw overflowError(std::string(what) + " (" + displayText(value) + ") does not fit a " + width +
+                            " whole number");
+    }
+    return static_cast<Int>(value);
+}
+
+}  // namespace
+
+std::int16_t roundToInt16(double value, std::string_view what)
+{
+    return roundChecked<std::int16_t>(value, what, "16-bit");
+}
+
+std::int32_t roundToInt32(double value, std::string_view what)
+{
+    return roundChecked<std::int32_t>(value, what, "32-bit");
+}
+
+double wholePart(double value)
+{
+    return std::floor(value);
+}
+
+std::int16_t checkedInt16(std::int64_t value, std::string_view what)
+{
+    return checked<std::int16_t>(value, what, "16-bit");
+}
+
+std::int32_t checkedInt32(std::int64_t value, std::string_view what)
+{
+    return checked<std::int32_t>(value, what, "32-bit");
+}
+
+}  // namespace shell

@@ -1,0 +1,75 @@
+// Report lines: print items written back to back on a sink (a report file
+// or a window), with the same rules for both.
+//
+//   out << "This job has " << n << " Sets and " << N << " Measurements" << shell::endl;
+//   out << shell::Masked{value, kMask} << "    ";     // continues the line
+//
+// Items: text (unchanged), whole and real numbers unmasked (' ' or '-', the
+// digits, one blank), masked numbers (the mask's text only) and tab items.
+// A print statement that ends without ';' is an `endl`; leaving it out
+// continues the line with the next statement.
+#pragma once
+
+#include "numtext.h"
+#include "textsink.h"
+
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// A number printed through a format mask.
+struct Masked {
+    double value;
+    const Mask& mask;
+};
+
+// Tab item: move to column n (columns from 1).  Short of n, blanks up to it;
+// at n, nothing; beyond n, the line ends and the next starts with n - 1
+// blanks.  n below 1 counts as 1.
+struct Tab {
+    int column;
+};
+
+// Ends the line (a print statement without a trailing ';').
+struct EndLine {};
+inline constexpr EndLine endl{};
+
+class Printer {
+public:
+    explicit Printer(TextSink& sink) : sink_(&sink) {}
+
+    Printer& operator<<(std::string_view text);
+    Printer& operator<<(const char* text) { return *this << std::string_view(text); }
+    Printer& operator<<(const std::string& text) { return *this << std::string_view(text); }
+    Printer& operator<<(double value);
+    template <std::integral Int>
+        requires(!std::same_as<Int, char> && !std::same_as<Int, bool>)
+    Printer& operator<<(Int value)
+    {
+        return printWhole(static_cast<std::int64_t>(value));
+    }
+    Printer& operator<<(const Masked& item);
+    Printer& operator<<(Tab tab);
+    Printer& operator<<(EndLine);
+
+    // Ends the current line (an empty line if nothing was printed on it).
+    void endLine();
+
+    // Column where the next character goes (from 1).
+    int column() const { return static_cast<int>(written_) + 1; }
+
+    TextSink& sink() const { return *sink_; }
+
+private:
+    Printer& printWhole(std::int64_t value);
+    void flushScratch();
+
+    TextSink* sink_;
+    std::size_t written_ = 0;  // characters on the current line
+    std::string scratch_;
+};
+
+}  // namespace shell

@@ -1,0 +1,207 @@
+// Reading fields from input files: separators, line ends, and the messages
+// that say where a file is wrong.
+#include "error.h"
+#include "fieldreader.h"
+
+#include <QtTest>
+
+#include <fstream>
+
+using shell::Error;
+using shell::FieldReader;
+
+class TestFieldReader : public QObject {
+    Q_OBJECT
+private slots:
+    void separators_data();
+    void separators();
+    void numberForms_data();
+    void numberForms();
+    void errors_data();
+    void errors();
+    void texts();
+    void lineAndField();
+    void atEnd();
+    void missingFile();
+    void binaryJunk();
+};
+
+void TestFieldReader::separators_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("one line, comma") << QByteArray("3, 4 12.14       53.28       316.67");
+    QTest::newRow("comma without blank") << QByteArray("3,4\n12.14,53.28,316.67\n");
+    QTest::newRow("blanks only") << QByteArray("3 4 12.14 53.28 316.67");
+    QTest::newRow("one per line, CR LF") << QByteArray("3\r\n4\r\n12.14\r\n53.28\r\n316.67\r\n");
+    QTest::newRow("lone CR") << QByteArray("3, 4\r12.14  53.28\r316.67");
+    QTest::newRow("tabs and blank lines") << QByteArray("\t3 ,\t4\n\n\n12.14\t53.28 , 316.67\n");
+    QTest::newRow("sample layout") << QByteArray("   3, 4\n   12.14       53.28       316.67\n");
+}
+
+void TestFieldReader::separators()
+{
+    QFETCH(QByteArray, content);
+    FieldReader in("f", content.toStdString());
+    QCOMPARE(int(in.count16()), 3);
+    QCOMPARE(int(in.count16()), 4);
+    QCOMPARE(in.real(), 12.14);
+    QCOMPARE(in.real(), 53.28);
+    QCOMPARE(in.real(), 316.67);
+    QVERIFY(in.atEnd());
+    QVERIFY_THROWS_EXCEPTION(Error, in.real());
+}
+
+void TestFieldReader::numberForms_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("value");
+    QTest::newRow("leading point") << ".30426" << 0.30426;
+    QTest::newRow("exponent form") << "1.77317907013559E-03" << 1.77317907013559e-3;
+    QTest::newRow("lower-case exponent") << "2e3" << 2000.0;
+    QTest::newRow("plus sign") << "+5.5" << 5.5;
+    QTest::newRow("minus point") << "-.5" << -0.5;
+    QTest::newRow("trailing point") << "7." << 7.0;
+    QTest::newRow("underflow") << "1e-400" << 0.0;
+}
+
+void TestFieldReader::numberForms()
+{
+    QFETCH(QString, field);
+    QFETCH(double, value);
+    FieldReader in("f", field.toStdString() + "\n");
+    QCOMPARE(in.real(), value);
+}
+
+void TestFieldReader::errors_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("reads");  // reals read before the failing count/real
+    QTest::addColumn<bool>("asCount");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    const int read = int(Error::Kind::Read);
+    const int overflow = int(Error::Kind::Overflow);
+    QTest::newRow("word") << QByteArray("1 2\n3 4 abc\n") << 4 << false << read
+                          << "data.txt: line 2, field 3: expected a number, found 'abc'";
+    QTest::newRow("end of input") << QByteArray("1 2\n3\n") << 3 << false << read
+                                  << "data.txt: line 2: the file ends where a number was expected";
+    QTest::newRow("end without final line end") << QByteArray("1 2\n3") << 3 << false << read
+                                                << "data.txt: line 2: the file ends where a number was expected";
+    QTest::newRow("empty file") << QByteArray("") << 0 << true << read
+                                << "data.txt: line 1: the file ends where a whole number was expected";
+    QTest::newRow("two commas") << QByteArray("1,,2") << 1 << false << read
+                                << "data.txt: line 1, field 2: expected a number, found an empty field";
+    QTest::newRow("number glued to word") << QByteArray("12x") << 0 << false << read
+                                          << "data.txt: line 1, field 1: expected a number, found '12x'";
+    QTest::newRow("infinity is no number") << QByteArray("inf") << 0 << false << read
+                                           << "data.txt: line 1, field 1: expected a number, found 'inf'";
+    QTest::newRow("two points") << QByteArray("1.2.3") << 0 << false << read
+                                << "data.txt: line 1, field 1: expected a number, found '1.2.3'";
+    QTest::newRow("fraction in count") << QByteArray("2.5") << 0 << true << read
+                                       << "data.txt: line 1, field 1: expected a whole number, found '2.5'";
+    QTest::newRow("count beyond 16 bits") << QByteArray("40000") << 0 << true << overflow
+                                          << "data.txt: line 1, field 1: '40000' is outside the 16-bit range "
+                                             "-32768 to 32767";
+    QTest::newRow("real beyond range") << QByteArray("\n\n1e999") << 0 << false << overflow
+                                       << "data.txt: line 3, field 1: the number '1e999' is beyond the range "
+                                          "of a real";
+}
+
+void TestFieldReader::errors()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, reads);
+    QFETCH(bool, asCount);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    FieldReader in("data.txt", content.toStdString());
+    for (int i = 0; i < reads; ++i) {
+        in.real();
+    }
+    try {
+        if (asCount) {
+            in.count16();
+        } else {
+            in.real();
+        }
+        QFAIL("no error");
+    } catch (const Error& e) {
+        QCOMPARE(QString(e.what()), message);
+        QCOMPARE(int(e.kind()), kind);
+    }
+}
+
+void TestFieldReader::texts()
+{
+    FieldReader in("f", "\"A, quoted\" , plain text  ,last\n 12 , \"x\"\n");
+    QCOMPARE(in.text(), std::string("A, quoted"));
+    QCOMPARE(in.text(), std::string("plain text"));
+    QCOMPARE(in.text(), std::string("last"));
+    QCOMPARE(in.real(), 12.0);
+    QCOMPARE(in.text(), std::string("x"));
+    QVERIFY(in.atEnd());
+
+    FieldReader open("f", "\"never closed\n");
+    QVERIFY_THROWS_EXCEPTION(Error, open.text());
+}
+
+void TestFieldReader::lineAndField()
+{
+    FieldReader in("f", "1, 2\r\n\r\n3 4 5\n");
+    in.real();
+    in.real();
+    QCOMPARE(in.line(), 1);
+    QCOMPARE(in.field(), 2);
+    in.real();
+    in.real();
+    QCOMPARE(in.line(), 3);
+    QCOMPARE(in.field(), 2);
+    QCOMPARE(int(in.count32()), 5);
+}
+
+void TestFieldReader::atEnd()
+{
+    FieldReader in("f", "1 , \n  \r\n");
+    QVERIFY(!in.atEnd());
+    in.real();
+    QVERIFY(in.atEnd());
+}
+
+void TestFieldReader::missingFile()
+{
+    try {
+        FieldReader::open("/nonexistent/folder/in.txt");
+        QFAIL("opened");
+    } catch (const Error& e) {
+        QCOMPARE(e.kind(), Error::Kind::File);
+        QVERIFY(QString(e.what()).contains("/nonexistent/folder/in.txt"));
+    }
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("in.txt").toStdString();
+    std::ofstream(path) << "2, 3\n";
+    FieldReader in = FieldReader::open(path);
+    QCOMPARE(in.real(), 2.0);
+    QCOMPARE(in.name(), path);
+}
+
+void TestFieldReader::binaryJunk()
+{
+    std::string junk;
+    for (int i = 0; i < 4096; ++i) {
+        junk += static_cast<char>((i * 131 + 7) % 256);
+    }
+    FieldReader in("junk.bin", junk);
+    int reads = 0;
+    try {
+        while (reads < 10000) {
+            in.real();
+            ++reads;
+        }
+        QFAIL("junk read without end");
+    } catch (const Error& e) {
+        QVERIFY(QString(e.what()).startsWith("junk.bin: line "));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestFieldReader)
+#include "tst_fieldreader.moc"

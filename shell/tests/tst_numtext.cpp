@@ -1,0 +1,226 @@
+// Number-to-text and text-to-number rules, case by case.
+#include "error.h"
+#include "numtext.h"
+
+#include <QtTest>
+
+using shell::Error;
+
+class TestNumText : public QObject {
+    Q_OBJECT
+private slots:
+    void masks_data();
+    void masks();
+    void displayTexts_data();
+    void displayTexts();
+    void unmasked_data();
+    void unmasked();
+    void singlePrecision_data();
+    void singlePrecision();
+    void leadingNumbers_data();
+    void leadingNumbers();
+    void leadingNumberOverflow();
+    void roundingToWhole_data();
+    void roundingToWhole();
+    void wholeOverflow();
+    void checkedCounts();
+};
+
+void TestNumText::masks_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << 12.14 << "######.###" << "12.14";
+    QTest::newRow("decimal tie away from zero") << 13.3525 << "######.###" << "13.353";
+    QTest::newRow("below one, no zero") << 0.9978174098167123 << "######.###" << ".998";
+    QTest::newRow("zero is the point alone") << 0.0 << "######.###" << ".";
+    QTest::newRow("negative") << -3.5193416666666635 << "######.######" << "-3.519342";
+    QTest::newRow("binary noise rounds away") << -28.593949999999978 << "######.######" << "-28.59395";
+    QTest::newRow("whole keeps the point") << 1.0 << "######.######" << "1.";
+    QTest::newRow("negative below one") << -0.9845321454167558 << "######.######" << "-.984532";
+    QTest::newRow("zero decimals written") << 5.0 << "###.00" << "5.00";
+    QTest::newRow("zero before point") << 0.5 << "#0.######" << "0.5";
+    QTest::newRow("zero padding") << 12.5 << "000000.0000000" << "000012.5000000";
+    QTest::newRow("no point") << 7.5 << "##" << "8";
+    QTest::newRow("tie away from zero, not to even") << 6.5 << "##" << "7";
+    QTest::newRow("more digits than placeholders") << 123.5 << "##.######" << "123.5";
+    QTest::newRow("correlation cell") << 0.5811072273146025 << "######.######" << ".581107";
+    QTest::newRow("leading blank") << 7.0 << " ##0" << " 7";
+    QTest::newRow("trailing blanks") << 42.0 << "####  " << "42  ";
+    QTest::newRow("excess digits after blank") << 123456.0 << " ##0" << " 123456";
+    QTest::newRow("negative after blank") << -5.0 << " ##0" << " -5";
+    QTest::newRow("rounds to zero, no sign") << -0.0001 << "######.###" << ".";
+    QTest::newRow("carry into new digit") << 9.9996 << "######.###" << "10.";
+    QTest::newRow("carry below one") << 0.9996 << "#0.000" << "1.000";
+    QTest::newRow("tiny rounds up") << 0.0005 << "####.###" << ".001";
+    QTest::newRow("tiny rounds down") << 0.0004999 << "####.###" << ".";
+    QTest::newRow("large whole part") << 1.0e20 << "######.###" << "100000000000000000000.";
+    QTest::newRow("zero without point") << 0.0 << "##" << "";
+    QTest::newRow("zero with zero placeholder") << 0.0 << "##0" << "0";
+    QTest::newRow("fifteen digits first") << 52.582499999999996 << "######.###" << "52.583";
+    QTest::newRow("negative zero") << -0.0 << "#0.00" << "0.00";
+}
+
+void TestNumText::masks()
+{
+    QFETCH(double, value);
+    QFETCH(QString, mask);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(shell::formatMasked(value, mask.toStdString())), text);
+}
+
+void TestNumText::displayTexts_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("average") << 13.3525 << "13.3525";
+    QTest::newRow("15 digits drop binary noise") << 52.582499999999996 << "52.5825";
+    QTest::newRow("variance") << 3.982558333333333 << "3.98255833333333";
+    QTest::newRow("below one gets a zero") << 0.5 << "0.5";
+    QTest::newRow("fixed, 15 positions") << -0.054766424099256 << "-0.054766424099256";
+    QTest::newRow("fixed, 15 digits") << 0.999984798215358 << "0.999984798215358";
+    QTest::newRow("exponent, 16 positions") << 0.0547750076891995 << "5.47750076891995E-02";
+    QTest::newRow("exponent, small") << 0.00177317907013559 << "1.77317907013559E-03";
+    QTest::newRow("ten to the fifteen") << 1e15 << "1E+15";
+    QTest::newRow("largest fixed whole") << 999999999999999.0 << "999999999999999";
+    QTest::newRow("three digit exponent") << 1.5e-300 << "1.5E-300";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("whole") << 3.0 << "3";
+    QTest::newRow("point dropped") << 596.2459 << "596.2459";
+    QTest::newRow("few leading zeros") << 0.001 << "0.001";
+}
+
+void TestNumText::displayTexts()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(shell::displayText(value)), text);
+}
+
+void TestNumText::unmasked_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("half") << 0.5 << " .5 ";
+    QTest::newRow("negative quarter") << -0.25 << "-.25 ";
+    QTest::newRow("three") << 3.0 << " 3 ";
+    QTest::newRow("zero") << 0.0 << " 0 ";
+    QTest::newRow("exponent") << -1.77317907013559e-3 << "-1.77317907013559E-03 ";
+}
+
+void TestNumText::unmasked()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(shell::unmaskedText(value)), text);
+    QCOMPARE(QString::fromStdString(shell::signedText(value)), text.chopped(1));
+}
+
+void TestNumText::singlePrecision_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("withSign");
+    QTest::newRow("click position") << 1234.567f << "1234.567" << " 1234.567";
+    QTest::newRow("seven digits") << 0.1f << "0.1" << " .1";
+    QTest::newRow("beyond seven positions") << 12345678.0f << "1.234568E+07" << " 1.234568E+07";
+    QTest::newRow("negative") << -2.5f << "-2.5" << "-2.5";
+}
+
+void TestNumText::singlePrecision()
+{
+    QFETCH(float, value);
+    QFETCH(QString, display);
+    QFETCH(QString, withSign);
+    QCOMPARE(QString::fromStdString(shell::displayTextSingle(value)), display);
+    QCOMPARE(QString::fromStdString(shell::signedTextSingle(value)), withSign);
+}
+
+void TestNumText::leadingNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("plain") << "12.5" << 12.5;
+    QTest::newRow("blanks inside join digits") << "2 45 7" << 2457.0;
+    QTest::newRow("words after") << "7.5 metres" << 7.5;
+    QTest::newRow("no digits") << "abc" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("zero with decimals") << "0.00" << 0.0;
+    QTest::newRow("sign and blank") << "- 3" << -3.0;
+    QTest::newRow("exponent") << "1.5E3" << 1500.0;
+    QTest::newRow("negative exponent") << "25e-1" << 2.5;
+    QTest::newRow("exponent never starts") << "3E" << 3.0;
+    QTest::newRow("exponent sign only") << "3E-x" << 3.0;
+    QTest::newRow("second point stops") << "1.2.3" << 1.2;
+    QTest::newRow("leading point") << ".30426" << 0.30426;
+    QTest::newRow("tab") << "\t4" << 4.0;
+    QTest::newRow("plus sign") << "+6" << 6.0;
+    QTest::newRow("underflow is zero") << "1e-999" << 0.0;
+}
+
+void TestNumText::leadingNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(shell::leadingNumber(text.toStdString()), value);
+}
+
+void TestNumText::leadingNumberOverflow()
+{
+    QVERIFY_THROWS_EXCEPTION(Error, shell::leadingNumber("1e999"));
+    try {
+        shell::leadingNumber("9e400");
+        QFAIL("no overflow");
+    } catch (const Error& e) {
+        QCOMPARE(e.kind(), Error::Kind::Overflow);
+    }
+}
+
+void TestNumText::roundingToWhole_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("rounded");
+    QTest::addColumn<double>("whole");
+    QTest::newRow("tie to even down") << 2.5 << 2 << 2.0;
+    QTest::newRow("tie to even up") << 3.5 << 4 << 3.0;
+    QTest::newRow("negative tie") << -2.5 << -2 << -3.0;
+    QTest::newRow("nearest") << 2.6 << 3 << 2.0;
+    QTest::newRow("top of range") << 32767.4 << 32767 << 32767.0;
+}
+
+void TestNumText::roundingToWhole()
+{
+    QFETCH(double, value);
+    QFETCH(int, rounded);
+    QFETCH(double, whole);
+    QCOMPARE(int(shell::roundToInt16(value, "x")), rounded);
+    QCOMPARE(int(shell::roundToInt32(value, "x")), rounded);
+    QCOMPARE(shell::wholePart(value), whole);
+}
+
+void TestNumText::wholeOverflow()
+{
+    QVERIFY_THROWS_EXCEPTION(Error, shell::roundToInt16(32767.5, "count"));
+    QVERIFY_THROWS_EXCEPTION(Error, shell::roundToInt16(-32768.6, "count"));
+    QVERIFY_THROWS_EXCEPTION(Error, shell::roundToInt32(std::nan(""), "count"));
+    QVERIFY_THROWS_EXCEPTION(Error, shell::roundToInt32(3e9, "count"));
+    QCOMPARE(int(shell::roundToInt16(-32768.4, "count")), -32768);
+}
+
+void TestNumText::checkedCounts()
+{
+    QCOMPARE(int(shell::checkedInt16(180 * 181, "cells")), 32580);
+    try {
+        shell::checkedInt16(181 * 182, "cells of the triangle");
+        QFAIL("no overflow");
+    } catch (const Error& e) {
+        QCOMPARE(e.kind(), Error::Kind::Overflow);
+        QVERIFY(QString(e.what()).contains("cells of the triangle"));
+    }
+    QVERIFY_THROWS_EXCEPTION(Error, shell::checkedInt32(std::int64_t(1) << 31, "x"));
+}
+
+QTEST_APPLESS_MAIN(TestNumText)
+#include "tst_numtext.moc"

@@ -1,0 +1,154 @@
+// A read-only text surface that receives printed lines: the body of every
+// results, help and sample-input window.
+#pragma once
+
+#include "textsink.h"
+
+#include <QAbstractScrollArea>
+#include <QRect>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QMenu;
+class QTimer;
+
+namespace shell {
+
+// Lines are kept in one byte buffer with an offset per line, so a million
+// lines of 60 characters take about 70 MB instead of the 400 MB of a
+// QPlainTextEdit; only the lines in view are painted.  Monospace font, the
+// 8-bit characters shown as Latin-1.  The user can scroll, select with the
+// mouse or keyboard, and copy (Ctrl+C, context menu); Ctrl+A selects all.
+class PrintView : public QAbstractScrollArea, public TextSink {
+    Q_OBJECT
+public:
+    explicit PrintView(QWidget* parent = nullptr);
+
+    // TextSink: append characters to the open line / close it.
+    void write(std::string_view chars) override;
+    void endLine() override;
+
+    // Removes every line (a window's "clear").
+    void clear();
+
+    // Lines held, counting an open (unended) last line.
+    std::int64_t lineCount() const;
+    // Text of line i (0-based), without line end.
+    std::string line(std::int64_t i) const;
+    // The whole text, lines joined with '\n' (what "Select all, Copy" copies).
+    QString text() const;
+    // Currently selected text ('\n' between lines), empty if none.
+    QString selectedText() const;
+    void selectAll();
+    void copy() const;
+    // Scrolls so that the last line is visible.
+    void scrollToEnd();
+    // Bytes of memory held by the line store (for the memory check).
+    std::size_t storageBytes() const;
+
+    bool hasSelection() const;
+    void clearSelection();
+    // Selects from (line, column) to (line, column); columns may lie past a
+    // line's end, lines are clamped to the text.
+    void setSelection(std::int64_t anchorLine, std::int64_t anchorColumn,
+                      std::int64_t cursorLine, std::int64_t cursorColumn);
+    // Longest line, in characters (the horizontal extent).
+    std::int64_t longestLine() const;
+    // Width of one character cell and height of one line, in pixels.
+    qreal cellWidth() const;
+    int lineHeight() const;
+    // Viewport rectangle of a character cell at the current scroll position.
+    QRect cellRect(std::int64_t line, std::int64_t column) const;
+    // The context menu ("Copy", "Select All"); the caller owns it.
+    QMenu* createContextMenu(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    struct TextPos {
+        std::int64_t line = 0;
+        std::int64_t column = 0;
+        auto operator<=>(const TextPos&) const = default;
+    };
+
+    void startLine();
+    std::int64_t lineLength(std::int64_t i) const;
+    const char* lineData(std::int64_t i) const;
+    QString textBetween(TextPos from, TextPos to) const;
+    TextPos clampToText(TextPos p) const;
+    bool selectionRange(TextPos& from, TextPos& to) const;
+
+    void scheduleRefresh();
+    void refresh();
+    void updateMetrics();
+    void updateScrollBars();
+    int visibleLines() const;
+    int visibleColumns() const;
+
+    TextPos posAt(QPoint viewportPoint) const;
+    void moveCursorTo(TextPos pos, bool extend);
+    void ensureVisible(TextPos pos);
+    void autoScroll();
+    void publishSelection() const;
+
+    // A growable byte array on malloc/realloc: a large block grows in place
+    // (the C library remaps its pages) instead of being copied to a new one,
+    // which for tens of megabytes of text is most of the cost of appending.
+    class CharBuffer {
+    public:
+        CharBuffer() = default;
+        CharBuffer(const CharBuffer&) = delete;
+        CharBuffer& operator=(const CharBuffer&) = delete;
+        ~CharBuffer();
+        void append(std::string_view chars);
+        void release();
+        const char* data() const { return data_; }
+        std::size_t size() const { return size_; }
+        std::size_t capacity() const { return capacity_; }
+
+    private:
+        char* data_ = nullptr;
+        std::size_t size_ = 0;
+        std::size_t capacity_ = 0;
+    };
+
+    // All characters, lines back to back without separators.
+    CharBuffer chars_;
+    // Offset in chars_ where each line starts; line i ends where line i+1
+    // starts (the last line at chars_.size()).  Grown by half its size at a
+    // time, like chars_, so that the spare room stays small.
+    std::vector<std::uint64_t> starts_;
+    bool lineOpen_ = false;          // the last line is still being written
+    std::int64_t longest_ = 0;
+
+    bool dirty_ = false;             // scroll ranges lag behind the text
+    bool refreshQueued_ = false;
+    bool inScrollUpdate_ = false;
+    bool followEnd_ = false;         // keep the last line in view as text grows
+
+    qreal cellWidth_ = 8;
+    int lineHeight_ = 16;
+    int ascent_ = 12;
+    bool fixedPitch_ = true;
+
+    TextPos anchor_;
+    TextPos cursor_;
+    bool selecting_ = false;         // mouse button held for a selection
+    QPoint lastMousePos_;
+    QTimer* autoScrollTimer_ = nullptr;
+};
+
+}  // namespace shell

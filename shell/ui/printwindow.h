@@ -1,0 +1,47 @@
+// A second window that takes printed lines: help, sample-input and results
+// windows.  It is shown without blocking the main window and hidden, never
+// destroyed, by its "Return" button.
+#pragma once
+
+#include "printview.h"
+
+#include <QPushButton>
+#include <QWidget>
+
+namespace shell {
+
+struct PrintWindowSpec {
+    QString objectName;            // "Form2", "Form5", ...
+    QString caption;               // window title
+    int widthTwips = 10215;        // client size in twips
+    int heightTwips = 6480;
+    QString returnName = "Command1";   // objectName of the "Return" button ("R" in one program)
+    QString returnCaption = "Return";
+    bool clearOnReturn = false;    // "Return" clears the text before hiding
+};
+
+class PrintWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit PrintWindow(const PrintWindowSpec& spec, QWidget* parent = nullptr);
+
+    PrintView* view() const;
+    QPushButton* returnButton() const;
+
+    // Shows the window (raised and activated if it was already visible).
+    void present();
+
+signals:
+    void returned();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void onReturn();
+    PrintWindowSpec spec_;
+    PrintView* view_;
+    QPushButton* return_;
+};
+
+}  // namespace shell
