@@ -106,7 +106,9 @@ void benchPrintView(int count)
                 view->line(count - 1) == lines.back() ? "ok" : "MISMATCH");
 }
 
-void benchPlainTextEdit(int count, int scaleTo)
+// appendPlainText per line is how a window would take lines as they are
+// printed; setPlainText of the whole report is the best case.
+void benchPlainTextEdit(int count, int scaleTo, bool bulk)
 {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -121,21 +123,33 @@ void benchPlainTextEdit(int count, int scaleTo)
     const std::vector<std::string> lines = produceLines(count);
     const double rss0 = rssBytes();
     auto t0 = Clock::now();
-    for (const std::string& l : lines)
-        edit->appendPlainText(QString::fromLatin1(l.data(), static_cast<qsizetype>(l.size())));
+    if (bulk) {
+        std::string all;
+        all.reserve(lines.size() * 61);
+        for (const std::string& l : lines) {
+            all += l;
+            all += '\n';
+        }
+        edit->setPlainText(QString::fromLatin1(all.data(), static_cast<qsizetype>(all.size())));
+    } else {
+        for (const std::string& l : lines)
+            edit->appendPlainText(QString::fromLatin1(l.data(), static_cast<qsizetype>(l.size())));
+    }
     edit->viewport()->repaint();
     const double appendPaint = secondsSince(t0);
     const double rss1 = rssBytes();
 
     const double scale = static_cast<double>(scaleTo) / count;
     const double chars = static_cast<double>(count) * 60.0;
-    std::printf("plaintextedit lines: %d\n", count);
-    print("plaintextedit append + first paint", appendPaint, " s");
-    print("plaintextedit rss growth", (rss1 - rss0) / 1e6, " MB");
-    print("plaintextedit rss growth bytes per character", (rss1 - rss0) / chars);
-    std::printf("plaintextedit scaled to lines: %d\n", scaleTo);
-    print("plaintextedit scaled append + first paint", appendPaint * scale, " s");
-    print("plaintextedit scaled rss growth", (rss1 - rss0) * scale / 1e6, " MB");
+    const std::string name = bulk ? "plaintextedit setPlainText" : "plaintextedit appendPlainText";
+    auto item = [&](const char* what) { return name + " " + what; };
+    std::printf("%s lines: %d\n", name.c_str(), count);
+    print(item("fill + first paint").c_str(), appendPaint, " s");
+    print(item("rss growth").c_str(), (rss1 - rss0) / 1e6, " MB");
+    print(item("rss growth bytes per character").c_str(), (rss1 - rss0) / chars);
+    std::printf("%s scaled to lines: %d\n", name.c_str(), scaleTo);
+    print(item("scaled fill + first paint").c_str(), appendPaint * scale, " s");
+    print(item("scaled rss growth").c_str(), (rss1 - rss0) * scale / 1e6, " MB");
 }
 
 }  // namespace
@@ -146,9 +160,18 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
+    // Each part measures memory growth, so one part a run gives the cleanest
+    // figures: "printview", "append" or "bulk"; no argument runs the first
+    // two.
+    const QStringList args = app.arguments().mid(1);
+    const bool all = args.isEmpty();
     constexpr int kLines = 1'000'000;
     constexpr int kEditLines = 200'000;
-    benchPrintView(kLines);
-    benchPlainTextEdit(kEditLines, kLines);
+    if (all || args.contains("printview"))
+        benchPrintView(kLines);
+    if (all || args.contains("append"))
+        benchPlainTextEdit(kEditLines, kLines, false);
+    if (args.contains("bulk"))
+        benchPlainTextEdit(kEditLines, kLines, true);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "error.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -139,6 +140,82 @@ DecimalForm roundToPlaces(const DecimalForm& d, int decimals)
     return r;
 }
 
+// The 15-digit decimal form by integer arithmetic, for magnitudes from 1e-5
+// up to 1e15 (the reals of surveying reports): |value| = m 2^q exactly, so
+// m 2^q 10^(14-e) is rounded to a whole number N of 15 digits, ties to
+// even, as std::to_chars rounds.  Several times faster than to_chars with a
+// precision.  Returns false outside that range.
+bool fastDecimalForm15(double magnitude, DecimalForm& d)
+{
+    if (!(magnitude >= 1e-5 && magnitude < 1e15)) {
+        return false;
+    }
+    __extension__ using Wide = unsigned __int128;
+    static constexpr std::uint64_t kPow10[] = {1ULL,
+                                               10ULL,
+                                               100ULL,
+                                               1000ULL,
+                                               10000ULL,
+                                               100000ULL,
+                                               1000000ULL,
+                                               10000000ULL,
+                                               100000000ULL,
+                                               1000000000ULL,
+                                               10000000000ULL,
+                                               100000000000ULL,
+                                               1000000000000ULL,
+                                               10000000000000ULL,
+                                               100000000000000ULL,
+                                               1000000000000000ULL,
+                                               10000000000000000ULL,
+                                               100000000000000000ULL,
+                                               1000000000000000000ULL,
+                                               10000000000000000000ULL};
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
+    const std::uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+    const int shift = 1075 - static_cast<int>(bits >> 52);  // magnitude = m / 2^shift, shift in 3..70
+    // A first guess of the decimal exponent from the binary one
+    // (log10 2 ~ 78913 / 2^18), put right by the digit count below.
+    int e = ((static_cast<int>(bits >> 52) - 1023) * 78913) >> 18;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int scale = 14 - e;
+        if (scale < 0 || scale > 19) {
+            return false;
+        }
+        const Wide product = static_cast<Wide>(m) * kPow10[scale];
+        const Wide whole = product >> shift;
+        if (whole >= kPow10[15]) {
+            ++e;
+            continue;
+        }
+        if (whole < kPow10[14]) {
+            --e;
+            continue;
+        }
+        std::uint64_t n = static_cast<std::uint64_t>(whole);
+        const Wide rest = product & ((static_cast<Wide>(1) << shift) - 1);
+        const Wide half = static_cast<Wide>(1) << (shift - 1);
+        if (rest > half || (rest == half && (n & 1) != 0)) {
+            ++n;
+        }
+        if (n == kPow10[15]) {  // rounded up to the next power of ten
+            n = kPow10[14];
+            ++e;
+        }
+        char buf[24];
+        auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+        int count = static_cast<int>(end - buf);
+        while (count > 0 && buf[count - 1] == '0') {
+            --count;
+        }
+        std::copy(buf, buf + count, d.digits);
+        d.count = count;
+        d.exponent = e;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 DecimalForm decimalForm(double value, int significant)
@@ -150,6 +227,9 @@ DecimalForm decimalForm(double value, int significant)
         return d;
     }
     significant = std::clamp(significant, 1, 17);
+    if (significant == 15 && fastDecimalForm15(std::fabs(value), d)) {
+        return d;
+    }
     char buf[40];
     auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
                              significant - 1);
@@ -261,64 +341,77 @@ void Mask::append(std::string& out, double value) const
         appendNonFinite(out, d, value);
         return;
     }
-    DecimalForm r = roundToPlaces(d, decimals_);
+    const DecimalForm r = roundToPlaces(d, decimals_);
 
-    // Whole digits, padded with zeros to the '0' placeholders.
-    std::string whole;
-    for (int i = 0; i <= r.exponent && r.count > 0; ++i) {
-        whole += i < r.count ? r.digits[i] : '0';
-    }
-    if (static_cast<int>(whole.size()) < wholeZeros_) {
-        whole.insert(0, static_cast<std::size_t>(wholeZeros_) - whole.size(), '0');
-    }
-
-    // Decimal digits: place j after the point is digit index exponent + j.
-    std::string fraction;
-    for (int j = 1; j <= decimals_; ++j) {
-        int idx = r.exponent + j;
-        fraction += (r.count > 0 && idx >= 0 && idx < r.count) ? r.digits[idx] : '0';
-    }
-    if (!decimalZeros_) {
-        while (!fraction.empty() && fraction.back() == '0') {
-            fraction.pop_back();
+    // Whole digits, padded with zeros to the '0' placeholders: positions
+    // exponent .. 0 of the rounded digits.
+    const int digitsBeforePoint = r.count > 0 ? std::max(r.exponent + 1, 0) : 0;
+    const int padding = std::max(wholeZeros_ - digitsBeforePoint, 0);
+    const int total = padding + digitsBeforePoint;
+    auto wholeDigit = [&](int k) {
+        if (k < padding) {
+            return '0';
         }
+        const int i = k - padding;
+        return i < r.count ? r.digits[i] : '0';
+    };
+
+    // Decimal digits: place j after the point is digit index exponent + j;
+    // '#' decimals stop at the last nonzero one.
+    auto fractionDigit = [&](int j) {
+        const int idx = r.exponent + j;
+        return (r.count > 0 && idx >= 0 && idx < r.count) ? r.digits[idx] : '0';
+    };
+    int fractionCount = decimals_;
+    if (!decimalZeros_) {
+        fractionCount = r.count > 0 ? std::clamp(r.count - 1 - r.exponent, 0, decimals_) : 0;
     }
+
+    // The text is built in a stack buffer (a heap one for giant numbers).
+    const std::size_t longest = pattern_.size() + static_cast<std::size_t>(total) + 2;
+    char local[128];
+    std::string large;
+    char* text = local;
+    if (longest > sizeof local) {
+        large.resize(longest);
+        text = large.data();
+    }
+    char* p = text;
 
     bool signPending = r.negative && r.count > 0;
     auto emitSign = [&] {
         if (signPending) {
-            out += '-';
+            *p++ = '-';
             signPending = false;
         }
     };
 
     // The whole digits are aligned to the right on the placeholders; digits
     // beyond them all go where the first placeholder stands.
-    const int total = static_cast<int>(whole.size());
     const int excess = total - wholePlaceholders_;
     int placeholder = 0;
-    std::size_t nextFraction = 0;
+    int nextFraction = 1;
     for (std::size_t i = 0; i < pattern_.size(); ++i) {
-        char c = pattern_[i];
-        bool beforePoint = pointAt_ == std::string::npos || i < pointAt_;
+        const char c = pattern_[i];
         if (c == '.') {
             emitSign();
-            out += '.';
+            *p++ = '.';
         } else if (c != '#' && c != '0') {
-            out += c;
-        } else if (beforePoint) {
-            bool takesExcess = placeholder == 0 && excess > 0;
-            int first = takesExcess ? 0 : placeholder + excess;
-            int last = takesExcess ? excess : first;
+            *p++ = c;
+        } else if (pointAt_ == std::string::npos || i < pointAt_) {
+            const bool takesExcess = placeholder == 0 && excess > 0;
+            const int first = takesExcess ? 0 : placeholder + excess;
+            const int last = takesExcess ? excess : first;
             for (int k = std::max(first, 0); k <= last && k < total; ++k) {
                 emitSign();
-                out += whole[static_cast<std::size_t>(k)];
+                *p++ = wholeDigit(k);
             }
             ++placeholder;
-        } else if (nextFraction < fraction.size()) {
-            out += fraction[nextFraction++];
+        } else if (nextFraction <= fractionCount) {
+            *p++ = fractionDigit(nextFraction++);
         }
     }
+    out.append(text, static_cast<std::size_t>(p - text));
 }
 
 std::string Mask::format(double value) const

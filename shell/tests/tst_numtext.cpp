@@ -4,11 +4,16 @@
 
 #include <QtTest>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+
 using shell::Error;
 
 class TestNumText : public QObject {
     Q_OBJECT
 private slots:
+    void decimalFormIsCorrectlyRounded();
     void masks_data();
     void masks();
     void displayTexts_data();
@@ -25,6 +30,55 @@ private slots:
     void wholeOverflow();
     void checkedCounts();
 };
+
+void TestNumText::decimalFormIsCorrectlyRounded()
+{
+    // The decimal form must be the real correctly rounded to 15 digits, as
+    // std::to_chars gives it, for every magnitude, including values that sit
+    // next to powers of ten and values with few digits.
+    auto reference = [](double v) {
+        char buf[64];
+        auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14).ptr;
+        return std::string(buf, end);
+    };
+    auto ours = [](double v) {
+        const shell::DecimalForm d = shell::decimalForm(v);
+        std::string digits(d.digits, static_cast<std::size_t>(d.count));
+        digits.resize(15, '0');
+        char exponent[16];
+        std::snprintf(exponent, sizeof exponent, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
+        return digits.substr(0, 1) + "." + digits.substr(1) + exponent;
+    };
+    std::uint64_t state = 1;
+    int checked = 0;
+    for (int i = 0; i < 400000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        double v = 0;
+        switch (i % 4) {
+        case 0:  // any bit pattern with an exponent from 1e-7 to 1e17
+            v = std::bit_cast<double>((state >> 12) | (std::uint64_t(1000 + (state >> 20) % 60) << 52));
+            break;
+        case 1:  // short decimals as input files hold them
+            v = double(std::int64_t(state >> 40) % 100000000) / 1000.0;
+            break;
+        case 2:  // neighbours of powers of ten
+            v = std::nextafter(std::pow(10.0, int(state % 22) - 6), (state >> 63) ? 0.0 : 1e300);
+            break;
+        default:
+            v = double(state >> 11) * 0x1.0p-53 * std::pow(10.0, int(state % 24) - 7);
+        }
+        if (v == 0) {
+            continue;
+        }
+        if (reference(v) != ours(v)) {
+            QFAIL(qPrintable(QString("%1: %2 instead of %3")
+                                 .arg(v, 0, 'g', 17)
+                                 .arg(QString::fromStdString(ours(v)), QString::fromStdString(reference(v)))));
+        }
+        ++checked;
+    }
+    QVERIFY(checked > 390000);
+}
 
 void TestNumText::masks_data()
 {

@@ -128,7 +128,6 @@ void PrintView::startLine()
     lineOpen_ = true;
 }
 
-
 void PrintView::write(std::string_view chars)
 {
     if (!lineOpen_)
@@ -188,7 +187,10 @@ std::string PrintView::line(std::int64_t i) const
 {
     if (i < 0 || i >= lineCount())
         return {};
-    return std::string(lineData(i), static_cast<std::size_t>(lineLength(i)));
+    const std::int64_t len = lineLength(i);
+    if (len == 0)
+        return {};
+    return std::string(lineData(i), static_cast<std::size_t>(len));
 }
 
 std::int64_t PrintView::longestLine() const
