@@ -222,11 +222,32 @@ void Statistics::correlationMatrix()
 
 void AccumulateCrossProducts(const double* deviations, std::size_t N, std::size_t n, double* sums)
 {
-    // One pass over the rows updates every cell of the triangle; the n x n
-    // sums stay in cache while the deviations stream by.  The upper triangle
-    // needs no sums of its own: a product does not depend on the order of
-    // its factors.
-    for (std::size_t i = 0; i < N; ++i) {
+    // One pass over the rows updates every cell of the triangle, so the
+    // n x n sums stay in cache while the deviations stream by.  Four rows are
+    // taken at a time and added to a cell one after the other, which keeps
+    // each sum in file order while the cell is loaded and stored once per
+    // four rows.  The upper triangle needs no sums of its own: a product does
+    // not depend on the order of its factors.
+    std::size_t i = 0;
+    for (; i + 4 <= N; i += 4) {
+        const double* row0 = deviations + i * n;
+        const double* row1 = row0 + n;
+        const double* row2 = row1 + n;
+        const double* row3 = row2 + n;
+        for (std::size_t r = 0; r < n; ++r) {
+            const double f0 = row0[r], f1 = row1[r], f2 = row2[r], f3 = row3[r];
+            double* cells = sums + r * n;
+            for (std::size_t c = 0; c <= r; ++c) {
+                double sum = cells[c];
+                sum += f0 * row0[c];
+                sum += f1 * row1[c];
+                sum += f2 * row2[c];
+                sum += f3 * row3[c];
+                cells[c] = sum;
+            }
+        }
+    }
+    for (; i < N; ++i) {
         const double* row = deviations + i * n;
         for (std::size_t r = 0; r < n; ++r) {
             const double dr = row[r];

@@ -89,8 +89,8 @@ private slots:
     void writeAndEndLine_data();
     void writeAndEndLine();
     void lineOutsideRange();
-    void millionLinesUnderTwoBytesPerCharacter_data();
-    void millionLinesUnderTwoBytesPerCharacter();
+    void largeTextUnderTwoBytesPerCharacter_data();
+    void largeTextUnderTwoBytesPerCharacter();
     void scrollRangesFollowText();
     void mouseSelection_data();
     void mouseSelection();
@@ -172,7 +172,7 @@ void TestPrintView::lineOutsideRange()
     QCOMPARE(v.text(), QString::fromLatin1("\xe9t\xe9\x01"));
 }
 
-void TestPrintView::millionLinesUnderTwoBytesPerCharacter_data()
+void TestPrintView::largeTextUnderTwoBytesPerCharacter_data()
 {
     QTest::addColumn<int>("lines");
     QTest::addColumn<int>("pieces");
@@ -183,7 +183,7 @@ void TestPrintView::millionLinesUnderTwoBytesPerCharacter_data()
     QTest::newRow("past 2^25 characters") << 560'000 << 1;
 }
 
-void TestPrintView::millionLinesUnderTwoBytesPerCharacter()
+void TestPrintView::largeTextUnderTwoBytesPerCharacter()
 {
     QFETCH(int, lines);
     QFETCH(int, pieces);
