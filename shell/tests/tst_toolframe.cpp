@@ -11,6 +11,9 @@ private slots:
     void filters_data();
     void filters();
     void guardAndChoices();
+    void onceOnlyAndRefusal();
+    void otherGuards_data();
+    void otherGuards();
 };
 
 void TestToolFrame::filters_data()
@@ -62,6 +65,80 @@ void TestToolFrame::guardAndChoices()
     QTest::mouseClick(frame.button("Command1"), Qt::LeftButton);
     QCOMPARE(started.count(), 1);
     QCOMPARE(dialogs.messages.size(), 1);
+}
+
+void TestToolFrame::onceOnlyAndRefusal()
+{
+    shell::ScriptedDialogs dialogs;
+    shell::ToolFrameSpec spec;
+    spec.input = {"Command1", "Enter Input File", "Label1", "  None", "All Files|*.*|Text Files|*.txt", false,
+                  " You must close the existing file first"};
+    spec.output = {"Command2", "Enter Output File", "Label2", "  None", "All Files|*.*|Text Files|*.txt", true,
+                   " You must close the existing file first"};
+    shell::ToolFrame frame(spec, dialogs);
+    QSignalSpy chosen(&frame, &shell::ToolFrame::inputFileChosen);
+    dialogs.files << "/a.txt" << "/b.txt";
+    QTest::mouseClick(frame.button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(frame.button("Command1"), Qt::LeftButton);
+    QCOMPARE(frame.inputPath(), "/a.txt");
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toString(), "/a.txt");
+    QCOMPARE(dialogs.messages, QStringList({" You must close the existing file first"}));
+    QCOMPARE(dialogs.files, QStringList({"/b.txt"}));  // no dialog was shown the second time
+
+    shell::ToolFrameSpec open;
+    open.input = {"Command1", "Input File", "Label1", "None", "All Files|*.*|Text Files|*.txt"};
+    shell::ToolFrame refusing(open, dialogs);
+    refusing.refuseInput(" You must close the opened file first");
+    QTest::mouseClick(refusing.button("Command1"), Qt::LeftButton);
+    QCOMPARE(dialogs.messages.last(), " You must close the opened file first");
+    QVERIFY(!refusing.inputChosen());
+    refusing.acceptInput();
+    QTest::mouseClick(refusing.button("Command1"), Qt::LeftButton);
+    QCOMPARE(refusing.inputPath(), "/b.txt");
+}
+
+void TestToolFrame::otherGuards_data()
+{
+    QTest::addColumn<int>("needs");
+    QTest::addColumn<bool>("withInput");
+    QTest::addColumn<bool>("withOutput");
+    QTest::addColumn<bool>("starts");
+    using N = shell::StartNeeds;
+    QTest::newRow("input needed, given") << int(N::Input) << true << false << true;
+    QTest::newRow("input needed, output given") << int(N::Input) << false << true << false;
+    QTest::newRow("output needed, given") << int(N::Output) << false << true << true;
+    QTest::newRow("nothing needed") << int(N::Nothing) << false << false << true;
+    QTest::newRow("both needed, one given") << int(N::Both) << true << false << false;
+}
+
+void TestToolFrame::otherGuards()
+{
+    QFETCH(int, needs);
+    QFETCH(bool, withInput);
+    QFETCH(bool, withOutput);
+    QFETCH(bool, starts);
+    shell::ScriptedDialogs dialogs;
+    shell::ToolFrameSpec spec;
+    spec.input = {"Command1", "File in", "Label1", "  None", "All Files|*.*"};
+    spec.output = {"Command2", "File out", "Label2", "  None", "All Files|*.*"};
+    spec.startNeeds = shell::StartNeeds(needs);
+    spec.startGuard = "guard";
+    spec.helpName.clear();
+    shell::ToolFrame frame(spec, dialogs);
+    QVERIFY(!frame.button("Command6"));
+    QSignalSpy started(&frame, &shell::ToolFrame::startRequested);
+    if (withInput) {
+        dialogs.files << "/in";
+        QTest::mouseClick(frame.button("Command1"), Qt::LeftButton);
+    }
+    if (withOutput) {
+        dialogs.files << "/out";
+        QTest::mouseClick(frame.button("Command2"), Qt::LeftButton);
+    }
+    QTest::mouseClick(frame.button("Command3"), Qt::LeftButton);
+    QCOMPARE(started.count(), starts ? 1 : 0);
+    QCOMPARE(dialogs.messages, starts ? QStringList() : QStringList({"guard"}));
 }
 
 QTEST_MAIN(TestToolFrame)

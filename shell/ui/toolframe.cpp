@@ -20,37 +20,61 @@ ToolFrame::ToolFrame(const ToolFrameSpec& spec, Dialogs& dialogs, QWidget* paren
 {
     setObjectName(spec.frameName);
     auto* grid = new QGridLayout(this);
-
-    QPushButton* in = addButton(spec.input.buttonName, spec.input.caption);
-    inputLabel_ = addPathLabel(spec.input);
-    QPushButton* out = addButton(spec.output.buttonName, spec.output.caption);
-    outputLabel_ = addPathLabel(spec.output);
-    grid->addWidget(in, 0, 0);
-    grid->addWidget(inputLabel_, 0, 1);
-    grid->addWidget(out, 1, 0);
-    grid->addWidget(outputLabel_, 1, 1);
     grid->setColumnStretch(1, 1);
+    int gridRow = 0;
+    inputLabel_ = nullptr;
+    outputLabel_ = nullptr;
+    if (!spec.input.buttonName.isEmpty()) {
+        QPushButton* in = addButton(spec.input.buttonName, spec.input.caption);
+        inputLabel_ = addPathLabel(spec.input);
+        grid->addWidget(in, gridRow, 0);
+        grid->addWidget(inputLabel_, gridRow++, 1);
+        connect(in, &QPushButton::clicked, this, [this] {
+            if (!inputRefusal_.isEmpty()) {
+                dialogs_.message(window(), inputRefusal_);
+            } else if (choose(spec_.input, inputLabel_, inputPath_, inputChosen_)) {
+                emit inputFileChosen(inputPath_);
+            }
+        });
+    }
+    if (!spec.output.buttonName.isEmpty()) {
+        QPushButton* out = addButton(spec.output.buttonName, spec.output.caption);
+        outputLabel_ = addPathLabel(spec.output);
+        grid->addWidget(out, gridRow, 0);
+        grid->addWidget(outputLabel_, gridRow++, 1);
+        connect(out, &QPushButton::clicked, this, [this] {
+            if (choose(spec_.output, outputLabel_, outputPath_, outputChosen_)) {
+                emit outputFileChosen(outputPath_);
+            }
+        });
+    }
 
     auto* row = new QHBoxLayout;
-    QPushButton* start = addButton(spec.startName, spec.startCaption);
-    QPushButton* info = addButton(spec.infoName, spec.infoCaption);
-    QPushButton* help = addButton(spec.helpName, spec.helpCaption);
-    QPushButton* end = addButton(spec.endName, spec.endCaption);
-    for (QPushButton* b : {start, info, help, end}) {
-        row->addWidget(b);
+    if (!spec.startName.isEmpty()) {
+        QPushButton* start = addButton(spec.startName, spec.startCaption);
+        row->addWidget(start);
+        connect(start, &QPushButton::clicked, this, [this] {
+            if (!startAllowed()) {
+                dialogs_.message(window(), spec_.startGuard);
+                return;
+            }
+            emit startRequested();
+        });
     }
-    row->addStretch(1);
-    grid->addLayout(row, 2, 0, 1, 2);
-
-    connect(in, &QPushButton::clicked, this,
-            [this] { choose(spec_.input, inputLabel_, inputPath_, inputChosen_); });
-    connect(out, &QPushButton::clicked, this,
-            [this] { choose(spec_.output, outputLabel_, outputPath_, outputChosen_); });
-    connect(start, &QPushButton::clicked, this, &ToolFrame::start);
+    QPushButton* info = addButton(spec.infoName, spec.infoCaption);
+    row->addWidget(info);
     connect(info, &QPushButton::clicked, this,
             [this] { dialogs_.message(window(), noticeText(spec_.programName)); });
-    connect(help, &QPushButton::clicked, this, &ToolFrame::helpRequested);
+    if (!spec.helpName.isEmpty()) {
+        QPushButton* help = addButton(spec.helpName, spec.helpCaption);
+        row->addWidget(help);
+        connect(help, &QPushButton::clicked, this, &ToolFrame::helpRequested);
+    }
+    QPushButton* end = addButton(spec.endName, spec.endCaption);
+    row->addWidget(end);
     connect(end, &QPushButton::clicked, this, &ToolFrame::endRequested);
+    row->addStretch(1);
+    grid->addLayout(row, gridRow, 0, 1, 2);
 }
 
 QPushButton* ToolFrame::addButton(const QString& name, const QString& caption)
@@ -76,25 +100,36 @@ QPushButton* ToolFrame::button(const QString& name) const
     return findChild<QPushButton*>(name);
 }
 
-void ToolFrame::choose(const FileCommandSpec& command, QLabel* label, QString& path, bool& chosen)
+bool ToolFrame::choose(const FileCommandSpec& command, QLabel* label, QString& path, bool& chosen)
 {
+    if (chosen && !command.onceMessage.isEmpty()) {
+        dialogs_.message(window(), command.onceMessage);
+        return false;
+    }
     const QString name = command.forWriting ? dialogs_.saveFileName(window(), command.filter)
                                             : dialogs_.openFileName(window(), command.filter);
     if (name.isEmpty()) {
-        return;  // cancelled: path, label and flag stay as they were
+        return false;  // cancelled: path, label and flag stay as they were
     }
     path = name;
     label->setText(name);
     chosen = true;
+    return true;
 }
 
-void ToolFrame::start()
+bool ToolFrame::startAllowed() const
 {
-    if (!(inputChosen_ && outputChosen_)) {
-        dialogs_.message(window(), spec_.startGuard);
-        return;
+    switch (spec_.startNeeds) {
+    case StartNeeds::Both:
+        return inputChosen_ && outputChosen_;
+    case StartNeeds::Input:
+        return inputChosen_;
+    case StartNeeds::Output:
+        return outputChosen_;
+    case StartNeeds::Nothing:
+        break;
     }
-    emit startRequested();
+    return true;
 }
 
 }  // namespace shell

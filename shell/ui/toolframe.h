@@ -12,13 +12,19 @@
 namespace shell {
 
 struct FileCommandSpec {
-    QString buttonName;
+    QString buttonName;  // empty: the program has no such command
     QString caption;
     QString labelName;
     QString labelStart = "  None";
     QString filter;
     bool forWriting = false;  // a save dialog: a new name may be given
+    // Once a file is chosen, a further choice only shows this message and
+    // changes nothing (empty: choices may be repeated, the last one wins).
+    QString onceMessage;
 };
+
+// Which chosen files the start command needs before it runs.
+enum class StartNeeds { Both, Input, Output, Nothing };
 
 struct ToolFrameSpec {
     QString programName;       // for the notice, e.g. "Brumak"
@@ -26,12 +32,13 @@ struct ToolFrameSpec {
     QString frameCaption;
     FileCommandSpec input;
     FileCommandSpec output;
-    QString startName = "Command3";
+    QString startName = "Command3";  // empty: no start command in the frame
     QString startCaption = "Start";
+    StartNeeds startNeeds = StartNeeds::Both;
     QString startGuard = " Enter first the file in and the File out";
     QString infoName = "Command5";
     QString infoCaption = "Information";
-    QString helpName = "Command6";
+    QString helpName = "Command6";  // empty: no help command
     QString helpCaption = "Help";
     QString endName = "Command4";
     QString endCaption = "End";
@@ -52,15 +59,23 @@ public:
 
     QPushButton* button(const QString& name) const;
 
+    // While refused, "input" only shows `message` (a file still open, say).
+    void refuseInput(const QString& message) { inputRefusal_ = message; }
+    void acceptInput() { inputRefusal_.clear(); }
+
 signals:
+    // A file was chosen (after the path, label and flag were set); programs
+    // that open their files at once do it here.
+    void inputFileChosen(const QString& path);
+    void outputFileChosen(const QString& path);
     // "Start" with both paths chosen.
     void startRequested();
     void helpRequested();
     void endRequested();
 
 private:
-    void choose(const FileCommandSpec& command, QLabel* label, QString& path, bool& chosen);
-    void start();
+    bool choose(const FileCommandSpec& command, QLabel* label, QString& path, bool& chosen);
+    bool startAllowed() const;
     QPushButton* addButton(const QString& name, const QString& caption);
     QLabel* addPathLabel(const FileCommandSpec& spec);
 
@@ -72,6 +87,7 @@ private:
     QString outputPath_;
     bool inputChosen_ = false;
     bool outputChosen_ = false;
+    QString inputRefusal_;
 };
 
 }  // namespace shell
