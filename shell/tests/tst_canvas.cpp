@@ -509,8 +509,8 @@ void TestCanvas::hundredThousandItemsPaint()
     }
     shell::Printer out(canvas);
     for (int i = 0; canvas.items().size() < std::size_t(count); ++i) {
-        const double x = (i * 7919) % 12000 - 1000;
-        const double y = (i * 104729) % 9000 - 1000;
+        const double x = double((i * 7919LL) % 12000 - 1000);
+        const double y = double((i * 104729LL) % 9000 - 1000);
         switch (i % 4) {
         case 0: canvas.circle(x, y, 80, kGreen); break;
         case 1: canvas.point(x, y); break;
