@@ -101,20 +101,20 @@ void Form1::enterData()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const CommandResult result =
-        session_.EnterData(frame_->inputPath().toStdString(), frame_->outputPath().toStdString(), helpWindow_);
+        run_.EnterData(frame_->inputPath().toStdString(), frame_->outputPath().toStdString(), helpWindow_);
     QApplication::restoreOverrideCursor();
     tell(result);
 }
 
 void Form1::calculateApproximateValues()
 {
-    tell(session_.CalculateApproximateValues(helpWindow_));
+    tell(run_.CalculateApproximateValues(helpWindow_));
 }
 
 void Form1::generalizedLs()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const CommandResult result = session_.GeneralizedLs(helpWindow_);
+    const CommandResult result = run_.GeneralizedLs(helpWindow_);
     QApplication::restoreOverrideCursor();
     tell(result);
 }
@@ -135,7 +135,7 @@ void Form1::closeEvent(QCloseEvent* event)
 {
     if (!ended_) {
         ended_ = true;
-        const CommandResult closing = session_.End();
+        const CommandResult closing = run_.End();
         if (!closing.done()) {
             dialogs_.message(this, QString::fromStdString(closing.message));
         }

@@ -5,7 +5,7 @@
 
 #include "dialogs.h"
 #include "printwindow.h"
-#include "session.h"
+#include "runstate.h"
 #include "toolframe.h"
 
 #include <QWidget>
@@ -22,7 +22,7 @@ public:
     shell::ToolFrame* toolFrame() const { return frame_; }
     // The help and results window, once a command has shown it.
     shell::PrintWindow* form2() const { return form2_; }
-    const Session& session() const { return session_; }
+    const RunState& run() const { return run_; }
 
 signals:
     // The run is over ("End", the window closed, or a singular matrix); the
@@ -61,7 +61,7 @@ private:
     // Printing on the help window; made anew when "Return" clears it, so a
     // line left open before is not continued.
     std::unique_ptr<shell::Printer> form2Out_;
-    Session session_;
+    RunState run_;
     HelpWindow helpWindow_{*this};
     int exitCode_ = 0;
     bool ended_ = false;

@@ -3,7 +3,7 @@
 #include "batch.h"
 #include "dialogs.h"
 #include "form1.h"
-#include "session.h"
+#include "runstate.h"
 
 #include <QApplication>
 

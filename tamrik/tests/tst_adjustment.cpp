@@ -4,7 +4,7 @@
 #include "adjustment.h"
 #include "fieldreader.h"
 #include "numtext.h"
-#include "session.h"
+#include "runstate.h"
 
 #include <QtTest>
 
@@ -135,9 +135,9 @@ private:
         return ReadPointData(in);
     }
     // Enter data on `content`, report to report.txt.
-    CommandResult enter(Session& session, ResultWindow& window, const std::string& content)
+    CommandResult enter(RunState& run, ResultWindow& window, const std::string& content)
     {
-        return session.EnterData(write("in.txt", content).toStdString(), path("report.txt").toStdString(), window);
+        return run.EnterData(write("in.txt", content).toStdString(), path("report.txt").toStdString(), window);
     }
     std::string report() const { return slurp(path("report.txt")); }
 
@@ -172,13 +172,13 @@ void TestAdjustment::exampleWindow_data()
 void TestAdjustment::exampleWindow()
 {
     QFETCH(bool, perturb);
-    Session session;
+    RunState run;
     CapturedWindow window;
-    QVERIFY(enter(session, window, kSample).done());
+    QVERIFY(enter(run, window, kSample).done());
     if (perturb) {
-        QVERIFY(session.CalculateApproximateValues(window).done());
+        QVERIFY(run.CalculateApproximateValues(window).done());
     }
-    QVERIFY(session.GeneralizedLs(window).done());
+    QVERIFY(run.GeneralizedLs(window).done());
     const QString fixture = QString(SUITE_TEST_DIR) + (perturb ? "/sample-perturb-window.txt" : "/sample-window.txt");
     const std::string want = slurp(fixture);
     QVERIFY(!want.empty());
@@ -376,20 +376,20 @@ void TestAdjustment::readErrors()
 {
     QFETCH(QString, content);
     QFETCH(QString, message);
-    Session session;
+    RunState run;
     CapturedWindow window;
-    const CommandResult result = enter(session, window, content.toStdString());
+    const CommandResult result = enter(run, window, content.toStdString());
     QCOMPARE(result.outcome, Outcome::Failed);
     QVERIFY2(QString::fromStdString(result.message).contains(message), result.message.c_str());
     QVERIFY(QString::fromStdString(result.message).startsWith(path("in.txt")));
-    QVERIFY(!session.dataEntered());
+    QVERIFY(!run.dataEntered());
     QVERIFY(!QFile::exists(path("report.txt")));
     QCOMPARE(window.shown, 0);
-    QCOMPARE(session.GeneralizedLs(window).message, std::string(kEnterDataFirst));
+    QCOMPARE(run.GeneralizedLs(window).message, std::string(kEnterDataFirst));
 
-    QVERIFY(enter(session, window, kSample).done());
-    QVERIFY(session.dataEntered());
-    QCOMPARE(session.data().m, 4);
+    QVERIFY(enter(run, window, kSample).done());
+    QVERIFY(run.dataEntered());
+    QCOMPARE(run.data().m, 4);
 }
 
 void TestAdjustment::invertChecked_data()
@@ -452,32 +452,32 @@ void TestAdjustment::invertLargerMatrix()
 
 void TestAdjustment::guards()
 {
-    Session session;
+    RunState run;
     CapturedWindow window;
-    QCOMPARE(session.CalculateApproximateValues(window).message, std::string(kEnterDataFirst));
-    QCOMPARE(session.GeneralizedLs(window).outcome, Outcome::Refused);
-    QCOMPARE(session.GeneralizedLs(window).message, std::string(kEnterDataFirst));
+    QCOMPARE(run.CalculateApproximateValues(window).message, std::string(kEnterDataFirst));
+    QCOMPARE(run.GeneralizedLs(window).outcome, Outcome::Refused);
+    QCOMPARE(run.GeneralizedLs(window).message, std::string(kEnterDataFirst));
     QCOMPARE(window.shown, 0);
 
-    QVERIFY(enter(session, window, kSample).done());
+    QVERIFY(enter(run, window, kSample).done());
     const std::string heading = report();
-    const CommandResult again = enter(session, window, "other\n");
+    const CommandResult again = enter(run, window, "other\n");
     QCOMPARE(again.outcome, Outcome::Refused);
     QCOMPARE(again.message, std::string(kDataAlreadyEntered));
-    QCOMPARE(session.data().title, "Test on Generalized adjustment affine transformation");
+    QCOMPARE(run.data().title, "Test on Generalized adjustment affine transformation");
 
     // "Generalized LS" first: undisturbed values, no perturbation lines; a
     // later "Calculate approx. values" is refused.
-    QVERIFY(session.GeneralizedLs(window).done());
-    QVERIFY(session.approximations());
+    QVERIFY(run.GeneralizedLs(window).done());
+    QVERIFY(run.approximations());
     QVERIFY(report().find("Perturbation") == std::string::npos);
     const std::string afterStep = report();
-    const CommandResult late = session.CalculateApproximateValues(window);
+    const CommandResult late = run.CalculateApproximateValues(window);
     QCOMPARE(late.outcome, Outcome::Refused);
     QCOMPARE(late.message, std::string(kApproximationsAlreadyEntered));
     QCOMPARE(report(), afterStep);
 
-    Session second;
+    RunState second;
     QVERIFY(enter(second, window, kSample).done());
     QVERIFY(second.CalculateApproximateValues(window).done());
     QCOMPARE(second.CalculateApproximateValues(window).message, std::string(kApproximationsAlreadyEntered));
@@ -488,16 +488,16 @@ void TestAdjustment::guards()
 // with the same contents, on the report and on the window.
 void TestAdjustment::stepTwiceIsIdentical()
 {
-    Session session;
+    RunState run;
     CapturedWindow window;
-    QVERIFY(enter(session, window, kSample).done());
-    QVERIFY(session.GeneralizedLs(window).done());
+    QVERIFY(enter(run, window, kSample).done());
+    QVERIFY(run.GeneralizedLs(window).done());
     const std::string once = report();
     const std::string windowOnce = window.text();
-    const Parameters start = session.parameters();
-    QVERIFY(session.GeneralizedLs(window).done());
-    QCOMPARE(session.parameters().pX, start.pX);
-    QCOMPARE(session.parameters().pY, start.pY);
+    const Parameters start = run.parameters();
+    QVERIFY(run.GeneralizedLs(window).done());
+    QCOMPARE(run.parameters().pX, start.pX);
+    QCOMPARE(run.parameters().pY, start.pY);
 
     const std::string marker = "  \r\n GENERALIZED LEAST SQUARES";
     const std::size_t step = once.find(marker);
@@ -514,19 +514,19 @@ void TestAdjustment::stepTwiceIsIdentical()
 void TestAdjustment::reportIsFlushedAfterEveryCommand()
 {
     const std::string expected = slurp(examples() + "sample-perturb-report.txt");
-    Session session;
+    RunState run;
     CapturedWindow window;
-    QVERIFY(enter(session, window, kSample).done());
+    QVERIFY(enter(run, window, kSample).done());
     QCOMPARE(report(), "        Mervantis\r\n    Test on Generalized adjustment affine transformation\r\n    ");
-    QVERIFY(session.CalculateApproximateValues(window).done());
+    QVERIFY(run.CalculateApproximateValues(window).done());
     const std::string approximate = report();
     QVERIFY(approximate.size() > 200);
     QCOMPARE(expected.substr(0, approximate.size()), approximate);
-    QVERIFY(session.GeneralizedLs(window).done());
-    QVERIFY(session.reportOpen());
+    QVERIFY(run.GeneralizedLs(window).done());
+    QVERIFY(run.reportOpen());
     QCOMPARE(report(), expected);
-    QVERIFY(session.End().done());
-    QVERIFY(!session.reportOpen());
+    QVERIFY(run.End().done());
+    QVERIFY(!run.reportOpen());
     QCOMPARE(report(), expected);
 }
 
@@ -541,22 +541,22 @@ void TestAdjustment::singularApproximation_data()
     QTest::newRow("no pairs") << "";
 }
 
-// The message of the Part, the run ends with the report closed: it holds
+// The singular message, and the run ends with the report closed: it holds
 // the heading, written before.
 void TestAdjustment::singularApproximation()
 {
     QFETCH(QString, points);
     for (bool perturb : {false, true}) {
-        Session session;
+        RunState run;
         CapturedWindow window;
-        QVERIFY(enter(session, window, "Line\n0.1 0.1 1.5 1.5\n" + points.toStdString() + "0 0 0\n").done());
+        QVERIFY(enter(run, window, "Line\n0.1 0.1 1.5 1.5\n" + points.toStdString() + "0 0 0\n").done());
         const CommandResult result =
-            perturb ? session.CalculateApproximateValues(window) : session.GeneralizedLs(window);
+            perturb ? run.CalculateApproximateValues(window) : run.GeneralizedLs(window);
         QCOMPARE(result.outcome, Outcome::ProgramEnds);
         QCOMPARE(result.message,
                  std::string("Singular matrix invertion to calculate approximate values, you may rearrange input "
                              "file data"));
-        QVERIFY(!session.reportOpen());
+        QVERIFY(!run.reportOpen());
         QCOMPARE(report(), "        Mervantis\r\n    Line\r\n    ");
     }
 }
@@ -577,13 +577,13 @@ void TestAdjustment::singularStep()
     QFETCH(QString, message);
     std::string content = kSample;
     content.replace(content.find(" 0.1,0.1,1.5,1.5"), 16, errors.toStdString());
-    Session session;
+    RunState run;
     CapturedWindow window;
-    QVERIFY(enter(session, window, content).done());
-    const CommandResult result = session.GeneralizedLs(window);
+    QVERIFY(enter(run, window, content).done());
+    const CommandResult result = run.GeneralizedLs(window);
     QCOMPARE(result.outcome, Outcome::ProgramEnds);
     QCOMPARE(QString::fromStdString(result.message), message);
-    QVERIFY(!session.reportOpen());
+    QVERIFY(!run.reportOpen());
     // Sections 0 to 4 were written on both before the inversion.
     const std::string text = report();
     QVERIFY(text.find(" Qx-matrix, Qy-matrix") != std::string::npos);
@@ -599,17 +599,17 @@ void TestAdjustment::errorFreeControlPoints()
 {
     std::string content = kSample;
     content.replace(content.find(" 0.1,0.1,"), 9, " 0, 0, ");
-    Session session;
+    RunState run;
     CapturedWindow window;
-    QVERIFY(enter(session, window, content).done());
-    QVERIFY(session.GeneralizedLs(window).done());
+    QVERIFY(enter(run, window, content).done());
+    QVERIFY(run.GeneralizedLs(window).done());
     QVERIFY(report().find("NaN") == std::string::npos);
     QVERIFY(report().find("Inf") == std::string::npos);
     // vPv from u and v alone: the corrections of X are exactly 0.
-    const PointData data = session.data();
+    const PointData data = run.data();
     Discard sink;
     shell::Printer w(sink), r(sink);
-    const StepValues s = GeneralizedLsStep(data, session.parameters(), w, r);
+    const StepValues s = GeneralizedLsStep(data, run.parameters(), w, r);
     double vPvx = 0;
     for (std::size_t i = 0; i < 4; ++i) {
         QCOMPARE(s.Vx[3 * i], 0.0);
@@ -625,34 +625,34 @@ void TestAdjustment::conditionWithoutVariance()
 {
     std::string content = kSample;
     content.replace(content.find(" 0.1,0.1,1.5,1.5"), 16, "0 0 0 0");
-    Session session;
+    RunState run;
     CapturedWindow window;
-    QVERIFY(enter(session, window, content).done());
+    QVERIFY(enter(run, window, content).done());
     const std::string before = report();
-    const CommandResult result = session.GeneralizedLs(window);
+    const CommandResult result = run.GeneralizedLs(window);
     QCOMPARE(result.outcome, Outcome::Failed);
     QVERIFY2(result.message.find("division by zero: the condition of point 1 has no variance") != std::string::npos,
              result.message.c_str());
-    QVERIFY(session.reportOpen());
+    QVERIFY(run.reportOpen());
     // The approximate values were written; nothing of the step.
     QVERIFY(report().find(" Approximate values ") != std::string::npos);
     QVERIFY(report().find("GENERALIZED") == std::string::npos);
-    QCOMPARE(session.GeneralizedLs(window).message, result.message);
+    QCOMPARE(run.GeneralizedLs(window).message, result.message);
 }
 
 void TestAdjustment::valuesBeyondRange()
 {
     const std::string content = "Far away\n0.1 0.1 1.5 1.5\n1 1e200 1\n2 3e200 1\n3 3e200 5\n1 1e200 1\n"
                                 "2 3e200 1\n3 3e200 5\n0 0 0\n";
-    Session session;
+    RunState run;
     CapturedWindow window;
-    QVERIFY(enter(session, window, content).done());
-    const CommandResult result = session.CalculateApproximateValues(window);
+    QVERIFY(enter(run, window, content).done());
+    const CommandResult result = run.CalculateApproximateValues(window);
     QCOMPARE(result.outcome, Outcome::Failed);
     QVERIFY2(result.message.find("Overflow: the normal equations of the approximate values are beyond the range") !=
                  std::string::npos,
              result.message.c_str());
-    QVERIFY(!session.approximations());
+    QVERIFY(!run.approximations());
     QVERIFY(report().find("Inf") == std::string::npos);
     QVERIFY(window.text().find("Inf") == std::string::npos);
 }
@@ -662,28 +662,28 @@ void TestAdjustment::valuesBeyondRange()
 void TestAdjustment::reportMustNotReplaceInput()
 {
     const QString input = write("in.txt", kSample);
-    Session session;
+    RunState run;
     CapturedWindow window;
-    const CommandResult result = session.EnterData(input.toStdString(), input.toStdString(), window);
+    const CommandResult result = run.EnterData(input.toStdString(), input.toStdString(), window);
     QCOMPARE(result.outcome, Outcome::Failed);
     QVERIFY(result.message.find("would replace the input file") != std::string::npos);
-    QVERIFY(!session.dataEntered());
+    QVERIFY(!run.dataEntered());
     QCOMPARE(slurp(input), std::string(kSample));
 }
 
 void TestAdjustment::unwritableReport()
 {
     QVERIFY(QDir(dir_.path()).mkdir("folder"));
-    Session session;
+    RunState run;
     CapturedWindow window;
-    const CommandResult result = session.EnterData(write("in.txt", kSample).toStdString(),
+    const CommandResult result = run.EnterData(write("in.txt", kSample).toStdString(),
                                                    path("folder").toStdString(), window);
     QCOMPARE(result.outcome, Outcome::Failed);
     QVERIFY(result.message.find("Cannot create the report file") != std::string::npos);
-    QVERIFY(!session.dataEntered());
+    QVERIFY(!run.dataEntered());
     QCOMPARE(window.shown, 0);
     // Another report file: the command works now.
-    QVERIFY(session.EnterData(path("in.txt").toStdString(), path("report.txt").toStdString(), window).done());
+    QVERIFY(run.EnterData(path("in.txt").toStdString(), path("report.txt").toStdString(), window).done());
 }
 
 // The corrections table numbers its points as 16-bit whole numbers: with
@@ -704,14 +704,14 @@ void TestAdjustment::pointNumbersPast16Bits()
         }
     }
     content += "0 0 0\n";
-    Session session;
+    RunState run;
     CapturedWindow window;
-    QVERIFY(enter(session, window, content).done());
-    QCOMPARE(session.data().m, pairs);
-    const CommandResult result = session.GeneralizedLs(window);
+    QVERIFY(enter(run, window, content).done());
+    QCOMPARE(run.data().m, pairs);
+    const CommandResult result = run.GeneralizedLs(window);
     QCOMPARE(result.outcome, Outcome::Failed);
     QVERIFY2(result.message.find("Overflow") != std::string::npos, result.message.c_str());
-    QVERIFY(session.reportOpen());
+    QVERIFY(run.reportOpen());
     const std::string text = report();
     const std::size_t lastRow = text.rfind("\r\n 32767 ");
     QVERIFY(lastRow != std::string::npos);

@@ -150,7 +150,7 @@ void TestTamrikWindow::enterDataNeedsBothFiles()
              QStringList({"All Files|*.*|Text Files|*.txt", "All Files|*.*|Random Files|*.raf"}));
     click("Command3");
     QCOMPARE(dialogs_.messages.size(), 2);
-    QVERIFY(form_->session().dataEntered());
+    QVERIFY(form_->run().dataEntered());
     QVERIFY(form_->form2() && form_->form2()->isVisible());
 
     click("Command3");
@@ -196,7 +196,7 @@ void TestTamrikWindow::exampleRun()
     click("Command8");
     QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.messages.join('|')));
     // The report is still open, and already holds everything.
-    QVERIFY(form_->session().reportOpen());
+    QVERIFY(form_->run().reportOpen());
     QCOMPARE(slurp(report()), slurp(examples() + expectedReport));
     QCOMPARE(windowText(), slurp(fixture(qPrintable(expectedWindow))));
 
@@ -283,7 +283,7 @@ void TestTamrikWindow::readErrorLeavesWindowUsable()
     choose(input, report());
     click("Command3");
     QCOMPARE(dialogs_.messages, QStringList({input + ": line 4: the file ends where a number was expected"}));
-    QVERIFY(!form_->session().dataEntered());
+    QVERIFY(!form_->run().dataEntered());
     QVERIFY(!QFile::exists(report()));
     QVERIFY(!form_->form2());
     click("Command7");
@@ -299,7 +299,7 @@ void TestTamrikWindow::readErrorLeavesWindowUsable()
     click("Command1");
     click("Command3");
     QCOMPARE(dialogs_.messages.size(), 3);
-    QVERIFY(form_->session().dataEntered());
+    QVERIFY(form_->run().dataEntered());
     click("Command8");
     QCOMPARE(dialogs_.messages.size(), 3);
     QCOMPARE(slurp(report()), slurp(examples() + "sample-report.txt"));
@@ -341,7 +341,7 @@ void TestTamrikWindow::singularEndsTheRun()
     QCOMPARE(dialogs_.messages, QStringList({message}));
     QCOMPARE(ended.count(), 1);
     QCOMPARE(ended.at(0).at(0).toInt(), 1);
-    QVERIFY(!form_->session().reportOpen());
+    QVERIFY(!form_->run().reportOpen());
     QVERIFY(!form_->isVisible());
     QVERIFY(!form_->form2()->isVisible());
     const std::string text = slurp(report());
@@ -364,7 +364,7 @@ void TestTamrikWindow::endClosesReport()
     click("Command4");
     QCOMPARE(ended.count(), 1);
     QCOMPARE(ended.at(0).at(0).toInt(), 0);
-    QVERIFY(!form_->session().reportOpen());
+    QVERIFY(!form_->run().reportOpen());
     QVERIFY(!form_->isVisible());
     QCOMPARE(slurp(report()), slurp(examples() + "sample-perturb-report.txt"));
 

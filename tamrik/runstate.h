@@ -61,12 +61,12 @@ inline constexpr const char* kDataAlreadyEntered = " Data have already been ente
 inline constexpr const char* kEnterDataFirst = " Enter input data first";
 inline constexpr const char* kApproximationsAlreadyEntered = " Approximate values have already entered";
 
-class Session {
+class RunState {
 public:
-    Session() = default;
-    ~Session();
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    RunState() = default;
+    ~RunState();
+    RunState(const RunState&) = delete;
+    RunState& operator=(const RunState&) = delete;
 
     // "Enter data": reads the input file, creates the report (an existing
     // file of that name is replaced), shows the window and prints the heading

@@ -1,4 +1,4 @@
-#include "session.h"
+#include "runstate.h"
 
 #include <filesystem>
 #include <new>
@@ -29,13 +29,13 @@ bool sameFile(const std::string& inputPath, const std::string& reportPath)
 
 }  // namespace
 
-Session::~Session()
+RunState::~RunState()
 {
     End();
 }
 
 template <typename Command>
-CommandResult Session::guarded(Command command)
+CommandResult RunState::guarded(Command command)
 {
     CommandResult result;
     try {
@@ -67,7 +67,7 @@ CommandResult Session::guarded(Command command)
     return result;
 }
 
-CommandResult Session::EnterData(const std::string& inputPath, const std::string& reportPath,
+CommandResult RunState::EnterData(const std::string& inputPath, const std::string& reportPath,
                                  ResultWindow& window)
 {
     if (dataEntered_) {
@@ -90,7 +90,7 @@ CommandResult Session::EnterData(const std::string& inputPath, const std::string
     });
 }
 
-void Session::computeApproximateValues(ResultWindow& window, bool perturb)
+void RunState::computeApproximateValues(ResultWindow& window, bool perturb)
 {
     const ApproximateValues values = ComputeApproximateValues(data_, perturb);
     parameters_ = values.start;
@@ -98,7 +98,7 @@ void Session::computeApproximateValues(ResultWindow& window, bool perturb)
     PrintApproximateValues(*reportOut_, Target::Report, values);
 }
 
-CommandResult Session::CalculateApproximateValues(ResultWindow& window)
+CommandResult RunState::CalculateApproximateValues(ResultWindow& window)
 {
     if (!dataEntered_) {
         return refused(kEnterDataFirst);
@@ -116,7 +116,7 @@ CommandResult Session::CalculateApproximateValues(ResultWindow& window)
     return result;
 }
 
-CommandResult Session::GeneralizedLs(ResultWindow& window)
+CommandResult RunState::GeneralizedLs(ResultWindow& window)
 {
     if (!dataEntered_) {
         return refused(kEnterDataFirst);
@@ -130,7 +130,7 @@ CommandResult Session::GeneralizedLs(ResultWindow& window)
     });
 }
 
-CommandResult Session::End()
+CommandResult RunState::End()
 {
     if (!reportOpen()) {
         return {};
@@ -145,7 +145,7 @@ CommandResult Session::End()
 
 void RunBatch(const std::string& inputPath, const std::string& reportPath, bool perturb)
 {
-    Session session;
+    RunState run;
     NoWindow window;
     auto require = [](const CommandResult& result) {
         if (result.error) {
@@ -155,12 +155,12 @@ void RunBatch(const std::string& inputPath, const std::string& reportPath, bool 
             throw shell::Error(shell::Error::Kind::Read, result.message);
         }
     };
-    require(session.EnterData(inputPath, reportPath, window));
+    require(run.EnterData(inputPath, reportPath, window));
     if (perturb) {
-        require(session.CalculateApproximateValues(window));
+        require(run.CalculateApproximateValues(window));
     }
-    require(session.GeneralizedLs(window));
-    require(session.End());
+    require(run.GeneralizedLs(window));
+    require(run.End());
 }
 
 }  // namespace tamrik
