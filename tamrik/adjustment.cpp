@@ -68,10 +68,15 @@ bool finite(const Matrix3& a)
 
 // Reals past the double range would print as "Inf" or "NaN": the
 // computation stops before showing them.  `what` names the quantities.
+shell::Error beyondRange(const std::string& what)
+{
+    return shell::overflowError(what + " beyond the range of a real");
+}
+
 void requireFinite(bool isFinite, const std::string& what)
 {
     if (!isFinite) {
-        throw shell::overflowError(what + " beyond the range of a real");
+        throw beyondRange(what);
     }
 }
 
@@ -97,9 +102,9 @@ Vector3 multiply(const Matrix3& inverse, const Vector3& r)
 // The weight of one condition: the reciprocal of its variance propagated from
 // the control coordinate (factor -1) and from u and v (factors b and c, or h
 // and k).
-double conditionWeight(double sControl, double bu, double sU, double cv, double sV, std::size_t point)
+double conditionWeight(double sControl, double b, double sU, double c, double sV, std::size_t point)
 {
-    const double variance = sControl * sControl + (bu * sU) * (bu * sU) + (cv * sV) * (cv * sV);
+    const double variance = sControl * sControl + (b * sU) * (b * sU) + (c * sV) * (c * sV);
     if (variance == 0) {
         throw shell::arithmeticError("division by zero: the condition of point " + std::to_string(point + 1) +
                                      " has no variance (its standard errors are 0)");
@@ -255,14 +260,14 @@ void accumulateNormals(const PointData& data, const Parameters& start, StepValue
         s.fx[i] = data.X[i] - (a + b * data.u[i] + c * data.v[i]);
         s.fy[i] = data.Y[i] - (g + h * data.u[i] + k * data.v[i]);
         if (!finite({s.fx[i], s.fy[i]})) {
-            requireFinite(false, ofPoint("the misclosures", i));
+            throw beyondRange(ofPoint("the misclosures", i));
         }
     }
     for (std::size_t i = 0; i < m; ++i) {
         s.Wcx[i] = conditionWeight(data.sX[i], b, data.sU[i], c, data.sV[i], i);
         s.Wcy[i] = conditionWeight(data.sY[i], h, data.sU[i], k, data.sV[i], i);
         if (!finite({s.Wcx[i], s.Wcy[i]})) {
-            requireFinite(false, ofPoint("the weights", i));
+            throw beyondRange(ofPoint("the weights", i));
         }
     }
     for (std::size_t i = 0; i < m; ++i) {
@@ -301,7 +306,7 @@ void computeCorrections(const PointData& data, const Parameters& start, StepValu
             s.Vx[row] = s.kx[i] * Bx[j] * Qx[j];
             s.Vy[row] = s.ky[i] * By[j] * Qy[j];
             if (!finite({s.Vx[row], s.Vy[row]})) {
-                requireFinite(false, ofPoint("the corrections", i));
+                throw beyondRange(ofPoint("the corrections", i));
             }
             s.vPvx += weightedSquare(s.Vx[row], Qx[j]);
             s.vPvy += weightedSquare(s.Vy[row], Qy[j]);
