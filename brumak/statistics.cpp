@@ -264,6 +264,7 @@ StatisticsRun ComputeStatistics(const std::string& inputPath, const std::string&
     StatisticsRun run;
     try {
         shell::FieldReader in = shell::FieldReader::open(inputPath);
+        shell::refuseReportOverInput(inputPath, reportPath);
         shell::ReportFile report(reportPath);
         shell::Printer out(report);
         try {

@@ -1,6 +1,5 @@
 #include "runstate.h"
 
-#include <filesystem>
 #include <new>
 
 namespace tamrik {
@@ -17,14 +16,6 @@ CommandResult refused(std::string message)
 CommandResult stopped(Outcome outcome, const shell::Error& error)
 {
     return {outcome, error.what(), error};
-}
-
-// The report is created as soon as the data are read and replaces any file
-// of its name: it must not be the input file itself.
-bool sameFile(const std::string& inputPath, const std::string& reportPath)
-{
-    std::error_code ec;
-    return std::filesystem::equivalent(inputPath, reportPath, ec) && !ec;
 }
 
 }  // namespace
@@ -73,10 +64,10 @@ CommandResult RunState::EnterData(const std::string& inputPath, const std::strin
     if (dataEntered_) {
         return refused(kDataAlreadyEntered);
     }
-    if (sameFile(inputPath, reportPath)) {
-        return stopped(Outcome::Failed,
-                       shell::Error(shell::Error::Kind::File, "The report would replace the input file '" + inputPath +
-                                                                  "': choose another report file with \"File out\""));
+    try {
+        shell::refuseReportOverInput(inputPath, reportPath);
+    } catch (const shell::Error& e) {
+        return stopped(Outcome::Failed, e);
     }
     return guarded([&] {
         PointData data = ReadPointData(inputPath);

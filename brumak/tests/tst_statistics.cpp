@@ -46,6 +46,7 @@ private slots:
     void unreadableInputTouchesNothing();
     void unwritableReport();
     void rerunReplacesReport();
+    void reportOverInputRefused();
 
 private:
     // Writes `content` as an input file and runs the computation into report.txt.
@@ -284,6 +285,16 @@ void TestStatistics::rerunReplacesReport()
     const std::string second = slurp(path("report.txt"));
     QVERIFY(second != first);
     QVERIFY(second.rfind("This job has  1  Sets and  2  Measurements\r\n", 0) == 0);
+}
+
+void TestStatistics::reportOverInputRefused()
+{
+    std::ofstream(path("in.txt").toStdString()) << "1 2\n1\n2\n";
+    const StatisticsRun run = ComputeStatistics(path("in.txt").toStdString(), path("./in.txt").toStdString());
+    QVERIFY(!run.ok());
+    QCOMPARE(run.error->kind(), Error::Kind::File);
+    QVERIFY(QString(run.error->what()).contains("would replace the input file"));
+    QCOMPARE(slurp(path("in.txt")), std::string("1 2\n1\n2\n"));
 }
 
 QTEST_APPLESS_MAIN(TestStatistics)

@@ -100,6 +100,10 @@ void ReportFile::write(std::string_view chars)
     if (file_ == nullptr) {
         throw fileError("write the closed report file", path_, 0);
     }
+    if (failed_) {
+        // Writing failed before: go on and the report would have a gap.
+        throw fileError("write the report file", path_, EIO);
+    }
     buffer_.append(chars);
     if (buffer_.size() >= kBufferSize) {
         writeBuffer();
@@ -171,6 +175,15 @@ void ReportFile::finish(bool keep)
     if (ec) {
         fs::remove(sidePath_, ec);
         throw fileError("replace the report file", path_, ec.value());
+    }
+}
+
+void refuseReportOverInput(const std::string& inputPath, const std::string& reportPath)
+{
+    std::error_code ec;
+    if (fs::equivalent(inputPath, reportPath, ec) && !ec) {
+        throw Error(Error::Kind::File, "The report would replace the input file '" + inputPath +
+                                           "': choose another report file with \"File out\"");
     }
 }
 

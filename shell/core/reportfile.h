@@ -52,4 +52,8 @@ private:
     bool failed_ = false;
 };
 
+// A report replaces any file of its name, so it must never be the input file
+// it is computed from: throws shell::Error (File) when both name one file.
+void refuseReportOverInput(const std::string& inputPath, const std::string& reportPath);
+
 }  // namespace shell
