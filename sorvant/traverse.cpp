@@ -38,6 +38,7 @@ struct Heading {
     std::string title;
     double sigmaAngle = 0.0;  // seconds
     double K = 0.0;           // distance accuracy: sd = d / K
+    int lineOfK = 0;
     std::array<double, 4> X{};  // P1..P4
     std::array<double, 4> Y{};
 };
@@ -48,11 +49,18 @@ Heading readHeading(shell::FieldReader& in)
     h.title = in.text();
     h.sigmaAngle = in.real();
     h.K = in.real();
+    h.lineOfK = in.line();
     for (int p = 0; p < 4; ++p) {
         h.X[p] = in.real();
         h.Y[p] = in.real();
     }
     return h;
+}
+
+// A refusal of the file's data, told with the place in the file.
+shell::Error dataError(const shell::FieldReader& in, int line, const std::string& what)
+{
+    return shell::Error(shell::Error::Kind::Arithmetic, in.name() + ": line " + std::to_string(line) + ": " + what);
 }
 
 // The first reading: the number of records before the terminating 0, 0.
@@ -73,7 +81,8 @@ int countStations(const std::string& inputPath)
         }
         ++count;
         if (count > kMaxStations) {
-            throw shell::overflowError(in.name() + ": more than 32767 observation records; stations are numbered with 16-bit whole numbers");
+            throw shell::overflowError(in.name() + ": more than 32767 observation records; stations are numbered "
+                                                   "with 16-bit whole numbers");
         }
         if (distance == 0.0 && zeroDistanceRecord == 0) {
             zeroDistanceRecord = count;
@@ -85,14 +94,14 @@ int countStations(const std::string& inputPath)
                            in.name() + ": no observation record before the terminating record 0, 0");
     }
     if (h.K == 0.0) {
-        throw shell::arithmeticError("division by zero: the distance accuracy K is 0 in " + in.name() +
-                                     " (the standard error of a distance d is d / K)");
+        throw dataError(in, h.lineOfK,
+                        "the distance accuracy K is 0, but the standard error of a distance d is d / K");
     }
     if (zeroDistanceRecord != 0 && zeroDistanceRecord < count) {
-        throw shell::arithmeticError(in.name() + ": line " + std::to_string(zeroDistanceLine) + ": distance " +
-                                     std::to_string(zeroDistanceRecord) +
-                                     " is 0, so its standard error d / K is 0 and the leg cannot be "
-                                     "adjusted; only the last record's distance may be 0");
+        throw dataError(in, zeroDistanceLine,
+                        "distance " + std::to_string(zeroDistanceRecord) +
+                            " is 0, so its standard error d / K is 0 and the leg cannot be adjusted; only the "
+                            "last record's distance may be 0");
     }
     return static_cast<int>(count);
 }
