@@ -199,26 +199,14 @@ void ConvertDegreesToDms(double& value)
     value = shell::leadingNumber(DegreesToDmsText(value));
 }
 
-namespace {
-
-double finiteAngle(double value, const char* what)
-{
-    if (!std::isfinite(value)) {
-        throw shell::overflowError(std::string(what) + " is beyond the range of a real");
-    }
-    return value;
-}
-
-}  // namespace
-
 double DegreesToGrads(double degrees)
 {
-    return finiteAngle(degrees / 0.9, "the angle in grads");
+    return shell::finiteReal(degrees / 0.9, "the angle in grads");
 }
 
 double GradsToDegrees(double grads)
 {
-    return finiteAngle(grads * 0.9, "the angle in degrees");
+    return shell::finiteReal(grads * 0.9, "the angle in degrees");
 }
 
 }  // namespace sorvant

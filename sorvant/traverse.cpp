@@ -24,15 +24,6 @@ const double kArcSecond = kPi / 180.0 / 3600.0;
 // Station numbers are 16-bit whole numbers.
 constexpr std::int64_t kMaxStations = 32767;
 
-// A value that must stay a real number: an overflow otherwise.
-double finite(double value, const char* what)
-{
-    if (!std::isfinite(value)) {
-        throw shell::overflowError(std::string(what) + " is beyond the range of a real");
-    }
-    return value;
-}
-
 // Everything before the records: read alike by both readings of the file.
 struct Heading {
     std::string title;
@@ -250,17 +241,17 @@ void Traverse::misclosures()
     }
     w_ = {azimuthMiss, h_.X[2] - xs_[n_], h_.Y[2] - ys_[n_]};
     for (double value : w_) {
-        finite(value, "a misclosure");
+        shell::finiteReal(value, "a misclosure");
     }
     run_.misclosures = w_;
 }
 
 // The coefficients of every observation in the linearised conditions, in
 // the order angle 1, distance 1, .., angle n-1, distance n-1, angle n.
-// Angle i turns every leg after it, so it moves the end station by the sum
-// of those legs turned by 90 degrees: (sum d cos az, -sum d sin az); it
-// turns the closing azimuth by 1.  Distance i moves the end station along
-// its leg: (sin az, cos az).  The sums run with j ascending.
+// Angle i turns every leg from station i on, so it moves the end station by
+// the sum of those legs turned by 90 degrees, (sum d cos az, -sum d sin az)
+// per radian, and turns the closing azimuth by 1.  Distance i moves the end
+// station along its leg: (sin az, cos az).  The sums run with j ascending.
 void Traverse::conditionRows()
 {
     const std::size_t legs = static_cast<std::size_t>(n_);
@@ -306,7 +297,7 @@ void Traverse::conditionMatrix()
         }
     }
     for (double value : m_) {
-        finite(value, "an element of the M-matrix");
+        shell::finiteReal(value, "an element of the M-matrix");
     }
 }
 
@@ -386,7 +377,7 @@ void Traverse::unitWeight()
     for (int i = 1; i < n_; ++i) {
         sumDistances_ = sumDistances_ + vDistance_[i] * vDistance_[i];
     }
-    sigma0_ = finite(std::sqrt(vpv_ / 3.0), "the standard error of unit weight");
+    sigma0_ = shell::finiteReal(std::sqrt(vpv_ / 3.0), "the standard error of unit weight");
     run_.sigma0 = sigma0_;
     run_.angleCorrections.assign(vAngle_.begin() + 1, vAngle_.end());
     run_.distanceCorrections.assign(vDistance_.begin() + 1, vDistance_.end() - 1);
