@@ -617,6 +617,14 @@ double wholePart(double value)
     return std::floor(value);
 }
 
+double finiteReal(double value, std::string_view what)
+{
+    if (!std::isfinite(value)) {
+        throw overflowError(std::string(what) + " is beyond the range of a real");
+    }
+    return value;
+}
+
 std::int16_t checkedInt16(std::int64_t value, std::string_view what)
 {
     return checked<std::int16_t>(value, what, "16-bit");

@@ -99,6 +99,11 @@ std::int32_t roundToInt32(double value, std::string_view what);
 // The whole part of a real: the largest whole number not above it.
 double wholePart(double value);
 
+// A computed real that must stay a number: an infinite or NaN value (an
+// overflow somewhere before) throws shell::Error (Overflow) with the message
+// "Overflow: <what> is beyond the range of a real".
+double finiteReal(double value, std::string_view what);
+
 // Arithmetic on 16- and 32-bit counts: the result must stay in range.
 std::int16_t checkedInt16(std::int64_t value, std::string_view what);
 std::int32_t checkedInt32(std::int64_t value, std::string_view what);

@@ -7,6 +7,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 using shell::Error;
 
@@ -30,6 +31,7 @@ private slots:
     void roundingToWhole();
     void wholeOverflow();
     void checkedCounts();
+    void finiteReals();
 };
 
 void TestNumText::decimalFormIsCorrectlyRounded()
@@ -339,6 +341,21 @@ void TestNumText::checkedCounts()
         QVERIFY(QString(e.what()).contains("cells of the triangle"));
     }
     QVERIFY_THROWS_EXCEPTION(Error, shell::checkedInt32(std::int64_t(1) << 31, "x"));
+}
+
+void TestNumText::finiteReals()
+{
+    QCOMPARE(shell::finiteReal(-1.5e308, "x"), -1.5e308);
+    for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                       std::nan("")}) {
+        try {
+            shell::finiteReal(bad, "the sum");
+            QFAIL("no overflow");
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::Overflow);
+            QCOMPARE(QString(e.what()), QString("Overflow: the sum is beyond the range of a real"));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestNumText)

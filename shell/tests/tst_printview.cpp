@@ -108,6 +108,7 @@ private slots:
     void paintsWithoutCrashing_data();
     void paintsWithoutCrashing();
     void paintsSelectionAndKeepsColumns();
+    void greekCharset();
     void horizontalScrollShiftsColumns();
     void twipsConversion_data();
     void twipsConversion();
@@ -599,6 +600,36 @@ void TestPrintView::paintsSelectionAndKeepsColumns()
     // Selected characters are still drawn, in the highlighted text colour.
     const QColor hlText = v.palette().color(QPalette::HighlightedText);
     QVERIFY(countColour(img, v.cellRect(0, 1), hlText) > 0);
+}
+
+void TestPrintView::greekCharset()
+{
+    QCOMPARE(shell::charsetChar(shell::Charset::Latin1, 0xF3), u'\u00F3');
+    QCOMPARE(shell::charsetChar(shell::Charset::Greek, 'M'), u'M');
+    QCOMPARE(shell::charsetChar(shell::Charset::Greek, static_cast<unsigned char>(shell::kGreekSigma)), u'\u03C3');
+    QCOMPARE(shell::charsetChar(shell::Charset::Greek, 0xC1), u'\u0391');  // capital alpha
+    QCOMPARE(shell::charsetChar(shell::Charset::Greek, 0xFE), u'\u03CE');
+    QCOMPARE(shell::charsetChar(shell::Charset::Greek, 0xB0), u'\u00B0');  // degree sign
+    QCOMPARE(shell::charsetChar(shell::Charset::Greek, 0xA4), u'\u20AC');
+    QCOMPARE(shell::charsetChar(shell::Charset::Greek, 0xD2), u'\0');      // undefined
+
+    PrintView v;
+    v.resize(400, 200);
+    v.write(std::string("a") + shell::kGreekSigma + "b\xD2M");
+    v.endLine();
+    QCOMPARE(v.charset(), shell::Charset::Latin1);
+    QCOMPARE(v.text(), QString::fromUtf16(u"a\u00F3b\u00D2M"));
+    v.setCharset(shell::Charset::Greek);
+    QCOMPARE(v.text(), QString::fromUtf16(u"a\u03C3b\uFFFDM"));
+    QCOMPARE(v.line(0), std::string("a\xF3") + "b\xD2M");  // the bytes stay as printed
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    // One cell per byte: sigma is drawn in column 1, the undefined byte is a
+    // blank, and M keeps column 4.
+    const QImage img = v.viewport()->grab().toImage();
+    QVERIFY(inkIn(img, v.cellRect(0, 1)) > 0);
+    QCOMPARE(inkIn(img, v.cellRect(0, 3).adjusted(1, 0, -1, 0)), 0);
+    QVERIFY(inkIn(img, v.cellRect(0, 4)) > 0);
 }
 
 void TestPrintView::horizontalScrollShiftsColumns()

@@ -51,14 +51,24 @@ void reserveFor(std::vector<T>& v, std::size_t needed, std::size_t minimum)
         v.reserve(grownCapacity(v.capacity(), needed, minimum));
 }
 
-// A character as drawn: the text is 8-bit and shown as Latin-1; control
-// characters would have no glyph (or a glyph of another width), so they
+// A character as drawn: the text is 8-bit and shown in the view's character
+// set (Latin-1 unless set); control characters and bytes the set leaves
+// undefined would have no glyph (or a glyph of another width), so they
 // become blanks and every byte keeps exactly one cell.
-QChar displayChar(unsigned char c)
+QChar displayChar(Charset charset, unsigned char c)
 {
     if (c < 0x20 || (c >= 0x7f && c < 0xa0))
         return QChar(u' ');
-    return QChar(static_cast<char16_t>(c));
+    const char16_t u = charsetChar(charset, c);
+    return QChar(u != 0 ? u : u' ');
+}
+
+// A character as copied: Latin-1 bytes unchanged, a byte that the set
+// leaves undefined as the replacement character.
+QChar copiedChar(Charset charset, unsigned char c)
+{
+    const char16_t u = charsetChar(charset, c);
+    return QChar(u != 0 || c == 0 ? u : u'\uFFFD');
 }
 
 bool isWordChar(char c)
@@ -162,6 +172,12 @@ void PrintView::clear()
     viewport()->update();
 }
 
+void PrintView::setCharset(Charset charset)
+{
+    charset_ = charset;
+    viewport()->update();
+}
+
 std::int64_t PrintView::lineCount() const
 {
     return static_cast<std::int64_t>(starts_.size());
@@ -218,7 +234,7 @@ QString PrintView::textBetween(TextPos from, TextPos to) const
         const std::int64_t e = l == to.line ? to.column : lineLength(l);
         const char* src = lineData(l);
         for (std::int64_t c = b; c < e; ++c)
-            *dst++ = QChar(static_cast<char16_t>(static_cast<unsigned char>(src[c])));
+            *dst++ = copiedChar(charset_, static_cast<unsigned char>(src[c]));
         if (l < to.line)
             *dst++ = QChar(u'\n');
     }
@@ -520,7 +536,7 @@ void PrintView::paintEvent(QPaintEvent* event)
         buf.resize(static_cast<qsizetype>(c1 - c0));
         QChar* dst = buf.data();
         for (std::int64_t c = c0; c < c1; ++c)
-            *dst++ = displayChar(static_cast<unsigned char>(src[c]));
+            *dst++ = displayChar(charset_, static_cast<unsigned char>(src[c]));
 
         auto drawRun = [&] {
             if (fixedPitch_) {

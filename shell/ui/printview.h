@@ -2,6 +2,7 @@
 // results, help and sample-input window.
 #pragma once
 
+#include "charset.h"
 #include "textsink.h"
 
 #include <QAbstractScrollArea>
@@ -32,6 +33,11 @@ public:
 
     // Removes every line (a window's "clear").
     void clear();
+
+    // The 8-bit character set in which the bytes are shown and copied:
+    // Latin-1 unless set otherwise (Greek for a window with Greek letters).
+    void setCharset(Charset charset);
+    Charset charset() const { return charset_; }
 
     // Lines held, counting an open (unended) last line.
     std::int64_t lineCount() const;
@@ -132,6 +138,7 @@ private:
     // time, like chars_, so that the spare room stays small.
     std::vector<std::uint64_t> starts_;
     bool lineOpen_ = false;          // the last line is still being written
+    Charset charset_ = Charset::Latin1;
     std::int64_t longest_ = 0;
 
     bool dirty_ = false;             // scroll ranges lag behind the text

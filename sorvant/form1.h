@@ -1,0 +1,48 @@
+// The traverse window: the batch commands of the adjustment and a frame of
+// angle conversions between packed angles, decimal degrees and grads.
+#pragma once
+
+#include "dialogs.h"
+#include "printwindow.h"
+#include "toolframe.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include <functional>
+
+namespace sorvant {
+
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(shell::Dialogs& dialogs, QWidget* parent = nullptr);
+
+    shell::ToolFrame* toolFrame() const { return frame_; }
+    // The help window, once "Help" has created it.
+    shell::PrintWindow* form2() const { return form2_; }
+
+private:
+    void adjustTraverse();
+    void showHelp();
+    QWidget* buildConversions();
+    QLineEdit* addBox(const QString& name);
+
+    // Reads `source` by leading-number reading, converts, and writes the
+    // target text; a conversion that fails shows its message and leaves the
+    // target as it was.
+    void convert(QLineEdit* source, QLineEdit* target, const std::function<QString(double)>& conversion);
+    // A packed angle in decimal degrees; a refused angle shows the refusal
+    // and stays as it was.
+    double packedToDegrees(double packed);
+
+    shell::Dialogs& dialogs_;
+    shell::ToolFrame* frame_;
+    shell::PrintWindow* form2_ = nullptr;
+    QLineEdit* packed_;   // Text1
+    QLineEdit* degrees_;  // Text2
+    QLineEdit* grads_;    // Text3
+    QLineEdit* gradsOfDegrees_;  // Text4
+};
+
+}  // namespace sorvant

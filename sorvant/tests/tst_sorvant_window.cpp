@@ -1,0 +1,319 @@
+// The traverse window driven as a user drives it, with scripted dialogs:
+// the conversion frame, the adjustment through "Start", and the help window.
+#include "charset.h"
+#include "form1.h"
+
+#include <QtTest>
+
+#include <fstream>
+#include <sstream>
+
+using sorvant::Form1;
+
+namespace {
+
+std::string slurp(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+QString examples()
+{
+    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/sorvant/";
+}
+
+const QString kRefused = "Degrees or seconds larger than 59.99999999";
+
+}  // namespace
+
+class TestSorvantWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void captions();
+    void conversions_data();
+    void conversions();
+    void conversionsChangeOnlyTheirTarget();
+    void startNeedsBothFiles();
+    void workedExample();
+    void failureKeepsWindowUsable();
+    void help();
+    void information();
+
+private:
+    QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
+    QString caption(const QString& name) const
+    {
+        if (auto* b = form_->findChild<QPushButton*>(name)) {
+            return b->text();
+        }
+        if (auto* l = form_->findChild<QLabel*>(name)) {
+            return l->text();
+        }
+        if (auto* g = form_->findChild<QGroupBox*>(name)) {
+            return g->title();
+        }
+        return QString("<no %1>").arg(name);
+    }
+    void click(const QString& name)
+    {
+        auto* b = form_->findChild<QPushButton*>(name);
+        QVERIFY2(b, qPrintable(name));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void choose(const QString& input, const QString& output)
+    {
+        dialogs_.files << input;
+        click("Command1");
+        dialogs_.files << output;
+        click("Command2");
+    }
+    QString write(const QString& name, const std::string& content)
+    {
+        std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary) << content;
+        return dir_.filePath(name);
+    }
+
+    QTemporaryDir dir_;
+    shell::ScriptedDialogs dialogs_;
+    Form1* form_ = nullptr;
+};
+
+void TestSorvantWindow::init()
+{
+    dialogs_ = shell::ScriptedDialogs();
+    form_ = new Form1(dialogs_);
+    form_->show();
+}
+
+void TestSorvantWindow::cleanup()
+{
+    delete form_;
+    form_ = nullptr;
+}
+
+void TestSorvantWindow::captions()
+{
+    QCOMPARE(form_->windowTitle(), "Traverse adjustment by conditions");
+    const QList<QPair<QString, QString>> expected{
+        {"Frame1", "Batch process"},
+        {"Command1", "File in"},
+        {"Label1", "  None"},
+        {"Command2", "File out"},
+        {"Label2", "  None"},
+        {"Command3", "Start"},
+        {"Command5", "Information"},
+        {"Command6", "Help"},
+        {"Command4", "End"},
+        {"Frame2", "convert angle DMS To DDD.MMSSS To Grads"},
+        {"Label3", "   D.mmssssssssss"},
+        {"Label4", "   D.ddddddddddddd"},
+        {"Label5", "          Grads"},
+        {"Label6", "         Grads"},
+        {"Command7", "Convert D.mmsss-->D.dddd"},
+        {"Command8", "Convert D.dddd-->D.mmsss"},
+        {"Command9", "Convert D.mmss To Grads"},
+        {"Command10", "Convert D.dddd To Grads"},
+        {"Command11", "Convert Grads To D.dddd"},
+    };
+    for (const auto& [name, text] : expected) {
+        QCOMPARE(caption(name), text);
+    }
+    for (const char* name : {"Text1", "Text2", "Text3", "Text4"}) {
+        QCOMPARE(box(name)->text(), QString("0.00"));
+    }
+    // Frame2 stands below the batch frame; Command11 under Command9.
+    auto* frame1 = form_->findChild<QWidget*>("Frame1");
+    auto* frame2 = form_->findChild<QWidget*>("Frame2");
+    QVERIFY(frame2->geometry().top() >= frame1->geometry().bottom());
+    auto* c9 = form_->findChild<QWidget*>("Command9");
+    auto* c11 = form_->findChild<QWidget*>("Command11");
+    QVERIFY(c11->geometry().top() > c9->geometry().bottom() - 1);
+    QCOMPARE(c11->geometry().left(), c9->geometry().left());
+}
+
+void TestSorvantWindow::conversions_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("message");  // empty: none
+
+    QTest::newRow("35.2837 to degrees") << "Command7" << "Text1" << "35.2837" << "Text2" << "35.476944444" << "";
+    QTest::newRow("0.3 to degrees") << "Command7" << "Text1" << "0.3" << "Text2" << ".500000000" << "";
+    QTest::newRow("60 minutes") << "Command7" << "Text1" << "12.60" << "Text2" << "12.600000000" << kRefused;
+    QTest::newRow("60 seconds") << "Command7" << "Text1" << "12.5960" << "Text2" << "12.596000000" << kRefused;
+    QTest::newRow("negative packed angle") << "Command7" << "Text1" << "-10.3" << "Text2" << "-10.300000000"
+                                           << kRefused;
+    QTest::newRow("1.15 falls short in binary") << "Command7" << "Text1" << "1.15" << "Text2" << "1.250000000"
+                                                << "";
+    QTest::newRow("blanks and words") << "Command7" << "Text1" << " 35.28 37 deg" << "Text2" << "35.476944444"
+                                      << "";
+    QTest::newRow("no digits") << "Command7" << "Text1" << "none" << "Text2" << ".000000000" << "";
+    QTest::newRow("30.0041666666667 to packed") << "Command8" << "Text2" << "30.0041666666667" << "Text1"
+                                                << " 30.0015" << "";
+    QTest::newRow("0.5 to packed") << "Command8" << "Text2" << "0.5" << "Text1" << " .3" << "";
+    QTest::newRow("-0.5 to packed") << "Command8" << "Text2" << "-0.5" << "Text1" << "-1.3" << "";
+    QTest::newRow("packed to grads") << "Command9" << "Text1" << "35.2837" << "Text3" << "39.418827160" << "";
+    QTest::newRow("refused packed to grads") << "Command9" << "Text1" << "12.60" << "Text3" << "14.000000000"
+                                             << kRefused;
+    QTest::newRow("90 degrees to grads") << "Command10" << "Text2" << "90" << "Text4" << "100.000000000" << "";
+    QTest::newRow("100 grads to degrees") << "Command11" << "Text3" << "100" << "Text2" << "90.000000000" << "";
+    // Beyond the 16-bit whole degrees, or beyond the reals: a message, and
+    // the target keeps its text.
+    const QString range = "Overflow: the angle %1 has whole degrees outside -32768 to 32767";
+    QTest::newRow("40000 to degrees") << "Command7" << "Text1" << "40000" << "Text2" << "0.00" << range.arg("40000");
+    QTest::newRow("-32769 to packed") << "Command8" << "Text2" << "-32769" << "Text1" << "0.00"
+                                      << range.arg("-32769");
+    QTest::newRow("40000 to grads") << "Command9" << "Text1" << "40000" << "Text3" << "0.00" << range.arg("40000");
+    QTest::newRow("grads beyond the reals") << "Command10" << "Text2" << "1.7e308" << "Text4" << "0.00"
+                                            << "Overflow: the angle in grads is beyond the range of a real";
+    QTest::newRow("number beyond the reals") << "Command11" << "Text3" << "1e999" << "Text2" << "0.00"
+                                             << "Overflow: the number '1e999' is beyond the range of a real";
+}
+
+void TestSorvantWindow::conversions()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, source);
+    QFETCH(QString, input);
+    QFETCH(QString, target);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    box(source)->setText(input);
+    click(button);
+    QCOMPARE(box(target)->text(), shown);
+    QCOMPARE(box(source)->text(), input);
+    QCOMPARE(dialogs_.messages, message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void TestSorvantWindow::conversionsChangeOnlyTheirTarget()
+{
+    box("Text1")->setText("35.2837");
+    box("Text3")->setText("50");
+    click("Command7");
+    click("Command10");  // from the degrees just written
+    QCOMPARE(box("Text2")->text(), QString("35.476944444"));
+    QCOMPARE(box("Text4")->text(), QString("39.418827160"));
+    QCOMPARE(box("Text3")->text(), QString("50"));
+    // And back to a packed angle: the box holds the degrees to nine
+    // decimals, 36.9999984" in seconds, and the seconds are cut, not rounded.
+    click("Command8");
+    QCOMPARE(box("Text1")->text(), QString(" 35.283699999"));
+    click("Command11");
+    QCOMPARE(box("Text2")->text(), QString("45.000000000"));
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+void TestSorvantWindow::startNeedsBothFiles()
+{
+    const QString report = dir_.filePath("r.raf");
+    click("Command3");
+    dialogs_.files << examples() + "traverse.txt";
+    click("Command1");
+    click("Command3");
+    QCOMPARE(dialogs_.messages, QStringList({" Enter first the file in and the File out",
+                                             " Enter first the file in and the File out"}));
+    QVERIFY(!QFile::exists(report));
+    dialogs_.files << report;
+    click("Command2");
+    click("Command3");
+    QCOMPARE(dialogs_.messages.size(), 2);
+    QVERIFY(QFile::exists(report));
+    QCOMPARE(dialogs_.filters,
+             QStringList({"All Files|*.*|Text Files|*.txt", "All Files|*.*|Random Files|*.raf"}));
+}
+
+void TestSorvantWindow::workedExample()
+{
+    const QString report = dir_.filePath("r.raf");
+    choose(examples() + "traverse.txt", report);
+    QCOMPARE(caption("Label1"), examples() + "traverse.txt");
+    QCOMPARE(caption("Label2"), report);
+    click("Command3");
+    QVERIFY(dialogs_.messages.isEmpty());
+    const std::string expected = slurp(examples() + "traverse-report.txt");
+    QCOMPARE(slurp(report), expected);
+    // Nothing of the run shows in the window.
+    QCOMPARE(box("Text2")->text(), QString("0.00"));
+    // Pressed again: the report holds the second run only.
+    click("Command3");
+    QCOMPARE(slurp(report), expected);
+}
+
+void TestSorvantWindow::failureKeepsWindowUsable()
+{
+    std::string text = slurp(examples() + "traverse.txt");
+    text.replace(text.find("336.3419"), 8, "336.6019");
+    const QString bad = write("bad.txt", text);
+    const QString report = dir_.filePath("r.raf");
+    choose(bad, report);
+    click("Command3");
+    QCOMPARE(dialogs_.messages, QStringList{"Minutes or seconds larger than 59.99999999"});
+    QCOMPARE(slurp(report), std::string());  // created, empty and closed
+
+    const QString shortFile = write("short.txt", "Title\n20, 8000\n1005.68,2419.11\n");
+    dialogs_.files << shortFile;
+    click("Command1");
+    click("Command3");
+    QCOMPARE(dialogs_.messages.size(), 2);
+    QCOMPARE(dialogs_.messages[1], shortFile + ": line 3: the file ends where a number was expected");
+
+    // The conversions and a good run still work.
+    box("Text1")->setText("35.2837");
+    click("Command7");
+    QCOMPARE(box("Text2")->text(), QString("35.476944444"));
+    dialogs_.files << examples() + "traverse.txt";
+    click("Command1");
+    click("Command3");
+    QCOMPARE(dialogs_.messages.size(), 2);
+    QCOMPARE(slurp(report), slurp(examples() + "traverse-report.txt"));
+}
+
+void TestSorvantWindow::help()
+{
+    QVERIFY(!form_->form2());
+    click("Command6");
+    shell::PrintWindow* help = form_->form2();
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->objectName(), "Form2");
+    QCOMPARE(help->windowTitle(), "Help traverse adjustment by conditions");
+    QVERIFY(help->findChild<QWidget*>("Picture1"));
+    shell::PrintView* view = help->view();
+    QCOMPARE(int(view->lineCount()), 13);
+    QCOMPARE(QString::fromStdString(view->line(3)), " The structure of the input file is:");
+    QCOMPARE(view->line(5), std::string("  20, 8000 --> Standard errors \xF3" "b [sec], \xF3" "d [d/8000]"));
+    QVERIFY(view->text().contains(QString::fromUtf8("Standard errors σb [sec], σd [d/8000]")));
+    QCOMPARE(QString::fromStdString(view->line(12)), "  0, 0 --> Last record with zeros");
+
+    // "Help" again while open shows the lines once.
+    click("Command6");
+    QCOMPARE(int(view->lineCount()), 13);
+
+    // "Return" clears the window, then hides it.
+    QTest::mouseClick(help->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    QVERIFY(!help->isVisible());
+    QCOMPARE(int(view->lineCount()), 0);
+    click("Command6");
+    QCOMPARE(form_->form2(), help);
+    QVERIFY(help->isVisible());
+    QCOMPARE(int(view->lineCount()), 13);
+}
+
+void TestSorvantWindow::information()
+{
+    click("Command5");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(dialogs_.messages[0].startsWith("Sorvant is educational software"));
+    QVERIFY(dialogs_.messages[0].contains("warranty"));
+}
+
+QTEST_MAIN(TestSorvantWindow)
+#include "tst_sorvant_window.moc"
