@@ -144,8 +144,8 @@ QWidget* Form1::buildBoxes()
     buttons->addWidget(calculateAngles);
     buttons->addStretch(1);
     grid->addLayout(buttons, 3, 0, 1, 6);
-    connect(calculateMatrix, &QPushButton::clicked, this, &Form1::calculateMatrix);
-    connect(calculateAngles, &QPushButton::clicked, this, &Form1::calculateAngles);
+    connect(calculateMatrix, &QPushButton::clicked, this, &Form1::ComputeMatrixFromAngles);
+    connect(calculateAngles, &QPushButton::clicked, this, &Form1::ComputeAnglesFromMatrix);
 
     grid->addWidget(newLabel("Label5", "Orientation-Matrix Data", this), 4, 0, 1, 6);
     for (int k = 0; k < 9; ++k) {
@@ -274,7 +274,7 @@ void Form1::writeReport(Print print)
 
 // A calculation that cannot be made changes nothing: no run number, no
 // report lines, the boxes as they were.
-void Form1::calculateMatrix()
+void Form1::ComputeMatrixFromAngles()
 {
     try {
         const Angles angles = readAngles();
@@ -287,7 +287,7 @@ void Form1::calculateMatrix()
     }
 }
 
-void Form1::calculateAngles()
+void Form1::ComputeAnglesFromMatrix()
 {
     try {
         const Matrix3 m = readMatrix();

@@ -37,8 +37,8 @@ private:
     void closeInput();
     void enterAngles();
     void enterMatrix();
-    void calculateMatrix();
-    void calculateAngles();
+    void ComputeMatrixFromAngles();
+    void ComputeAnglesFromMatrix();
     // Runs `print` on the open report, if any, and makes the lines safe on
     // disk; a report that cannot be written is closed with a message.
     template <typename Print>

@@ -250,7 +250,7 @@ void Form1::compute()
     if (!reportFailure.isEmpty()) {
         dialogs_.message(this, reportFailure);
     }
-    showEpipolarResults(run.matrices);
+    ShowEpipolarResults(run.matrices);
 }
 
 void Form1::showPoint(const PointResult& p)
@@ -263,7 +263,7 @@ void Form1::showPoint(const PointResult& p)
     last2_ = p.image2;
 }
 
-void Form1::showEpipolarResults(const EpipolarMatrices& m)
+void Form1::ShowEpipolarResults(const EpipolarMatrices& m)
 {
     image1_[8]->setText(masked(last1_.u, kEpipolarBoxMask));
     image1_[9]->setText(masked(last1_.v, kEpipolarBoxMask));

@@ -34,7 +34,7 @@ private:
     void compute();
     WindowTexts readBoxes() const;
     void showPoint(const PointResult& p);
-    void showEpipolarResults(const EpipolarMatrices& m);
+    void ShowEpipolarResults(const EpipolarMatrices& m);
     void endProgram();
 
     QWidget* buildStations();

@@ -48,6 +48,7 @@ private slots:
     void unreadableInput();
     void reportOnceAndKeptOpen();
     void unwritableReport();
+    void reportThatFillsTheDisk();
     void help();
 
 private:
@@ -351,6 +352,29 @@ void TestFendricWindow::unwritableReport()
     const QString report = dir_.filePath("good.txt");
     chooseReport(report);  // not refused: nothing was opened
     QCOMPARE(dialogs_->messages.size(), 1);
+    click("Command3");
+    QVERIFY(slurp(report).starts_with(" Input values for run No.  2 "));
+}
+
+// A report that cannot take its lines is closed with a message; the result
+// is still shown and another report may be chosen.
+void TestFendricWindow::reportThatFillsTheDisk()
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable()) {
+        QSKIP("no /dev/full on this system");
+    }
+    chooseReport("/dev/full");
+    QVERIFY(form_->reportOpen());
+    type("Text1", {"120", "0", "0"});
+    click("Command3");
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY2(dialogs_->messages[0].startsWith("Cannot write the report file '/dev/full'"), qPrintable(dialogs_->messages[0]));
+    QCOMPARE(text("Text2(4)"), "-0.5");
+    QVERIFY(!form_->reportOpen());
+    QCOMPARE(label("Label2"), "None");
+    const QString report = dir_.filePath("next.txt");
+    chooseReport(report);
+    QCOMPARE(label("Label2"), report);
     click("Command3");
     QVERIFY(slurp(report).starts_with(" Input values for run No.  2 "));
 }

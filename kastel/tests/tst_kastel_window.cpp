@@ -43,6 +43,7 @@ private slots:
     void reportChosenAgainReplacesIt();
     void malformedInput();
     void unwritableReport();
+    void reportThatFillsTheDisk();
 
 private:
     QString text(const QString& name) const
@@ -309,6 +310,25 @@ void TestKastelWindow::unwritableReport()
     QVERIFY(dialogs_->messages[0].contains("r.txt"));
     QCOMPARE(label("Label6"), "None");
     QVERIFY(!form_->reportOpen());
+}
+
+// A report that cannot take its lines: a message, the results still shown,
+// both files closed as after every computation.
+void TestKastelWindow::reportThatFillsTheDisk()
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable()) {
+        QSKIP("no /dev/full on this system");
+    }
+    chooseInput(examples() + "pair.txt");
+    chooseReport("/dev/full");
+    QVERIFY(form_->reportOpen());
+    click("Command1");
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY2(dialogs_->messages[0].startsWith("Cannot write the report file '/dev/full'"), qPrintable(dialogs_->messages[0]));
+    QCOMPARE(text("Text1(9)"), "-31.416");
+    QCOMPARE(text("Text3(6)"), "14.03624");
+    QVERIFY(!form_->reportOpen());
+    QVERIFY(!form_->inputOpen());
 }
 
 QTEST_MAIN(TestKastelWindow)
