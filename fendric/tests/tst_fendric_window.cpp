@@ -40,7 +40,7 @@ private slots:
     void typedMatrixIsReadAsTyped();
     void omega120BothWays();
     void divisionByZeroChangesNothing();
-    void mixedFileSession();
+    void mixedFileInOrder();
     void inputRefusedWhileOpen();
     void enterWithoutInput();
     void endOfFileWithoutEndRow();
@@ -220,7 +220,7 @@ void TestFendricWindow::divisionByZeroChangesNothing()
 }
 
 // The mixed example of the help, read and calculated in its order.
-void TestFendricWindow::mixedFileSession()
+void TestFendricWindow::mixedFileInOrder()
 {
     const QString report = dir_.filePath("mixed.txt");
     chooseInput(examples() + "mixed.txt");

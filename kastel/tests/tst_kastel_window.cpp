@@ -34,7 +34,7 @@ private slots:
     void init();
     void cleanup();
     void controls();
-    void exampleSession();
+    void exampleRun();
     void computeAgainNeedsTheFiles();
     void typedValuesWithoutFiles();
     void verticalBaseChangesNothing();
@@ -159,7 +159,7 @@ void TestKastelWindow::controls()
 
 // The window's report is the batch report of the example, and the boxes
 // show the last point and the matrices.
-void TestKastelWindow::exampleSession()
+void TestKastelWindow::exampleRun()
 {
     const QString report = dir_.filePath("pair-report.txt");
     chooseInput(examples() + "pair.txt");
