@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -72,6 +73,54 @@ FieldReader::FieldReader(std::string name, std::string content)
 {
     pos_ = content_.data();
     end_ = pos_ + content_.size();
+}
+
+FieldReader::FieldReader(const FieldReader& other)
+    : name_(other.name_), content_(other.content_), line_(other.line_), fieldsOnLine_(other.fieldsOnLine_),
+      fieldLine_(other.fieldLine_), fieldIndex_(other.fieldIndex_)
+{
+    rebase(static_cast<std::size_t>(other.pos_ - other.content_.data()));
+}
+
+FieldReader::FieldReader(FieldReader&& other) noexcept
+    : line_(other.line_), fieldsOnLine_(other.fieldsOnLine_), fieldLine_(other.fieldLine_),
+      fieldIndex_(other.fieldIndex_)
+{
+    *this = std::move(other);
+}
+
+FieldReader& FieldReader::operator=(const FieldReader& other)
+{
+    if (this != &other) {
+        FieldReader copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+FieldReader& FieldReader::operator=(FieldReader&& other) noexcept
+{
+    if (this != &other) {
+        // A short text lives inside the string object itself, so a moved
+        // string may hold its characters elsewhere: keep the offset.
+        const auto offset = static_cast<std::size_t>(other.pos_ - other.content_.data());
+        name_ = std::move(other.name_);
+        content_ = std::move(other.content_);
+        line_ = other.line_;
+        fieldsOnLine_ = other.fieldsOnLine_;
+        fieldLine_ = other.fieldLine_;
+        fieldIndex_ = other.fieldIndex_;
+        rebase(offset);
+        other.content_.clear();
+        other.rebase(0);
+    }
+    return *this;
+}
+
+void FieldReader::rebase(std::size_t offset)
+{
+    pos_ = content_.data() + std::min(offset, content_.size());
+    end_ = content_.data() + content_.size();
 }
 
 void FieldReader::newLine()

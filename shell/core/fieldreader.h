@@ -29,6 +29,14 @@ public:
     // Fields from text in memory; `name` stands for the file in messages.
     FieldReader(std::string name, std::string content);
 
+    // Copies and moves go on reading where the original stood (the read
+    // position points into the object's own copy of the text).
+    FieldReader(const FieldReader& other);
+    FieldReader(FieldReader&& other) noexcept;
+    FieldReader& operator=(const FieldReader& other);
+    FieldReader& operator=(FieldReader&& other) noexcept;
+    ~FieldReader() = default;
+
     double real();
     std::int16_t count16();
     std::int32_t count32();
@@ -53,6 +61,8 @@ private:
     double parseReal(std::string_view token, const char* expected);
     [[noreturn]] void failAtField(const std::string& what) const;
     [[noreturn]] void failAtEnd(const char* expected) const;
+    // Points pos_ and end_ into content_ again, `offset` characters in.
+    void rebase(std::size_t offset);
 
     std::string name_;
     std::string content_;

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <optional>
+
 #include <fstream>
 
 using shell::Error;
@@ -24,6 +26,7 @@ private slots:
     void atEnd();
     void missingFile();
     void binaryJunk();
+    void copiesAndMoves();
 };
 
 void TestFieldReader::separators_data()
@@ -200,6 +203,36 @@ void TestFieldReader::binaryJunk()
         QFAIL("junk read without end");
     } catch (const Error& e) {
         QVERIFY(QString(e.what()).startsWith("junk.bin: line "));
+    }
+}
+
+// A reader taken over by another object reads on from the same place in
+// its own text, for short texts (held inside the string object) and long
+// ones alike, whatever becomes of the original afterwards.
+void TestFieldReader::copiesAndMoves()
+{
+    for (const std::string& content : {std::string("1 2 3\n4 5"), "1 2 3\n4 5 " + std::string(200, ' ')}) {
+        FieldReader first("f", content);
+        QCOMPARE(first.real(), 1.0);
+        FieldReader moved(std::move(first));
+        first = FieldReader("x", "9 9 9 9 9 9 9 9");
+        QCOMPARE(moved.real(), 2.0);
+        FieldReader copy(moved);
+        moved = FieldReader("y", "8 8 8 8 8 8 8 8");
+        QCOMPARE(copy.real(), 3.0);
+        QCOMPARE(copy.line(), 1);
+        FieldReader assigned("g", "7");
+        assigned = copy;
+        copy = FieldReader("z", "6 6 6 6 6 6 6 6");
+        QCOMPARE(assigned.real(), 4.0);
+        QCOMPARE(assigned.line(), 2);
+        QCOMPARE(assigned.name(), std::string("f"));
+        std::optional<FieldReader> held;
+        held = std::move(assigned);
+        assigned = FieldReader("w", "5 5 5 5 5 5 5 5");
+        QCOMPARE(held->real(), 5.0);
+        QVERIFY(held->atEnd());
+        QCOMPARE(first.real(), 9.0);
     }
 }
 

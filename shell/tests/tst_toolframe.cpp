@@ -12,6 +12,7 @@ private slots:
     void filters();
     void guardAndChoices();
     void onceOnlyAndRefusal();
+    void forgetAfterFailedOpen();
     void otherGuards_data();
     void otherGuards();
     void extraCommandsRow();
@@ -97,6 +98,33 @@ void TestToolFrame::onceOnlyAndRefusal()
     refusing.acceptInput();
     QTest::mouseClick(refusing.button("Command1"), Qt::LeftButton);
     QCOMPARE(refusing.inputPath(), "/b.txt");
+}
+
+// A file that could not be opened is forgotten: the label shows its start
+// text again and a once-only command asks again.
+void TestToolFrame::forgetAfterFailedOpen()
+{
+    shell::ScriptedDialogs dialogs;
+    shell::ToolFrameSpec spec;
+    spec.input = {"Command1", "Input File", "Label1", "None", "All Files|*.*|Text Files|*.txt"};
+    spec.output = {"Command2", "Output File", "Label2", "None", "All Files|*.*|Text Files|*.txt", true,
+                   " You must close the existing file first"};
+    shell::ToolFrame frame(spec, dialogs);
+    dialogs.files << "/in.txt" << "/locked/out.txt" << "/out.txt";
+    QTest::mouseClick(frame.button("Command1"), Qt::LeftButton);
+    QTest::mouseClick(frame.button("Command2"), Qt::LeftButton);
+    frame.forgetInput();
+    frame.forgetOutput();
+    QVERIFY(!frame.inputChosen());
+    QVERIFY(!frame.outputChosen());
+    QCOMPARE(frame.inputPath(), QString());
+    QCOMPARE(frame.findChild<QLabel*>("Label1")->text(), "None");
+    QCOMPARE(frame.findChild<QLabel*>("Label2")->text(), "None");
+    QTest::mouseClick(frame.button("Command2"), Qt::LeftButton);
+    QCOMPARE(frame.outputPath(), "/out.txt");
+    QVERIFY(dialogs.messages.isEmpty());
+    QTest::mouseClick(frame.button("Command2"), Qt::LeftButton);
+    QCOMPARE(dialogs.messages, QStringList({" You must close the existing file first"}));
 }
 
 void TestToolFrame::otherGuards_data()

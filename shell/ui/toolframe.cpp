@@ -128,6 +128,24 @@ bool ToolFrame::choose(const FileCommandSpec& command, QLabel* label, QString& p
     return true;
 }
 
+void ToolFrame::forgetInput()
+{
+    inputPath_.clear();
+    inputChosen_ = false;
+    if (inputLabel_ != nullptr) {
+        inputLabel_->setText(spec_.input.labelStart);
+    }
+}
+
+void ToolFrame::forgetOutput()
+{
+    outputPath_.clear();
+    outputChosen_ = false;
+    if (outputLabel_ != nullptr) {
+        outputLabel_->setText(spec_.output.labelStart);
+    }
+}
+
 bool ToolFrame::startAllowed() const
 {
     switch (spec_.startNeeds) {

@@ -73,6 +73,12 @@ public:
     void refuseInput(const QString& message) { inputRefusal_ = message; }
     void acceptInput() { inputRefusal_.clear(); }
 
+    // A chosen file that could not be opened after all: its path, label and
+    // flag go back to their start, so that it can be chosen again (also past
+    // a once-only choice).
+    void forgetInput();
+    void forgetOutput();
+
 signals:
     // A file was chosen (after the path, label and flag were set); programs
     // that open their files at once do it here.

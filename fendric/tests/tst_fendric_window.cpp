@@ -1,0 +1,407 @@
+// The orientation-matrix window driven as a user drives it, with scripted
+// dialogs.
+#include "form1.h"
+
+#include <QtTest>
+
+#include <fstream>
+#include <sstream>
+
+using fendric::Form1;
+
+namespace {
+
+std::string slurp(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+QString examples()
+{
+    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/fendric/";
+}
+
+const QStringList kHelpMatrix = {"0.999984798215358",     "1.77317907013559E-03", "-5.22103190712774E-03",
+                                 "-1.48455558416395E-03", "0.998497618738956",    "5.47750076891995E-02",
+                                 "5.31031382382817E-03",  "-0.054766424099256",   "0.998485072176081"};
+
+}  // namespace
+
+class TestFendricWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void controls();
+    void helpExampleBothWays();
+    void typedMatrixIsReadAsTyped();
+    void omega120BothWays();
+    void divisionByZeroChangesNothing();
+    void mixedFileInOrder();
+    void inputRefusedWhileOpen();
+    void enterWithoutInput();
+    void endOfFileWithoutEndRow();
+    void malformedRowClosesTheInput();
+    void unreadableInput();
+    void reportOnceAndKeptOpen();
+    void unwritableReport();
+    void reportThatFillsTheDisk();
+    void help();
+
+private:
+    QString text(const QString& name) const
+    {
+        auto* box = form_->findChild<QLineEdit*>(name);
+        return box ? box->text() : QString("<no %1>").arg(name);
+    }
+    QStringList texts(const QString& array, int count) const
+    {
+        QStringList out;
+        for (int k = 0; k < count; ++k) {
+            out << text(QString("%1(%2)").arg(array).arg(k));
+        }
+        return out;
+    }
+    void type(const QString& array, const QStringList& values)
+    {
+        for (int k = 0; k < values.size(); ++k) {
+            form_->findChild<QLineEdit*>(QString("%1(%2)").arg(array).arg(k))->setText(values[k]);
+        }
+    }
+    void click(const QString& name)
+    {
+        auto* b = form_->findChild<QPushButton*>(name);
+        QVERIFY2(b, qPrintable(name));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QString label(const QString& name) const { return form_->findChild<QLabel*>(name)->text(); }
+    QString write(const QString& name, const char* content)
+    {
+        std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary) << content;
+        return dir_.filePath(name);
+    }
+    void chooseInput(const QString& path)
+    {
+        dialogs_->files << path;
+        click("Command1");
+    }
+    void chooseReport(const QString& path)
+    {
+        dialogs_->files << path;
+        click("Command2");
+    }
+
+    QTemporaryDir dir_;
+    shell::ScriptedDialogs* dialogs_ = nullptr;
+    Form1* form_ = nullptr;
+};
+
+void TestFendricWindow::init()
+{
+    dialogs_ = new shell::ScriptedDialogs;
+    form_ = new Form1(*dialogs_);
+    form_->show();
+}
+
+void TestFendricWindow::cleanup()
+{
+    delete form_;
+    form_ = nullptr;
+    delete dialogs_;
+    dialogs_ = nullptr;
+}
+
+void TestFendricWindow::controls()
+{
+    QCOMPARE(form_->windowTitle(), "Orientation Matrix from angles w-f-k and reverse");
+    auto* frame = form_->findChild<QGroupBox*>("Frame2");
+    QVERIFY(frame);
+    QCOMPARE(frame->title(), "Input/Output Data ");
+    const QStringList column = {"Command1", "Command2", "Command8", "Command4", "Command6", "Command7", "Command5"};
+    QCOMPARE(form_->findChild<QPushButton*>("Command1")->text(), "Input File");
+    QCOMPARE(form_->findChild<QPushButton*>("Command2")->text(), "Output File");
+    QCOMPARE(form_->findChild<QPushButton*>("Command8")->text(), "Enter w-f-k Data");
+    QCOMPARE(form_->findChild<QPushButton*>("Command4")->text(), "Enter O-Matrix Data");
+    QCOMPARE(form_->findChild<QPushButton*>("Command6")->text(), "Information");
+    QCOMPARE(form_->findChild<QPushButton*>("Command7")->text(), "Help");
+    QCOMPARE(form_->findChild<QPushButton*>("Command5")->text(), "Exit");
+    // One column at the left, outside the frame, top to bottom in this order.
+    int y = -1;
+    for (const QString& name : column) {
+        auto* b = form_->findChild<QPushButton*>(name);
+        QVERIFY2(!frame->isAncestorOf(b), qPrintable(name));
+        const QPoint at = b->mapTo(form_, QPoint(0, 0));
+        QVERIFY2(at.y() > y, qPrintable(name));
+        QVERIFY(at.x() < frame->x());
+        y = at.y();
+    }
+    QVERIFY(frame->isAncestorOf(form_->findChild<QPushButton*>("Command3")));
+    QCOMPARE(form_->findChild<QPushButton*>("Command3")->text(), "Calculate O-Matrix");
+    QCOMPARE(form_->findChild<QPushButton*>("Command9")->text(), "Calculate w-f-k");
+    QCOMPARE(label("Label1"), "None");
+    QCOMPARE(label("Label2"), "None");
+    QVERIFY(frame->isAncestorOf(form_->findChild<QLabel*>("Label1")));
+    QCOMPARE(label("Label8"), "Orientation matrix from w-f-k and reverse");
+    QCOMPARE(label("Label4"), " w-f-k Data [D.deg]");
+    QCOMPARE(label("Label5"), "Orientation-Matrix Data");
+    QCOMPARE(QStringList({label("Label3(0)"), label("Label3(1)"), label("Label3(2)")}),
+             QStringList({"OMEGA", "PHI", "KAPPA"}));
+    QCOMPARE(texts("Text1", 3), QStringList({"0", "0", "0"}));
+    QCOMPARE(texts("Text2", 9), QStringList(9, QString()));
+    for (int k = 0; k < 9; ++k) {
+        QCOMPARE(label(QString("Label6(%1)").arg(k)), QString("m-%1%2").arg(k / 3 + 1).arg(k % 3 + 1));
+    }
+    click("Command6");
+    QVERIFY(dialogs_->messages.value(0).contains("educational"));
+}
+
+void TestFendricWindow::helpExampleBothWays()
+{
+    type("Text1", {"3.1395", ".30426", ".08506"});
+    click("Command3");
+    QCOMPARE(texts("Text2", 9), kHelpMatrix);
+    type("Text1", {"0", "0", "0"});
+    click("Command9");
+    QCOMPARE(texts("Text1", 3), QStringList({"3.1395", "0.30426", "0.08506"}));
+    QVERIFY(dialogs_->messages.isEmpty());
+}
+
+// Typed digits are the matrix: the 15-digit rounding of the example matrix
+// has a kappa of 0.08506000000000012.
+void TestFendricWindow::typedMatrixIsReadAsTyped()
+{
+    type("Text2", kHelpMatrix);
+    click("Command9");
+    QCOMPARE(texts("Text1", 3), QStringList({"3.1395", "0.30426", "8.50600000000001E-02"}));
+    // Boxes the program filled and the user then retyped are read as typed.
+    type("Text1", {"3.1395", ".30426", ".08506"});
+    click("Command3");
+    QStringList retyped;
+    for (const QString& t : kHelpMatrix) {
+        retyped << t + " ";
+    }
+    type("Text2", retyped);
+    click("Command9");
+    QCOMPARE(text("Text1(2)"), "8.50600000000001E-02");
+}
+
+void TestFendricWindow::omega120BothWays()
+{
+    type("Text1", {"120", "0", "0"});
+    click("Command3");
+    QCOMPARE(text("Text2(4)"), "-0.5");
+    QCOMPARE(text("Text2(8)"), "-0.5");
+    type("Text1", {"", "", ""});
+    click("Command9");
+    QCOMPARE(texts("Text1", 3), QStringList({"120", "0", "0"}));
+}
+
+void TestFendricWindow::divisionByZeroChangesNothing()
+{
+    const QString report = dir_.filePath("r.txt");
+    chooseReport(report);
+    type("Text1", {"1", "2", "3"});
+    click("Command9");  // the matrix boxes are empty: m-11 is 0
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY(dialogs_->messages[0].contains("division by zero"));
+    QVERIFY(dialogs_->messages[0].contains("m-11 is 0"));
+    QCOMPARE(texts("Text1", 3), QStringList({"1", "2", "3"}));
+    type("Text2", {"0.5", "0", "0", "0", "1", "0", "0", "0", "0"});
+    click("Command9");
+    QVERIFY(dialogs_->messages.last().contains("m-33 is 0"));
+    QCOMPARE(texts("Text1", 3), QStringList({"1", "2", "3"}));
+    QCOMPARE(slurp(report), std::string());
+    // The window goes on: the next calculation is run 1.
+    click("Command3");
+    QVERIFY(slurp(report).starts_with(" Input values for run No.  1 \r\n 1  2  3 \r\n"));
+}
+
+// The mixed example of the help, read and calculated in its order.
+void TestFendricWindow::mixedFileInOrder()
+{
+    const QString report = dir_.filePath("mixed.txt");
+    chooseInput(examples() + "mixed.txt");
+    chooseReport(report);
+    QCOMPARE(label("Label1"), examples() + "mixed.txt");
+    QCOMPARE(label("Label2"), report);
+    click("Command4");
+    QCOMPARE(texts("Text2", 9), kHelpMatrix);
+    click("Command9");
+    click("Command8");
+    QCOMPARE(texts("Text1", 3), QStringList({"3.1395", "0.30426", "0.08506"}));
+    click("Command3");
+    QCOMPARE(texts("Text2", 9), kHelpMatrix);
+    click("Command8");
+    QCOMPARE(texts("Text1", 3), QStringList({"0.1374", "0.0156", "-6.4348"}));
+    click("Command3");
+    QVERIFY(dialogs_->messages.isEmpty());
+    click("Command8");
+    QCOMPARE(dialogs_->messages, QStringList({"No more data in the input file"}));
+    QVERIFY(!form_->inputOpen());
+    QCOMPARE(texts("Text1", 3), QStringList({"0.1374", "0.0156", "-6.4348"}));
+    // The report is complete on disk while the program runs.
+    QCOMPARE(slurp(report), slurp(examples() + "mixed-report.txt"));
+}
+
+void TestFendricWindow::inputRefusedWhileOpen()
+{
+    const QString other = write("other.txt", "5 6 7\n0 0 0\n");
+    chooseInput(examples() + "angles.txt");
+    chooseInput(other);
+    QCOMPARE(dialogs_->messages, QStringList({" You must close the opened file first"}));
+    QCOMPARE(label("Label1"), examples() + "angles.txt");
+    for (int k = 0; k < 4; ++k) {
+        click("Command8");
+    }
+    QCOMPARE(text("Text1(0)"), "120");
+    click("Command8");
+    QCOMPARE(dialogs_->messages.last(), "No more data in the input file");
+    // Free again after the end row.
+    chooseInput(other);
+    QCOMPARE(label("Label1"), other);
+    click("Command8");
+    QCOMPARE(texts("Text1", 3), QStringList({"5", "6", "7"}));
+    QCOMPARE(dialogs_->messages.size(), 2);
+}
+
+void TestFendricWindow::enterWithoutInput()
+{
+    click("Command8");
+    click("Command4");
+    QCOMPARE(dialogs_->messages,
+             QStringList({"Enter input and output file name first", "Enter input and output file name first"}));
+    QCOMPARE(texts("Text1", 3), QStringList({"0", "0", "0"}));
+}
+
+void TestFendricWindow::endOfFileWithoutEndRow()
+{
+    chooseInput(write("noend.txt", "0.1 0.2 0.3\n0.4 0.5 0.6\n0.7 0.8 0.9\n"));
+    click("Command4");
+    QCOMPARE(text("Text2(8)"), "0.9");
+    click("Command4");
+    QCOMPARE(dialogs_->messages, QStringList({"No more data in the input file"}));
+    QVERIFY(!form_->inputOpen());
+    click("Command4");
+    QCOMPARE(dialogs_->messages.last(), "Enter input and output file name first");
+}
+
+void TestFendricWindow::malformedRowClosesTheInput()
+{
+    const QString bad = write("bad.txt", "1 2 3\n4 five 6\n");
+    chooseInput(bad);
+    click("Command8");
+    click("Command8");
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY2(dialogs_->messages[0].startsWith(bad + ": line 2, field 2: expected a number, found 'five'"),
+             qPrintable(dialogs_->messages[0]));
+    QCOMPARE(texts("Text1", 3), QStringList({"1", "2", "3"}));
+    QVERIFY(!form_->inputOpen());
+    chooseInput(examples() + "angles.txt");  // may be chosen again at once
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY(form_->inputOpen());
+}
+
+void TestFendricWindow::unreadableInput()
+{
+    chooseInput(dir_.filePath("missing.txt"));
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY(dialogs_->messages[0].contains("missing.txt"));
+    QCOMPARE(label("Label1"), "None");
+    QVERIFY(!form_->inputOpen());
+    click("Command8");
+    QCOMPARE(dialogs_->messages.last(), "Enter input and output file name first");
+}
+
+void TestFendricWindow::reportOnceAndKeptOpen()
+{
+    const QString report = dir_.filePath("kept.txt");
+    write("kept.txt", "an older report\n");
+    chooseReport(report);
+    QCOMPARE(slurp(report), std::string());  // created anew at once
+    chooseReport(dir_.filePath("second.txt"));
+    QCOMPARE(dialogs_->messages, QStringList({" You must close the existing file first"}));
+    QCOMPARE(label("Label2"), report);
+    QVERIFY(!QFile::exists(dir_.filePath("second.txt")));
+    type("Text1", {"3.1395", ".30426", ".08506"});
+    click("Command3");
+    const std::string first = slurp(report);
+    QCOMPARE(QString::fromStdString(first).count("\r\n"), 8);
+    click("Command9");
+    const std::string both = slurp(report);
+    QVERIFY(both.starts_with(first));
+    QCOMPARE(QString::fromStdString(both).count("\r\n"), 16);
+    QVERIFY(both.find(" Input values for run No.  2 \r\n") != std::string::npos);
+    delete form_;  // the program ends: the report is closed with everything in it
+    form_ = nullptr;
+    QCOMPARE(slurp(report), both);
+}
+
+void TestFendricWindow::unwritableReport()
+{
+    chooseReport(dir_.filePath("no/such/folder/r.txt"));
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY(dialogs_->messages[0].contains("r.txt"));
+    QCOMPARE(label("Label2"), "None");
+    QVERIFY(!form_->reportOpen());
+    type("Text1", {"1", "2", "3"});
+    click("Command3");  // calculations need no file
+    QCOMPARE(dialogs_->messages.size(), 1);
+    const QString report = dir_.filePath("good.txt");
+    chooseReport(report);  // not refused: nothing was opened
+    QCOMPARE(dialogs_->messages.size(), 1);
+    click("Command3");
+    QVERIFY(slurp(report).starts_with(" Input values for run No.  2 "));
+}
+
+// A report that cannot take its lines is closed with a message; the result
+// is still shown and another report may be chosen.
+void TestFendricWindow::reportThatFillsTheDisk()
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable()) {
+        QSKIP("no /dev/full on this system");
+    }
+    chooseReport("/dev/full");
+    QVERIFY(form_->reportOpen());
+    type("Text1", {"120", "0", "0"});
+    click("Command3");
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY2(dialogs_->messages[0].startsWith("Cannot write the report file '/dev/full'"), qPrintable(dialogs_->messages[0]));
+    QCOMPARE(text("Text2(4)"), "-0.5");
+    QVERIFY(!form_->reportOpen());
+    QCOMPARE(label("Label2"), "None");
+    const QString report = dir_.filePath("next.txt");
+    chooseReport(report);
+    QCOMPARE(label("Label2"), report);
+    click("Command3");
+    QVERIFY(slurp(report).starts_with(" Input values for run No.  2 "));
+}
+
+void TestFendricWindow::help()
+{
+    click("Command7");
+    shell::PrintWindow* help = form_->form2();
+    QVERIFY(help);
+    QCOMPARE(help->objectName(), "Form2");
+    QCOMPARE(help->windowTitle(), "Help for Absolute orisntation rotation angles");
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->view()->lineCount(), 27);  // the authorship line, then the 26 lines of the help
+    QCOMPARE(help->view()->line(1), " ");
+    QCOMPARE(help->view()->line(2), "  This program creates the orientation matrix from w-f-k [D.deg] and reverse");
+    QCOMPARE(help->view()->line(5), "  w-f-k values may be entered either from a file, or from corresponding textBoxes  ");
+    QCOMPARE(help->view()->line(21), "   0.999984798215358  1.77317907013559E-03 -5.22103190712774E-03");
+    QCOMPARE(help->view()->line(26), "  0,0,0");
+    auto* ret = help->findChild<QPushButton*>("R");
+    QVERIFY(ret);
+    QCOMPARE(ret->text(), "Return");
+    QTest::mouseClick(ret, Qt::LeftButton);
+    QVERIFY(!help->isVisible());
+    click("Command7");
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->view()->lineCount(), 27);  // cleared before printing again
+}
+
+QTEST_MAIN(TestFendricWindow)
+#include "tst_fendric_window.moc"

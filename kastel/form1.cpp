@@ -1,0 +1,291 @@
+#include "form1.h"
+
+#include "error.h"
+#include "numtext.h"
+#include "printer.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kastel {
+
+namespace {
+
+const shell::Mask kEpipolarBoxMask("####.###");
+const shell::Mask kAngleBoxMask("##.#####");
+
+QString qt(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString masked(double value, const shell::Mask& mask)
+{
+    return qt(mask.format(value));
+}
+
+shell::ToolFrameSpec toolFrameSpec()
+{
+    shell::ToolFrameSpec spec;
+    spec.programName = "Kastel";
+    spec.frameName = "Frame2";
+    spec.frameCaption = "Rotation Matrices / Angles";
+    spec.input = {"Command3", "Input file", "Label9", "None", "All Files|*.*|", false};
+    spec.output = {"Command5", "Output File", "Label6", "None", "All Files|*.*|", true};
+    spec.startName = "Command1";
+    spec.startCaption = "Compute";
+    spec.startNeeds = shell::StartNeeds::Nothing;
+    spec.infoName = "Command4";
+    spec.helpName.clear();
+    spec.endName = "Command2";
+    return spec;
+}
+
+QLabel* newLabel(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+}  // namespace
+
+Form1::Form1(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs)
+{
+    setObjectName("Form1");
+    setWindowTitle("Epipolar Plane computations");
+    frame_ = new shell::ToolFrame(toolFrameSpec(), dialogs_, this);
+
+    // The frame keeps the file commands and takes the matrices; "Compute",
+    // "Information" and "End" stand below the station boxes.
+    auto* frameGrid = static_cast<QGridLayout*>(frame_->layout());
+    frameGrid->addWidget(buildMatrices(), frameGrid->rowCount(), 0, 1, frameGrid->columnCount());
+    auto* commands = new QHBoxLayout;
+    for (const char* name : {"Command1", "Command4", "Command2"}) {
+        QPushButton* b = frame_->button(name);
+        frame_->layout()->removeWidget(b);
+        commands->addWidget(b);
+    }
+    commands->addStretch(1);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(buildStations());
+    left->addLayout(commands);
+    left->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addWidget(frame_, 1);
+
+    connect(frame_, &shell::ToolFrame::inputFileChosen, this, &Form1::openInput);
+    connect(frame_, &shell::ToolFrame::outputFileChosen, this, &Form1::openReport);
+    connect(frame_, &shell::ToolFrame::startRequested, this, &Form1::compute);
+    connect(frame_, &shell::ToolFrame::endRequested, this, &Form1::endProgram);
+}
+
+Form1::~Form1()
+{
+    closeReport();
+}
+
+QLineEdit* Form1::addBox(const QString& name, bool output)
+{
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name);
+    box->setReadOnly(output);
+    box->setMinimumWidth(fontMetrics().horizontalAdvance(QString(output ? 10 : 16, '0')));
+    return box;
+}
+
+QWidget* Form1::buildStations()
+{
+    auto* stations = new QWidget(this);
+    auto* grid = new QGridLayout(stations);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const char* names[] = {"X", "Y", "Z", "Omega", "Phi", "Kappa", "x", "y", "u", "v"};
+    int row = 0;
+    for (int k = 0; k < 10; ++k) {
+        if (k == 6) {
+            grid->addWidget(newLabel("Label8", "Image Coordinates", this), row++, 0, 1, 4);
+        } else if (k == 8) {
+            grid->addWidget(newLabel("Label7", "Epipolar Coordinates", this), row++, 0, 1, 4);
+        }
+        const bool output = k >= 8;
+        grid->addWidget(newLabel(QString("Label1(%1)").arg(k), QString("%1-1").arg(names[k]), this), row, 0);
+        image1_ << addBox(QString("Text1(%1)").arg(k), output);
+        grid->addWidget(image1_.back(), row, 1);
+        grid->addWidget(newLabel(QString("Label2(%1)").arg(k), QString("%1-2").arg(names[k]), this), row, 2);
+        image2_ << addBox(QString("Text2(%1)").arg(k), output);
+        grid->addWidget(image2_.back(), row, 3);
+        ++row;
+    }
+
+    // F and the three shown-only angles, then a, t, s from the computation.
+    const char* captions[] = {"  F", " a-o", " t-o", " s-o", "  s", "  t", "  a"};
+    for (int k = 0; k < 7; ++k) {
+        angles_ << addBox(QString("Text3(%1)").arg(k), k >= 4);
+    }
+    const int order[] = {0, 1, 2, 3, 6, 5, 4};
+    for (int place = 0; place < 7; ++place) {
+        const int k = order[place];
+        grid->addWidget(newLabel(QString("Label3(%1)").arg(k), captions[k], this), place, 5);
+        grid->addWidget(angles_[k], place, 6);
+    }
+    grid->setColumnMinimumWidth(4, 12);
+    return stations;
+}
+
+QWidget* Form1::buildMatrices()
+{
+    auto* matrices = new QWidget(this);
+    auto* grid = new QGridLayout(matrices);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const QString labels[][2] = {{"Label4", "         M-E"}, {"Label5(0)", "M-E1"}, {"Label5(1)", "M-E2"}};
+    for (int m = 0; m < 3; ++m) {
+        const int top = 4 * m;
+        grid->addWidget(newLabel(labels[m][0], labels[m][1], this), top, 0, 1, 3);
+        for (int k = 0; k < 9; ++k) {
+            matrices_ << addBox(QString("Text4(%1)").arg(9 * m + k), true);
+            grid->addWidget(matrices_.back(), top + 1 + k / 3, k % 3);
+        }
+    }
+    grid->setRowStretch(12, 1);
+    return matrices;
+}
+
+// A new choice replaces the open input file; a file that cannot be read
+// leaves none open and the station boxes as they were.
+void Form1::openInput(const QString& path)
+{
+    input_.reset();
+    try {
+        StationFile file = ReadStationFile(path.toStdString());
+        const WindowTexts texts = StationTexts(file);
+        for (int k = 0; k < 6; ++k) {
+            image1_[k]->setText(qt(texts.image1[k]));
+            image2_[k]->setText(qt(texts.image2[k]));
+        }
+        angles_[0]->setText(qt(texts.angles[0]));
+        numberOfPoints_ = static_cast<std::int16_t>(file.points.size());
+        input_ = std::move(file);
+    } catch (const shell::Error& e) {
+        frame_->forgetInput();
+        dialogs_.message(this, qt(e.what()));
+    }
+}
+
+// A new choice replaces the open report, which stays as it was created.
+void Form1::openReport(const QString& path)
+{
+    closeReport();
+    try {
+        report_ = std::make_unique<shell::ReportFile>(path.toStdString(), shell::ReportFile::Mode::Direct);
+    } catch (const shell::Error& e) {
+        frame_->forgetOutput();
+        dialogs_.message(this, qt(e.what()));
+    }
+}
+
+void Form1::closeReport()
+{
+    if (report_) {
+        try {
+            report_->close();
+        } catch (const shell::Error&) {
+            // Nothing was written to it yet; there is nothing to lose.
+        }
+        report_.reset();
+    }
+}
+
+WindowTexts Form1::readBoxes() const
+{
+    WindowTexts texts;
+    for (int k = 0; k < 8; ++k) {
+        texts.image1[k] = image1_[k]->text().toStdString();
+        texts.image2[k] = image2_[k]->text().toStdString();
+    }
+    for (int k = 0; k < 4; ++k) {
+        texts.angles[k] = angles_[k]->text().toStdString();
+    }
+    return texts;
+}
+
+// A computation that refuses (a vertical base, a point without epipolar
+// coordinates) changes nothing: the files stay open, the boxes as they were.
+void Form1::compute()
+{
+    WindowValues values;
+    EpipolarRun run;
+    const std::vector<PointRow>* points = input_ ? &input_->points : nullptr;
+    try {
+        values = ReadWindowValues(readBoxes());
+        run = ComputeEpipolar(values, points);
+    } catch (const shell::Error& e) {
+        dialogs_.message(this, qt(e.what()));
+        return;
+    }
+
+    QString reportFailure;
+    if (report_) {
+        try {
+            shell::Printer out(*report_);
+            WriteEpipolarReport(out, values, numberOfPoints_, points, run);
+            report_->close();
+        } catch (const shell::Error& e) {
+            reportFailure = qt(e.what()) + "\nThe report file is closed.";
+        }
+        report_.reset();
+    }
+    if (!input_) {
+        dialogs_.message(this, "Enter input file name");
+    }
+    for (const PointResult& p : run.points) {
+        showPoint(p);
+    }
+    input_.reset();
+    if (!reportFailure.isEmpty()) {
+        dialogs_.message(this, reportFailure);
+    }
+    ShowEpipolarResults(run.matrices);
+}
+
+void Form1::showPoint(const PointResult& p)
+{
+    image1_[6]->setText(qt(shell::displayText(p.row.x1)));
+    image1_[7]->setText(qt(shell::displayText(p.row.y1)));
+    image2_[6]->setText(qt(shell::displayText(p.row.x2)));
+    image2_[7]->setText(qt(shell::displayText(p.row.y2)));
+    last1_ = p.image1;
+    last2_ = p.image2;
+}
+
+void Form1::ShowEpipolarResults(const EpipolarMatrices& m)
+{
+    image1_[8]->setText(masked(last1_.u, kEpipolarBoxMask));
+    image1_[9]->setText(masked(last1_.v, kEpipolarBoxMask));
+    image2_[8]->setText(masked(last2_.u, kEpipolarBoxMask));
+    image2_[9]->setText(masked(last2_.v, kEpipolarBoxMask));
+    const double degree = DegreeFactor();
+    angles_[4]->setText(masked(m.s / degree, kAngleBoxMask));
+    angles_[5]->setText(masked(m.t / degree, kAngleBoxMask));
+    angles_[6]->setText(masked(m.a / degree, kAngleBoxMask));
+    const Matrix3* all[] = {&m.ME, &m.ME1, &m.ME2};
+    for (int n = 0; n < 27; ++n) {
+        const Matrix3& matrix = *all[n / 9];
+        const int k = n % 9;
+        matrices_[n]->setText(masked(matrix[k / 3][k % 3], kAngleBoxMask));
+    }
+}
+
+void Form1::endProgram()
+{
+    closeReport();
+    QApplication::closeAllWindows();
+    QApplication::quit();
+}
+
+}  // namespace kastel

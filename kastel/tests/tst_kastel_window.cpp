@@ -1,0 +1,335 @@
+// The epipolar window driven as a user drives it, with scripted dialogs.
+#include "form1.h"
+
+#include <QtTest>
+
+#include <fstream>
+#include <sstream>
+
+using kastel::Form1;
+
+namespace {
+
+std::string slurp(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+QString examples()
+{
+    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/kastel/";
+}
+
+const QStringList kStation1 = {"1000", "2000", "1500", "1.5", "-0.8", "12"};
+const QStringList kStation2 = {"1600", "2150", "1520", "-0.7", "1.2", "10"};
+
+}  // namespace
+
+class TestKastelWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void controls();
+    void exampleRun();
+    void computeAgainNeedsTheFiles();
+    void typedValuesWithoutFiles();
+    void verticalBaseChangesNothing();
+    void pointWithoutCoordinatesChangesNothing();
+    void inputChosenAgainReplacesIt();
+    void reportChosenAgainReplacesIt();
+    void malformedInput();
+    void unwritableReport();
+    void reportThatFillsTheDisk();
+
+private:
+    QString text(const QString& name) const
+    {
+        auto* box = form_->findChild<QLineEdit*>(name);
+        return box ? box->text() : QString("<no %1>").arg(name);
+    }
+    QStringList texts(const QString& array, int from, int count) const
+    {
+        QStringList out;
+        for (int k = from; k < from + count; ++k) {
+            out << text(QString("%1(%2)").arg(array).arg(k));
+        }
+        return out;
+    }
+    void type(const QString& array, const QStringList& values)
+    {
+        for (int k = 0; k < values.size(); ++k) {
+            form_->findChild<QLineEdit*>(QString("%1(%2)").arg(array).arg(k))->setText(values[k]);
+        }
+    }
+    void click(const QString& name)
+    {
+        auto* b = form_->findChild<QPushButton*>(name);
+        QVERIFY2(b, qPrintable(name));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QString label(const QString& name) const { return form_->findChild<QLabel*>(name)->text(); }
+    QString write(const QString& name, const char* content)
+    {
+        std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary) << content;
+        return dir_.filePath(name);
+    }
+    void chooseInput(const QString& path)
+    {
+        dialogs_->files << path;
+        click("Command3");
+    }
+    void chooseReport(const QString& path)
+    {
+        dialogs_->files << path;
+        click("Command5");
+    }
+
+    QTemporaryDir dir_;
+    shell::ScriptedDialogs* dialogs_ = nullptr;
+    Form1* form_ = nullptr;
+};
+
+void TestKastelWindow::init()
+{
+    dialogs_ = new shell::ScriptedDialogs;
+    form_ = new Form1(*dialogs_);
+    form_->show();
+}
+
+void TestKastelWindow::cleanup()
+{
+    delete form_;
+    form_ = nullptr;
+    delete dialogs_;
+    dialogs_ = nullptr;
+}
+
+void TestKastelWindow::controls()
+{
+    QCOMPARE(form_->windowTitle(), "Epipolar Plane computations");
+    auto* frame = form_->findChild<QGroupBox*>("Frame2");
+    QVERIFY(frame);
+    QCOMPARE(frame->title(), "Rotation Matrices / Angles");
+    const QStringList names1 = {"X-1", "Y-1", "Z-1", "Omega-1", "Phi-1", "Kappa-1", "x-1", "y-1", "u-1", "v-1"};
+    for (int k = 0; k < 10; ++k) {
+        QCOMPARE(label(QString("Label1(%1)").arg(k)), names1[k]);
+        QCOMPARE(label(QString("Label2(%1)").arg(k)), QString(names1[k]).replace("-1", "-2"));
+        QCOMPARE(text(QString("Text1(%1)").arg(k)), QString());
+        QCOMPARE(text(QString("Text2(%1)").arg(k)), QString());
+    }
+    QCOMPARE(label("Label8"), "Image Coordinates");
+    QCOMPARE(label("Label7"), "Epipolar Coordinates");
+    // Top to bottom the angle boxes stand F, a-o, t-o, s-o, a, t, s.
+    const QStringList captions = {"  F", " a-o", " t-o", " s-o", "  s", "  t", "  a"};
+    for (int k = 0; k < 7; ++k) {
+        QCOMPARE(label(QString("Label3(%1)").arg(k)), captions[k]);
+    }
+    int y = -1;
+    for (int k : {0, 1, 2, 3, 6, 5, 4}) {
+        const int at = form_->findChild<QLineEdit*>(QString("Text3(%1)").arg(k))->mapTo(form_, QPoint()).y();
+        QVERIFY2(at > y, qPrintable(QString::number(k)));
+        y = at;
+    }
+    QCOMPARE(form_->findChild<QPushButton*>("Command1")->text(), "Compute");
+    QCOMPARE(form_->findChild<QPushButton*>("Command4")->text(), "Information");
+    QCOMPARE(form_->findChild<QPushButton*>("Command2")->text(), "End");
+    QCOMPARE(form_->findChild<QPushButton*>("Command3")->text(), "Input file");
+    QCOMPARE(form_->findChild<QPushButton*>("Command5")->text(), "Output File");
+    for (const char* name : {"Command1", "Command4", "Command2"}) {
+        QVERIFY2(!frame->isAncestorOf(form_->findChild<QPushButton*>(name)), name);
+    }
+    for (const char* name : {"Command3", "Command5"}) {
+        QVERIFY2(frame->isAncestorOf(form_->findChild<QPushButton*>(name)), name);
+    }
+    QCOMPARE(label("Label9"), "None");
+    QCOMPARE(label("Label6"), "None");
+    QCOMPARE(label("Label4"), "         M-E");
+    QCOMPARE(label("Label5(0)"), "M-E1");
+    QCOMPARE(label("Label5(1)"), "M-E2");
+    QVERIFY(frame->isAncestorOf(form_->findChild<QLineEdit*>("Text4(26)")));
+    QVERIFY(!form_->findChild<QLineEdit*>("Text4(27)"));
+    QVERIFY(!form_->findChild<QPushButton*>("Command6"));  // no help command
+    click("Command4");
+    QVERIFY(dialogs_->messages.value(0).contains("educational"));
+}
+
+// The window's report is the batch report of the example, and the boxes
+// show the last point and the matrices.
+void TestKastelWindow::exampleRun()
+{
+    const QString report = dir_.filePath("pair-report.txt");
+    chooseInput(examples() + "pair.txt");
+    QCOMPARE(label("Label9"), examples() + "pair.txt");
+    QCOMPARE(texts("Text1", 0, 6), kStation1);
+    QCOMPARE(texts("Text2", 0, 6), kStation2);
+    QCOMPARE(text("Text3(0)"), "152");
+    chooseReport(report);
+    QCOMPARE(label("Label6"), report);
+    QCOMPARE(slurp(report), std::string());  // created at once
+    click("Command1");
+    QCOMPARE(dialogs_->messages, QStringList());
+    QCOMPARE(slurp(report), slurp(examples() + "pair-report.txt"));
+    // x, y and u, v of the last point.
+    QCOMPARE(texts("Text1", 6, 4), QStringList({"30.014", "-32.817", "26.768", "-31.416"}));
+    QCOMPARE(texts("Text2", 6, 4), QStringList({"-29.43", "-31.001", "-40.574", "-31.415"}));
+    QCOMPARE(texts("Text3", 4, 3), QStringList({".4", "-1.85219", "14.03624"}));
+    QCOMPARE(texts("Text4", 0, 3), QStringList({".96964", ".24241", ".03232"}));
+    QCOMPARE(texts("Text4", 9, 3), QStringList({".99927", ".0362", ".01242"}));
+    QCOMPARE(texts("Text4", 24, 3), QStringList({"-.05447", "-.01763", ".99836"}));
+    QVERIFY(!form_->inputOpen());
+    QVERIFY(!form_->reportOpen());
+}
+
+void TestKastelWindow::computeAgainNeedsTheFiles()
+{
+    const QString report = dir_.filePath("r.txt");
+    chooseInput(examples() + "pair.txt");
+    chooseReport(report);
+    click("Command1");
+    const std::string first = slurp(report);
+    click("Command1");
+    QCOMPARE(dialogs_->messages, QStringList({"Enter input file name"}));
+    QCOMPARE(slurp(report), first);  // closed by the first run
+    QCOMPARE(text("Text1(9)"), "-31.416");  // the last point's u, v stay
+    // A new report without a new input file: no point lines, the count kept.
+    chooseReport(report);
+    click("Command1");
+    const QString second = QString::fromStdString(slurp(report));
+    QVERIFY(second.contains("  Number of points   6 \r\n"));
+    QVERIFY(second.contains("  Input coordinates x1, y1, x2, y2\r\n  --------------------------------------\r\n \r\n"));
+    QVERIFY(second.endsWith("  Output coordinates x1, y1, x2, y2\r\n  ---------------------------------------\r\n"));
+    QCOMPARE(dialogs_->messages.size(), 2);
+}
+
+void TestKastelWindow::typedValuesWithoutFiles()
+{
+    type("Text1", kStation1);
+    type("Text2", kStation2);
+    type("Text3", {"152", "anything", "at", "all"});
+    click("Command1");
+    QCOMPARE(dialogs_->messages, QStringList({"Enter input file name"}));
+    QCOMPARE(texts("Text3", 4, 3), QStringList({".4", "-1.85219", "14.03624"}));
+    QCOMPARE(text("Text4(4)"), ".97006");
+    QCOMPARE(texts("Text1", 8, 2), QStringList({".", "."}));  // no point transformed yet
+    // Swapped photographs: a turns by a half-turn, t changes its sign.
+    type("Text1", kStation2);
+    type("Text2", kStation1);
+    click("Command1");
+    QCOMPARE(texts("Text3", 4, 3), QStringList({".4", "1.85219", "-165.96376"}));
+}
+
+void TestKastelWindow::verticalBaseChangesNothing()
+{
+    const QString report = dir_.filePath("r.txt");
+    chooseInput(write("vertical.txt", "1000 2000 1500 1 0 0\n1000 2000 1700 0 1 0\n152\n1 1 2 3 4\n"));
+    chooseReport(report);
+    click("Command1");
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY(dialogs_->messages[0].contains("the air base is vertical (bx = by = 0)"));
+    QCOMPARE(texts("Text3", 4, 3), QStringList({"", "", ""}));
+    QCOMPARE(text("Text4(0)"), QString());
+    QCOMPARE(slurp(report), std::string());
+    QVERIFY(form_->inputOpen());
+    QVERIFY(form_->reportOpen());
+    // Corrected in the window, the same files serve the next run.
+    type("Text2", {"1100"});
+    click("Command1");
+    QCOMPARE(dialogs_->messages.size(), 1);
+    const QString written = QString::fromStdString(slurp(report));
+    QVERIFY(written.contains("\r\n1      1.000       2.000       3.000       4.000\r\n"));
+    QVERIFY(!written.contains("nan") && !written.contains("inf"));
+}
+
+void TestKastelWindow::pointWithoutCoordinatesChangesNothing()
+{
+    const QString report = dir_.filePath("r.txt");
+    chooseInput(write("flat.txt", "0 0 1000 0 0 0\n500 0 1000 0 0 0\n0\n1 1 2 3 4\n0 0 0 0 0\n"));
+    chooseReport(report);
+    click("Command1");
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY(dialogs_->messages[0].contains("division by zero for point 1 in photograph 1: w3 is 0"));
+    QCOMPARE(texts("Text1", 6, 4), QStringList({"", "", "", ""}));
+    QCOMPARE(slurp(report), std::string());
+    QVERIFY(form_->inputOpen());
+}
+
+void TestKastelWindow::inputChosenAgainReplacesIt()
+{
+    const QString other = write("other.txt", "0 0 1000 0 0 0\n500 0 1000 0 0 0\n100\n9 1 2 3 2\n");
+    const QString report = dir_.filePath("r.txt");
+    chooseInput(examples() + "pair.txt");
+    chooseInput(other);
+    QCOMPARE(label("Label9"), other);
+    QCOMPARE(text("Text2(0)"), "500");
+    chooseReport(report);
+    click("Command1");
+    QCOMPARE(dialogs_->messages, QStringList());
+    const QString written = QString::fromStdString(slurp(report));
+    QVERIFY(written.contains("  Number of points   1 "));
+    QVERIFY(written.contains("\r\n9      1.000       2.000       3.000       2.000\r\n"));
+}
+
+void TestKastelWindow::reportChosenAgainReplacesIt()
+{
+    const QString first = dir_.filePath("first.txt");
+    const QString second = dir_.filePath("second.txt");
+    chooseInput(examples() + "pair.txt");
+    chooseReport(first);
+    chooseReport(second);
+    QCOMPARE(label("Label6"), second);
+    click("Command1");
+    QCOMPARE(dialogs_->messages, QStringList());
+    QCOMPARE(slurp(first), std::string());
+    QCOMPARE(slurp(second), slurp(examples() + "pair-report.txt"));
+}
+
+void TestKastelWindow::malformedInput()
+{
+    chooseInput(examples() + "pair.txt");
+    type("Text1", {"1"});
+    const QString bad = write("bad.txt", "1 2 3 4 5 6\n7 8 9 10 11 12\n152\n1 2 3 4 5\n2 2 x 4 5\n");
+    chooseInput(bad);
+    QCOMPARE(dialogs_->messages, QStringList({bad + ": line 5, field 3: expected a number, found 'x'"}));
+    QCOMPARE(label("Label9"), "None");
+    QVERIFY(!form_->inputOpen());
+    QCOMPARE(text("Text1(0)"), "1");  // the boxes as they were
+    QCOMPARE(text("Text2(0)"), "1600");
+    chooseInput(dir_.filePath("missing.txt"));
+    QCOMPARE(dialogs_->messages.size(), 2);
+    QVERIFY(dialogs_->messages[1].contains("missing.txt"));
+}
+
+void TestKastelWindow::unwritableReport()
+{
+    chooseReport(dir_.filePath("no/such/folder/r.txt"));
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY(dialogs_->messages[0].contains("r.txt"));
+    QCOMPARE(label("Label6"), "None");
+    QVERIFY(!form_->reportOpen());
+}
+
+// A report that cannot take its lines: a message, the results still shown,
+// both files closed as after every computation.
+void TestKastelWindow::reportThatFillsTheDisk()
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable()) {
+        QSKIP("no /dev/full on this system");
+    }
+    chooseInput(examples() + "pair.txt");
+    chooseReport("/dev/full");
+    QVERIFY(form_->reportOpen());
+    click("Command1");
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY2(dialogs_->messages[0].startsWith("Cannot write the report file '/dev/full'"), qPrintable(dialogs_->messages[0]));
+    QCOMPARE(text("Text1(9)"), "-31.416");
+    QCOMPARE(text("Text3(6)"), "14.03624");
+    QVERIFY(!form_->reportOpen());
+    QVERIFY(!form_->inputOpen());
+}
+
+QTEST_MAIN(TestKastelWindow)
+#include "tst_kastel_window.moc"
