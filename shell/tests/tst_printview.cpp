@@ -108,6 +108,7 @@ private slots:
     void paintsWithoutCrashing_data();
     void paintsWithoutCrashing();
     void paintsSelectionAndKeepsColumns();
+    void characterOutsideLatin1();
     void horizontalScrollShiftsColumns();
     void twipsConversion_data();
     void twipsConversion();
@@ -599,6 +600,31 @@ void TestPrintView::paintsSelectionAndKeepsColumns()
     // Selected characters are still drawn, in the highlighted text colour.
     const QColor hlText = v.palette().color(QPalette::HighlightedText);
     QVERIFY(countColour(img, v.cellRect(0, 1), hlText) > 0);
+}
+
+// A byte given another character keeps its byte in line(), shows and
+// copies as that character and still takes one cell.
+void TestPrintView::characterOutsideLatin1()
+{
+    PrintView v;
+    v.resize(400, 200);
+    v.setCharacter(0xf3, QChar(0x03c3));
+    v.write("\xf3 = 1 \xe9");
+    v.endLine();
+    v.write("   M");
+    v.endLine();
+    QCOMPARE(v.line(0), std::string("\xf3 = 1 \xe9"));
+    QCOMPARE(v.text(), QString::fromUtf16(u"\u03c3 = 1 \u00e9\n   M"));
+    v.setSelection(0, 0, 0, 3);
+    QCOMPARE(v.selectedText(), QString::fromUtf16(u"\u03c3 ="));
+    QCOMPARE(v.longestLine(), 7);
+    v.clearSelection();
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    const QImage img = v.viewport()->grab().toImage();
+    QVERIFY(inkIn(img, v.cellRect(0, 0)) > 0);
+    QCOMPARE(inkIn(img, v.cellRect(0, 1).adjusted(1, 0, -1, 0)), 0);
+    QVERIFY(inkIn(img, v.cellRect(0, 2)) > 0);
 }
 
 void TestPrintView::horizontalScrollShiftsColumns()

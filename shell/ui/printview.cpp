@@ -203,6 +203,12 @@ std::size_t PrintView::storageBytes() const
     return chars_.capacity() * sizeof(char) + starts_.capacity() * sizeof(std::uint64_t);
 }
 
+void PrintView::setCharacter(unsigned char code, QChar shown)
+{
+    characters_[code] = shown.unicode();
+    viewport()->update();
+}
+
 // Text from one position to another (from <= to, both already within the
 // text); lines joined with '\n'.
 QString PrintView::textBetween(TextPos from, TextPos to) const
@@ -221,8 +227,10 @@ QString PrintView::textBetween(TextPos from, TextPos to) const
         const std::int64_t b = l == from.line ? from.column : 0;
         const std::int64_t e = l == to.line ? to.column : lineLength(l);
         const char* src = lineData(l);
-        for (std::int64_t c = b; c < e; ++c)
-            *dst++ = QChar(static_cast<char16_t>(static_cast<unsigned char>(src[c])));
+        for (std::int64_t c = b; c < e; ++c) {
+            const auto byte = static_cast<unsigned char>(src[c]);
+            *dst++ = characters_[byte] != 0 ? QChar(characters_[byte]) : QChar(static_cast<char16_t>(byte));
+        }
         if (l < to.line)
             *dst++ = QChar(u'\n');
     }
@@ -523,8 +531,10 @@ void PrintView::paintEvent(QPaintEvent* event)
         const char* src = lineData(l);
         buf.resize(static_cast<qsizetype>(c1 - c0));
         QChar* dst = buf.data();
-        for (std::int64_t c = c0; c < c1; ++c)
-            *dst++ = displayChar(static_cast<unsigned char>(src[c]));
+        for (std::int64_t c = c0; c < c1; ++c) {
+            const auto byte = static_cast<unsigned char>(src[c]);
+            *dst++ = characters_[byte] != 0 ? QChar(characters_[byte]) : displayChar(byte);
+        }
 
         auto drawRun = [&] {
             if (fixedPitch_) {

@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QRect>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,6 +48,13 @@ public:
     void scrollToEnd();
     // Bytes of memory held by the line store (for the memory check).
     std::size_t storageBytes() const;
+
+    // Shows the byte `code` as `shown` instead of its Latin-1 character, on
+    // the screen and in text(), selectedText() and copies; line() still
+    // gives the byte.  A program whose lines carry a letter outside Latin-1
+    // (the Greek small sigma) prints it as one byte, so that it keeps one
+    // cell and the columns of the line stay those of the printed text.
+    void setCharacter(unsigned char code, QChar shown);
 
     bool hasSelection() const;
     void clearSelection();
@@ -143,6 +151,9 @@ private:
     int lineHeight_ = 16;
     int ascent_ = 12;
     bool fixedPitch_ = true;
+    // Characters given by setCharacter(), by byte; 0 where the byte shows
+    // its Latin-1 character.
+    std::array<char16_t, 256> characters_{};
 
     TextPos anchor_;
     TextPos cursor_;
