@@ -2,6 +2,7 @@
 
 #include "error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -16,7 +17,7 @@ double AreaForIntervals(std::int32_t intervals)
 
 namespace {
 
-shell::Error noNextPoint(std::int32_t point, std::int32_t count)
+shell::Error noNextPoint(std::size_t point, std::size_t count)
 {
     return shell::arithmeticError("the grid of equal-probability intervals runs past the right tail of the "
                                   "normal density: Newton's method finds no grid point " +
@@ -28,15 +29,21 @@ shell::Error noNextPoint(std::int32_t point, std::int32_t count)
 
 std::vector<double> StepNormalGrid(double start, double firstGuess, double area, std::int32_t count)
 {
-    std::vector<double> grid;
-    if (count < 1) {
-        return grid;
+    std::vector<double> grid(static_cast<std::size_t>(std::max<std::int32_t>(count, 0)));
+    StepNormalGrid(start, firstGuess, area, grid);
+    return grid;
+}
+
+void StepNormalGrid(double start, double firstGuess, double area, std::span<double> grid)
+{
+    if (grid.empty()) {
+        return;
     }
-    grid.resize(static_cast<std::size_t>(count));
+    const std::size_t count = grid.size();
     grid[0] = start;
     double xp = start;
     double x = firstGuess;
-    for (std::int32_t i = 1; i < count; ++i) {
+    for (std::size_t i = 1; i < count; ++i) {
         // e0 and the first e depend only on xp and the guess, so the two
         // exponentials of a step can be evaluated side by side.
         const double e0 = std::exp(-xp * xp / 2);
@@ -55,12 +62,11 @@ std::vector<double> StepNormalGrid(double start, double firstGuess, double area,
                 throw noNextPoint(i + 1, count);
             }
         }
-        grid[static_cast<std::size_t>(i)] = x;
+        grid[i] = x;
         const double next = x + (x - xp);
         xp = x;
         x = next;
     }
-    return grid;
 }
 
 void ShuffleValues(std::span<double> values, shell::UniformRandom& random)

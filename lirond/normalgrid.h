@@ -46,6 +46,10 @@ double AreaForIntervals(std::int32_t intervals);
 // or never ending.
 std::vector<double> StepNormalGrid(double start, double firstGuess, double area, std::int32_t count);
 
+// The same into `grid`, whose size is the count (a set of 20 working
+// values, or a buffer used again from run to run).
+void StepNormalGrid(double start, double firstGuess, double area, std::span<double> grid);
+
 // Puts values into random order in place, one draw u in [0, 1) per swap:
 // for i = 1..n-1: c = n - i + 1, j = floor(u c) + 1, swap V(c) and V(j)
 // (1-based).  Each position from the last down to the second takes a value
