@@ -25,7 +25,7 @@ namespace lirond {
 // 10N - 5) is 2.98 sigma above the mean for N = 250 and 3.78 for N = 500,
 // and beyond N = 518 it lies past all the probability there is, where the
 // trapezoid steps grow without bound (and a little later stop altogether).
-// 500 keeps every value of every start a quantile of the distribution.
+// 500 keeps the values of every start short of that, below 3.8 sigma.
 constexpr std::int32_t kMaxValues = 500;
 
 // The messages of a refused number of values.

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -121,7 +122,10 @@ void TestNormalGrid::intervalsHoldEqualProbability()
 void TestNormalGrid::observationWorkingSet()
 {
     const double start = -3.0;
-    const std::vector<double> x = StepNormalGrid(start, start + 1, AreaForIntervals(19), 20);
+    std::array<double, 20> x{};
+    StepNormalGrid(start, start + 1, AreaForIntervals(19), x);
+    const std::vector<double> same = StepNormalGrid(start, start + 1, AreaForIntervals(19), 20);
+    QVERIFY(std::equal(x.begin(), x.end(), same.begin(), same.end()));
     std::vector<double> w{x[0]};
     for (std::size_t k = 1; k < x.size(); ++k)
         w.push_back((x[k - 1] + x[k]) / 2);
