@@ -3,6 +3,7 @@
 #include "error.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <exception>
 
@@ -44,6 +45,12 @@ void printHelp(const BatchProgram& p)
     std::fputs(text.c_str(), stdout);
 }
 
+// "-1", "-.5", "-2e3": an operand that is a negative number, not an option.
+bool isNegativeNumber(const std::string& a)
+{
+    return a.size() > 1 && a[0] == '-' && (std::isdigit(static_cast<unsigned char>(a[1])) || a[1] == '.');
+}
+
 int usageError(const BatchProgram& p, const std::string& what)
 {
     std::fprintf(stderr, "%s: %s\n%s\n", p.name.c_str(), what.c_str(), usageLine(p).c_str());
@@ -81,7 +88,7 @@ std::optional<int> runBatchIfAsked(int argc, char** argv, const BatchProgram& pr
         if (a == "--batch") {
             continue;
         }
-        if (a.size() > 1 && a[0] == '-') {
+        if (a.size() > 1 && a[0] == '-' && !isNegativeNumber(a)) {
             if (std::find(program.options.begin(), program.options.end(), a) == program.options.end()) {
                 return usageError(program, "unknown option '" + a + "'");
             }

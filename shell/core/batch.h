@@ -1,6 +1,8 @@
 // Running a file-driven program without its window:
 //   program --batch INPUT REPORT
-// does what the start command does and writes the same report.  Messages go
+// does what the start command does and writes the same report.  An argument
+// that starts with '-' is an option, unless it is a negative number ("-1",
+// "-.5"), which is an operand.  Messages go
 // to standard error; the exit code is 0 on success, 1 when the computation
 // refused or failed, 2 on wrong usage.
 #pragma once

@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QRect>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,0 +1,176 @@
+#include "form1.h"
+
+#include "printer.h"
+#include "simulation.h"
+#include "toolframe.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <new>
+#include <optional>
+
+namespace lirond {
+
+namespace {
+
+const QString kFileFilter = "All Files|*.*|Text Files|*.txt";
+const QString kFileOnce = " You must close the opened file first";
+
+}  // namespace
+
+Form1::Form1(shell::Dialogs& dialogs, shell::UniformRandom& random, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs), random_(random)
+{
+    setObjectName("Form1");
+    setWindowTitle("Simulation of normally distributed values");
+
+    auto* frame = new QGroupBox("Operations", this);
+    frame->setObjectName("Frame1");
+    auto* grid = new QGridLayout(frame);
+    grid->setColumnStretch(1, 1);
+
+    count_ = addBox("Text4", "10");
+    sigma_ = addBox("Text5", "1");
+    mean_ = addBox("Text1", "0");
+    grid->addWidget(addLabel("Label3", "Number of values"), 0, 0);
+    grid->addWidget(count_, 0, 1, Qt::AlignLeft);
+    grid->addWidget(addLabel("Label4", "Sigma"), 1, 0);
+    grid->addWidget(sigma_, 1, 1, Qt::AlignLeft);
+    grid->addWidget(addLabel("Label2", "Mean"), 2, 0);
+    grid->addWidget(mean_, 2, 1, Qt::AlignLeft);
+
+    QPushButton* enterFile = addButton("Command4", "Enter file");
+    fileLabel_ = new QLabel("File - none", this);
+    fileLabel_->setObjectName("Label1");
+    fileLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    fileLabel_->setMinimumWidth(360);
+    fileLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(enterFile, 3, 0);
+    grid->addWidget(fileLabel_, 3, 1);
+
+    auto* commands = new QHBoxLayout;
+    QPushButton* start = addButton("Command1", "Start");
+    QPushButton* information = addButton("Command3", "Information");
+    QPushButton* end = addButton("Command2", "End");
+    commands->addWidget(start);
+    commands->addWidget(information);
+    commands->addWidget(end);
+    commands->addStretch(1);
+    grid->addLayout(commands, 4, 0, 1, 2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addStretch(1);
+
+    connect(start, &QPushButton::clicked, this, &Form1::simulateNormalValues);
+    connect(enterFile, &QPushButton::clicked, this, &Form1::chooseFile);
+    connect(information, &QPushButton::clicked, this,
+            [this] { dialogs_.message(this, shell::noticeText("Lirond")); });
+    connect(end, &QPushButton::clicked, this, [] {
+        QApplication::closeAllWindows();
+        QApplication::quit();
+    });
+}
+
+QPushButton* Form1::addButton(const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* Form1::addBox(const QString& name, const QString& start)
+{
+    auto* box = new QLineEdit(start, this);
+    box->setObjectName(name);
+    box->setMinimumWidth(fontMetrics().horizontalAdvance(QString(16, '0')));
+    return box;
+}
+
+QLabel* Form1::addLabel(const QString& name, const QString& caption)
+{
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(name);
+    return label;
+}
+
+// The report file is chosen once per run of the program; it is written by
+// every later "Start".
+void Form1::chooseFile()
+{
+    if (fileChosen_) {
+        dialogs_.message(this, kFileOnce);
+        return;
+    }
+    // A save dialog, so that a file that does not exist yet can be named.
+    const QString name = dialogs_.saveFileName(this, kFileFilter);
+    if (name.isEmpty()) {
+        return;  // cancelled: nothing chosen
+    }
+    filePath_ = name;
+    fileLabel_->setText(name);
+    fileChosen_ = true;
+}
+
+shell::PrintWindow* Form1::printWindow()
+{
+    if (form2_ == nullptr) {
+        shell::PrintWindowSpec spec;
+        spec.objectName = "Form2";
+        spec.caption = "Print Data";
+        form2_ = new shell::PrintWindow(spec, this);
+        form2_->view()->setCharset(shell::Charset::Greek);
+    }
+    return form2_;
+}
+
+void Form1::simulateNormalValues()
+{
+    SimulationInput input;
+    try {
+        input = ReadSimulationInput(count_->text().toStdString(), sigma_->text().toStdString(),
+                                    mean_->text().toStdString());
+    } catch (const shell::Error& e) {
+        dialogs_.message(this, QString::fromStdString(e.what()));
+        return;
+    }
+
+    shell::PrintWindow* window = printWindow();
+    window->present();
+    Simulation simulation;
+    try {
+        simulation = SimulateNormalValues(input, random_);
+    } catch (const shell::Error& e) {
+        window->view()->clear();
+        dialogs_.message(this, QString::fromStdString(e.what()));
+        return;
+    } catch (const std::bad_alloc&) {
+        window->view()->clear();
+        dialogs_.message(this, "Not enough memory for this simulation");
+        return;
+    }
+
+    window->view()->clear();
+    shell::Printer out(*window->view());
+    PrintWindowSummary(out, simulation);
+    std::optional<QString> fileProblem;
+    if (fileChosen_) {
+        try {
+            WriteReportFile(filePath_.toStdString(), simulation);
+        } catch (const shell::Error& e) {
+            fileProblem = QString::fromStdString(e.what());
+        }
+    }
+    PrintWindowValues(out, simulation);
+    if (fileProblem) {
+        // The window keeps its results; only the file is missing.
+        dialogs_.message(this, *fileProblem);
+    }
+}
+
+}  // namespace lirond

@@ -1,0 +1,181 @@
+// The program run without its window: exit codes, messages and the report.
+// Its draws come from the clock, so the report is checked for its layout and
+// for figures that agree with its own values.
+#include <QProcess>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+
+class TestLirondBatch : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void reportOfARun_data();
+    void reportOfARun();
+    void usage_data();
+    void usage();
+    void failures_data();
+    void failures();
+    void reportThatCannotBeCreated();
+
+private:
+    struct Result {
+        int code;
+        QString out;
+        QString err;
+    };
+    Result run(const QStringList& args)
+    {
+        QProcess p;
+        p.start(LIROND_EXE, args);
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            return {-1, {}, "timed out"};
+        }
+        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+                QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+    QStringList lines(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList l = QString::fromUtf8(f.readAll()).split("\r\n");
+        l.removeLast();
+        return l;
+    }
+    // The number after the last blank of a line.
+    static double lastNumber(const QString& line) { return line.section(' ', -1).toDouble(); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestLirondBatch::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+}
+
+void TestLirondBatch::reportOfARun_data()
+{
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("meanLine");
+    QTest::addColumn<QString>("sigmaLine");
+    QTest::addColumn<double>("mean");
+    QTest::newRow("start texts") << QStringList{"10", "1", "0"} << 10 << "    Mean =  0 "
+                                 << QString::fromUtf8("    \xCF\x83 =  1 ") << 0.0;
+    QTest::newRow("negative sigma and mean") << QStringList{"7", "-2.5", "-.5"} << 7 << "    Mean = -.5 "
+                                             << QString::fromUtf8("    \xCF\x83 = -2.5 ") << -0.5;
+    QTest::newRow("N rounded, exponent") << QStringList{"12.5", "2E-3", "1e3"} << 12 << "    Mean =  1000 "
+                                         << QString::fromUtf8("    \xCF\x83 =  .002 ") << 1000.0;
+    QTest::newRow("the bound") << QStringList{"500", "1", "0"} << 500 << "    Mean =  0 "
+                               << QString::fromUtf8("    \xCF\x83 =  1 ") << 0.0;
+}
+
+void TestLirondBatch::reportOfARun()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(int, n);
+    QFETCH(QString, meanLine);
+    QFETCH(QString, sigmaLine);
+    QFETCH(double, mean);
+    const QString report = dir_->filePath("out.txt");
+    const Result r = run(QStringList{"--batch"} + numbers + QStringList{report});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err, QString());
+    const QStringList l = lines(report);
+    QCOMPARE(l.size(), 15 + n + 2);
+    QCOMPARE(l[0], "     The Input values area as follows:");
+    QCOMPARE(l[1], "     ==============================");
+    QCOMPARE(l[2], "    N =  " + QString::number(n) + " ");
+    QCOMPARE(l[3], meanLine);
+    QCOMPARE(l[4], sigmaLine);
+    QCOMPARE(l[5], " ");
+    QCOMPARE(l[6], "     The min/max values are as follows:");
+    QVERIFY(l[8].startsWith("    Max = "));
+    QVERIFY(l[11].startsWith("    The range = "));
+    QCOMPARE(l[12], " ");
+    QCOMPARE(l[13], "     The simulated values are as follows:");
+    QCOMPARE(l[15 + n], " ");
+    QVERIFY(l.last().startsWith("    Variance of simulated values = "));
+
+    // The listed values agree with the figures above and below them.
+    std::vector<double> values;
+    for (int i = 1; i <= n; ++i) {
+        const QString line = l[14 + i];
+        QCOMPARE(line.left(10).trimmed(), QString::number(i));
+        values.push_back(lastNumber(line));
+    }
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    QCOMPARE(lastNumber(l[8]), *high);
+    QCOMPARE(lastNumber(l[9]), *low);
+    double sum = 0;
+    for (double v : values)
+        sum += (v - mean) * (v - mean);
+    QVERIFY(std::abs(lastNumber(l.last()) - std::sqrt(sum / (n - 1))) <= 2e-6 * std::max(1.0, std::abs(mean)));
+}
+
+void TestLirondBatch::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("needle");
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "--batch N SIGMA MEAN REPORT";
+    QTest::newRow("help names the bound") << QStringList{"--help"} << 0 << "2 to 500";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "lirond 1.0";
+    QTest::newRow("three operands") << QStringList{"--batch", "10", "1", "0"} << 2 << "usage:";
+    QTest::newRow("unknown option") << QStringList{"--batch", "-x", "10", "1", "0", "r"} << 2 << "unknown option";
+}
+
+void TestLirondBatch::usage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, needle);
+    const Result r = run(args);
+    QCOMPARE(r.code, code);
+    QVERIFY2((r.out + r.err).contains(needle), qPrintable(r.out + r.err));
+}
+
+void TestLirondBatch::failures_data()
+{
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("N 1") << QStringList{"1", "1", "0"} << "   Number of values must be greater than 1";
+    QTest::newRow("N above the bound") << QStringList{"501", "1", "0"}
+                                       << "   Number of values must not be greater than 500";
+    QTest::newRow("N before sigma") << QStringList{"0", "abc", "0"} << "Number of values must be greater than 1";
+    QTest::newRow("sigma not a number") << QStringList{"10", "1O", "0"} << "SIGMA: '1O' is not a number";
+    QTest::newRow("mean not a number") << QStringList{"10", "1", "zero"} << "MEAN: 'zero' is not a number";
+    QTest::newRow("N not a number") << QStringList{"ten", "1", "0"} << "N: 'ten' is not a number";
+    QTest::newRow("sigma too large") << QStringList{"10", "1e200", "0"} << "beyond the range of a real";
+}
+
+void TestLirondBatch::failures()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(QString, message);
+    // An earlier report of that name is left as it was.
+    const QString report = dir_->filePath("out.txt");
+    {
+        QFile f(report);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("earlier\r\n");
+    }
+    const Result r = run(QStringList{"--batch"} + numbers + QStringList{report});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(lines(report), QStringList{"earlier"});
+}
+
+void TestLirondBatch::reportThatCannotBeCreated()
+{
+    const QString missing = dir_->filePath("no folder/out.txt");
+    const Result r = run({"--batch", "10", "1", "0", missing});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(missing), qPrintable(r.err));
+}
+
+QTEST_GUILESS_MAIN(TestLirondBatch)
+#include "tst_lirond_batch.moc"

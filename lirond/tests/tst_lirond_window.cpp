@@ -1,0 +1,329 @@
+// The simulation window driven as a user drives it, with scripted dialogs
+// and scripted draws.
+#include "form1.h"
+#include "simulation.h"
+#include "toolframe.h"
+
+#include <QtTest>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+using lirond::Form1;
+
+namespace {
+
+std::string slurp(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+QString examples()
+{
+    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/lirond/";
+}
+
+// The lines of a report file as the window shows them (sigma as a letter).
+QStringList reportLines(const QString& path)
+{
+    QStringList lines = QString::fromUtf8(slurp(path)).split("\r\n");
+    lines.removeLast();  // after the last CR LF
+    return lines;
+}
+
+const QString kWindowN10 = QString::fromUtf8("     The Input values are as follows:\n"
+                                             "     ==============================\n"
+                                             "    N =  10 \n"
+                                             "    Mean = 0.000000\n"
+                                             "    \xCF\x83 =  1 \n"
+                                             "     The simulated values are as follows:\n"
+                                             "     ==============================\n"
+                                             "    Max = 1.475842\n"
+                                             "    Min = -1.763004\n"
+                                             "    Median = 0.085913\n"
+                                             "    The range = 3.238846\n"
+                                             "     1    -0.887460\n"
+                                             "     2    -0.563846\n"
+                                             "     3    -0.291213\n"
+                                             "     4    -0.038965\n"
+                                             "     5    0.210790\n"
+                                             "     6    0.474671\n"
+                                             "     7    0.777282\n"
+                                             "     8    1.177558\n"
+                                             "     9    1.475842\n"
+                                             "     10   -1.763004\n"
+                                             "    Variance of simulated values = 0.985375");
+
+}  // namespace
+
+class TestLirondWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startTextsAndCaptions();
+    void startWithoutFileShowsTheWindowOnly();
+    void fileIsChosenOnce();
+    void startWritesTheChosenFile();
+    void eachStartRewritesTheFile();
+    void refusedCounts_data();
+    void refusedCounts();
+    void fileThatCannotBeCreated();
+    void sigmaZeroAndNegativeWithoutMessage();
+    void overflowLeavesNoResults();
+    void returnHidesAndStartShowsAgain();
+    void information();
+    void endClosesTheWindows();
+
+private:
+    QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
+    QLabel* label(const QString& name) const { return form_->findChild<QLabel*>(name); }
+    QPushButton* button(const QString& name) const { return form_->findChild<QPushButton*>(name); }
+    void click(const QString& name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void type(const QString& count, const QString& sigma, const QString& mean)
+    {
+        box("Text4")->setText(count);
+        box("Text5")->setText(sigma);
+        box("Text1")->setText(mean);
+    }
+    void chooseFile(const QString& path)
+    {
+        dialogs_.files << path;
+        click("Command4");
+    }
+    // Makes a new window whose draws are `draws`.
+    void restart(std::vector<double> draws)
+    {
+        cleanup();
+        random_ = std::make_unique<shell::ScriptedRandom>(std::move(draws));
+        form_ = new Form1(dialogs_, *random_);
+        form_->show();
+    }
+    QString windowText() const { return form_->form2() ? form_->form2()->view()->text() : QString("<no Form2>"); }
+
+    std::unique_ptr<QTemporaryDir> dir_;  // a new folder for every test
+    shell::ScriptedDialogs dialogs_;
+    std::unique_ptr<shell::ScriptedRandom> random_;
+    Form1* form_ = nullptr;
+};
+
+void TestLirondWindow::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    dialogs_ = shell::ScriptedDialogs();
+    restart({0.0});
+}
+
+void TestLirondWindow::cleanup()
+{
+    delete form_;
+    form_ = nullptr;
+}
+
+void TestLirondWindow::startTextsAndCaptions()
+{
+    QCOMPARE(form_->windowTitle(), "Simulation of normally distributed values");
+    QCOMPARE(form_->findChild<QGroupBox*>("Frame1")->title(), "Operations");
+    QCOMPARE(label("Label3")->text(), "Number of values");
+    QCOMPARE(label("Label4")->text(), "Sigma");
+    QCOMPARE(label("Label2")->text(), "Mean");
+    QCOMPARE(label("Label1")->text(), "File - none");
+    QCOMPARE(box("Text4")->text(), "10");
+    QCOMPARE(box("Text5")->text(), "1");
+    QCOMPARE(box("Text1")->text(), "0");
+    QCOMPARE(button("Command1")->text(), "Start");
+    QCOMPARE(button("Command4")->text(), "Enter file");
+    QCOMPARE(button("Command3")->text(), "Information");
+    QCOMPARE(button("Command2")->text(), "End");
+    QVERIFY(!form_->fileChosen());
+    QCOMPARE(form_->form2(), nullptr);
+}
+
+void TestLirondWindow::startWithoutFileShowsTheWindowOnly()
+{
+    click("Command1");
+    QVERIFY(dialogs_.messages.isEmpty());
+    shell::PrintWindow* form2 = form_->form2();
+    QVERIFY(form2);
+    QVERIFY(form2->isVisible());
+    QCOMPARE(form2->windowTitle(), "Print Data");
+    QCOMPARE(windowText(), kWindowN10);
+    QVERIFY(QDir(dir_->path()).isEmpty());
+    // Start again: the window is cleared first, not added to.
+    click("Command1");
+    QCOMPARE(windowText(), kWindowN10);
+}
+
+void TestLirondWindow::fileIsChosenOnce()
+{
+    click("Command4");  // cancelled: nothing chosen
+    QCOMPARE(label("Label1")->text(), "File - none");
+    QVERIFY(!form_->fileChosen());
+    const QString path = dir_->filePath("first.txt");
+    chooseFile(path);
+    QCOMPARE(label("Label1")->text(), path);
+    QVERIFY(form_->fileChosen());
+    chooseFile(dir_->filePath("second.txt"));
+    QCOMPARE(dialogs_.messages, QStringList{" You must close the opened file first"});
+    QCOMPARE(label("Label1")->text(), path);
+    QCOMPARE(form_->filePath(), path);
+    // The second choice was never asked: its answer is still queued.
+    QCOMPARE(dialogs_.files, QStringList{dir_->filePath("second.txt")});
+    QCOMPARE(dialogs_.filters, QStringList({"All Files|*.*|Text Files|*.txt", "All Files|*.*|Text Files|*.txt"}));
+    // Choosing writes nothing; the file is created by "Start".
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestLirondWindow::startWritesTheChosenFile()
+{
+    restart({0.75, 0.3, 0.9, 0.05});
+    const QString path = dir_->filePath("values.txt");
+    chooseFile(path);
+    type("11", "2.5", "1000");
+    click("Command1");
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(slurp(path), slurp(examples() + "n11-report.txt"));
+
+    // The window has the figures and values of the file, without its blank
+    // lines and headings, and with the mean masked.
+    const QStringList file = reportLines(path);
+    const QStringList window = windowText().split('\n');
+    QCOMPARE(window[0], "     The Input values are as follows:");
+    QCOMPARE(window[3], "    Mean = 1000.000000");
+    QCOMPARE(file[3], "    Mean =  1000 ");
+    QCOMPARE(window.mid(7, 4), file.mid(8, 4));    // Max, Min, Median, range
+    QCOMPARE(window.mid(11, 11), file.mid(15, 11));  // the values
+    QCOMPARE(window.last(), file.last());            // the same spread figure
+    QCOMPARE(window.size(), 23);
+}
+
+void TestLirondWindow::eachStartRewritesTheFile()
+{
+    const QString path = dir_->filePath("values.txt");
+    chooseFile(path);
+    click("Command1");
+    QCOMPARE(slurp(path), slurp(examples() + "n10-report.txt"));
+    type("2", "1", "0");
+    click("Command1");
+    QCOMPARE(slurp(path), slurp(examples() + "n2-report.txt"));
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+void TestLirondWindow::refusedCounts_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one") << "1" << "   Number of values must be greater than 1";
+    QTest::newRow("empty") << "" << "   Number of values must be greater than 1";
+    QTest::newRow("above the bound") << "501" << QString::fromStdString(lirond::kTooManyValuesMessage);
+    QTest::newRow("a million") << "1000000" << QString::fromStdString(lirond::kTooManyValuesMessage);
+}
+
+void TestLirondWindow::refusedCounts()
+{
+    QFETCH(QString, count);
+    QFETCH(QString, message);
+    const QString path = dir_->filePath("values.txt");
+    chooseFile(path);
+    type(count, "1", "0");
+    click("Command1");
+    QCOMPARE(dialogs_.messages, QStringList{message});
+    QVERIFY(message.contains(QString::number(lirond::kMaxValues)) || message.contains("greater than 1"));
+    // Nothing else happens: no window, no file, no draw.
+    QCOMPARE(form_->form2(), nullptr);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(random_->drawn(), std::size_t(0));
+    // The window stays usable.
+    type("10", "1", "0");
+    click("Command1");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QCOMPARE(slurp(path), slurp(examples() + "n10-report.txt"));
+}
+
+void TestLirondWindow::fileThatCannotBeCreated()
+{
+    const QString path = dir_->filePath("missing folder/values.txt");
+    chooseFile(path);
+    click("Command1");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY2(dialogs_.messages[0].contains(path), qPrintable(dialogs_.messages[0]));
+    // The results are still shown in full.
+    QCOMPARE(windowText(), kWindowN10);
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestLirondWindow::sigmaZeroAndNegativeWithoutMessage()
+{
+    type("5", "0", "7.25");
+    click("Command1");
+    QVERIFY(dialogs_.messages.isEmpty());
+    const QStringList zero = windowText().split('\n');
+    QCOMPARE(zero[4], QString::fromUtf8("    \xCF\x83 =  0 "));
+    for (int i = 7; i < zero.size() - 1; ++i) {
+        if (i == 10) {
+            QCOMPARE(zero[i], "    The range = 0.000000");
+        } else {
+            QVERIFY2(zero[i].endsWith(" 7.250000"), qPrintable(zero[i]));
+        }
+    }
+    QCOMPARE(zero.last(), "    Variance of simulated values = 0.000000");
+
+    type("10", "-1", "0");
+    click("Command1");
+    QVERIFY(dialogs_.messages.isEmpty());
+    const QStringList negative = windowText().split('\n');
+    QCOMPARE(negative[4], QString::fromUtf8("    \xCF\x83 = -1 "));
+    QCOMPARE(negative[7], "    Max = 1.763004");
+    QCOMPARE(negative[8], "    Min = -1.475842");
+    QCOMPARE(negative[9], "    Median = -0.085913");
+}
+
+void TestLirondWindow::overflowLeavesNoResults()
+{
+    click("Command1");
+    type("10", "1e200", "0");
+    click("Command1");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY2(dialogs_.messages[0].startsWith("Overflow:"), qPrintable(dialogs_.messages[0]));
+    // No earlier results stand next to the new input.
+    QCOMPARE(windowText(), QString());
+    type("10", "1e999", "0");
+    click("Command1");
+    QCOMPARE(dialogs_.messages.size(), 2);
+    QVERIFY(dialogs_.messages[1].contains("beyond the range of a real"));
+}
+
+void TestLirondWindow::returnHidesAndStartShowsAgain()
+{
+    click("Command1");
+    shell::PrintWindow* form2 = form_->form2();
+    QTest::mouseClick(form2->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    QVERIFY(!form2->isVisible());
+    QCOMPARE(windowText(), kWindowN10);  // hidden, not cleared
+    click("Command1");
+    QCOMPARE(form_->form2(), form2);
+    QVERIFY(form2->isVisible());
+    QCOMPARE(windowText(), kWindowN10);
+}
+
+void TestLirondWindow::information()
+{
+    click("Command3");
+    QCOMPARE(dialogs_.messages, QStringList{shell::noticeText("Lirond")});
+}
+
+void TestLirondWindow::endClosesTheWindows()
+{
+    click("Command1");
+    QVERIFY(form_->form2()->isVisible());
+    click("Command2");
+    QVERIFY(!form_->isVisible());
+    QVERIFY(!form_->form2()->isVisible());
+}
+
+QTEST_MAIN(TestLirondWindow)
+#include "tst_lirond_window.moc"

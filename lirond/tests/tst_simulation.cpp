@@ -1,0 +1,413 @@
+// The normal value simulation without its window: values, figures, input
+// reading, the report file and the window lines.
+#include "simulation.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace lirond;
+
+Q_DECLARE_METATYPE(std::vector<double>)
+
+namespace {
+
+// Collects printed lines, each ended by '\n'.
+class StringSink : public shell::TextSink {
+public:
+    void write(std::string_view chars) override { text.append(chars); }
+    void endLine() override { text += '\n'; }
+    std::string text;
+};
+
+std::string slurp(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+QString examples()
+{
+    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/lirond/";
+}
+
+Simulation simulate(std::int32_t n, double sigma, double mean, std::vector<double> draws)
+{
+    shell::ScriptedRandom random(std::move(draws));
+    return SimulateNormalValues(SimulationInput{n, sigma, mean}, random);
+}
+
+bool near(double got, double expected)
+{
+    return std::abs(got - expected) <= 0.00005;
+}
+
+std::string joined(std::initializer_list<const char*> lines)
+{
+    std::string s;
+    for (const char* line : lines)
+        s.append(line).append("\n");
+    return s;
+}
+
+}  // namespace
+
+class TestSimulation : public QObject {
+    Q_OBJECT
+private slots:
+    void workedValues_data();
+    void workedValues();
+    void drawsOnePerSwap();
+    void figuresComeBeforeTheShuffle();
+    void sigmaZeroGivesTheMean();
+    void negativeSigmaMirrors();
+    void everyCountAndStartUpToTheBound();
+    void readInput_data();
+    void readInput();
+    void operandNumber_data();
+    void operandNumber();
+    void overflow_data();
+    void overflow();
+    void reports_data();
+    void reports();
+    void reportReplacesAnEarlierFile();
+    void reportThatCannotBeCreated();
+    void windowLines();
+    void fiveDigitNumbersCarryTheValueToTheNextLine();
+};
+
+// With every draw 0 the grid starts at -3; the values before the shuffle
+// are the worked ones, and the shuffle moves the first value to the end.
+void TestSimulation::workedValues_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<std::vector<double>>("sorted");
+    QTest::addColumn<double>("median");
+    QTest::newRow("N 10") << 10
+                          << std::vector<double>{-1.7630, -0.8875, -0.5638, -0.2912, -0.0390, 0.2108, 0.4747, 0.7773,
+                                                 1.1776, 1.4758}
+                          << 0.0859;
+    QTest::newRow("N 2") << 2 << std::vector<double>{-0.9305, 0.3928} << (-0.9305 + 0.3928) / 2;
+}
+
+void TestSimulation::workedValues()
+{
+    QFETCH(int, n);
+    QFETCH(std::vector<double>, sorted);
+    QFETCH(double, median);
+    const Simulation s = simulate(n, 1, 0, {0.0});
+    QCOMPARE(s.start, -3.0);
+    QCOMPARE(int(s.values.size()), n);
+    for (int i = 0; i < n; ++i) {
+        // Shuffled with every draw 0: grid values 2..N, then value 1.
+        const double expected = sorted[std::size_t((i + 1) % n)];
+        QVERIFY2(near(s.values[std::size_t(i)], expected),
+                 qPrintable(QString("V(%1) = %2").arg(i + 1).arg(s.values[std::size_t(i)], 0, 'f', 6)));
+    }
+    QVERIFY(near(s.maximum, sorted.back()));
+    QVERIFY(near(s.minimum, sorted.front()));
+    QVERIFY(near(s.median, median));
+    QCOMPARE(s.range, s.maximum - s.minimum);
+    double sum = 0;
+    for (double v : s.values)
+        sum += v * v;
+    QCOMPARE(s.spread, std::sqrt(sum / (n - 1)));
+}
+
+void TestSimulation::drawsOnePerSwap()
+{
+    shell::ScriptedRandom random({0.25, 0.5});
+    SimulateNormalValues(SimulationInput{10, 1, 0}, random);
+    QCOMPARE(random.drawn(), std::size_t(10));  // the start and 9 swaps
+}
+
+void TestSimulation::figuresComeBeforeTheShuffle()
+{
+    const Simulation a = simulate(11, 1, 0, {0.3, 0.0});
+    const Simulation b = simulate(11, 1, 0, {0.3, 0.7, 0.2});
+    QVERIFY(a.values != b.values);
+    QCOMPARE(a.maximum, b.maximum);
+    QCOMPARE(a.minimum, b.minimum);
+    QCOMPARE(a.median, b.median);
+    std::vector<double> sa = a.values, sb = b.values;
+    std::sort(sa.begin(), sa.end());
+    std::sort(sb.begin(), sb.end());
+    QCOMPARE(sa, sb);
+    // Odd N: the median is the middle value in grid order.
+    QCOMPARE(a.median, sa[5]);
+    QVERIFY(near(a.spread, b.spread));
+}
+
+void TestSimulation::sigmaZeroGivesTheMean()
+{
+    const Simulation s = simulate(7, 0, 12.5, {0.6, 0.1});
+    for (double v : s.values)
+        QCOMPARE(v, 12.5);
+    QCOMPARE(s.maximum, 12.5);
+    QCOMPARE(s.minimum, 12.5);
+    QCOMPARE(s.median, 12.5);
+    QCOMPARE(s.range, 0.0);
+    QCOMPARE(s.spread, 0.0);
+}
+
+void TestSimulation::negativeSigmaMirrors()
+{
+    const Simulation up = simulate(8, 2, 100, {0.45, 0.8, 0.1});
+    const Simulation down = simulate(8, -2, 100, {0.45, 0.8, 0.1});
+    for (std::size_t i = 0; i < up.values.size(); ++i)
+        QCOMPARE(down.values[i] - 100, -(up.values[i] - 100));
+    QCOMPARE(down.maximum - 100, -(up.minimum - 100));
+    QCOMPARE(down.minimum - 100, -(up.maximum - 100));
+    QCOMPARE(down.median - 100, -(up.median - 100));
+    QCOMPARE(down.range, up.range);
+    QCOMPARE(down.spread, up.spread);
+}
+
+// The bound: every N up to it gives its values at the start nearest the
+// middle (-3, draw 0), where the grid reaches furthest right, and at the
+// bound every start does; the values stay within the distribution.
+void TestSimulation::everyCountAndStartUpToTheBound()
+{
+    for (std::int32_t n = 2; n <= kMaxValues; ++n) {
+        const Simulation s = simulate(n, 1, 0, {0.0});
+        QVERIFY(s.maximum < 3.8);
+        QVERIFY(s.minimum > -3.5);
+    }
+    for (int k = 0; k < 1000; ++k) {
+        const Simulation s = simulate(kMaxValues, 1, 0, {k / 1000.0, 0.5});
+        QVERIFY(s.maximum < 3.8);
+        QVERIFY(s.minimum > -3.5);
+    }
+    // N = 262 with the start at -3: the whole grid of 2621 points would end
+    // at 1.2E+300, and one more value would find no last point; the values
+    // never use those points.
+    QVERIFY(simulate(262, 1, 0, {0.0}).maximum < 3.1);
+    QVERIFY(simulate(263, 1, 0, {0.0}).maximum < 3.1);
+}
+
+void TestSimulation::readInput_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("sigma");
+    QTest::addColumn<QString>("mean");
+    QTest::addColumn<int>("n");  // 0: refused with `message`
+    QTest::addColumn<double>("sigmaRead");
+    QTest::addColumn<double>("meanRead");
+    QTest::addColumn<QString>("message");
+    const QString tooFew = QString::fromStdString(kTooFewValuesMessage);
+    const QString tooMany = QString::fromStdString(kTooManyValuesMessage);
+    QTest::newRow("start texts") << "10" << "1" << "0" << 10 << 1.0 << 0.0 << "";
+    QTest::newRow("half to even down") << "10.5" << "2.5" << "-3" << 10 << 2.5 << -3.0 << "";
+    QTest::newRow("half to even up") << "11.5" << "1" << "0" << 12 << 1.0 << 0.0 << "";
+    QTest::newRow("1.5 rounds to 2") << "1.5" << "1" << "0" << 2 << 1.0 << 0.0 << "";
+    QTest::newRow("blanks inside") << "1 0" << " 2 .5" << "1e2" << 10 << 2.5 << 100.0 << "";
+    QTest::newRow("words after") << "20 values" << "0.5m" << "x" << 20 << 0.5 << 0.0 << "";
+    QTest::newRow("the bound") << "500" << "1" << "0" << 500 << 1.0 << 0.0 << "";
+    QTest::newRow("half above the bound") << "500.5" << "1" << "0" << 500 << 1.0 << 0.0 << "";
+    QTest::newRow("N 1") << "1" << "1" << "0" << 0 << 0.0 << 0.0 << tooFew;
+    QTest::newRow("empty") << "" << "1" << "0" << 0 << 0.0 << 0.0 << tooFew;
+    QTest::newRow("no digits") << "ten" << "1" << "0" << 0 << 0.0 << 0.0 << tooFew;
+    QTest::newRow("2.5 rounds to 2") << "2.5" << "1" << "0" << 2 << 1.0 << 0.0 << "";
+    QTest::newRow("negative") << "-20" << "1" << "0" << 0 << 0.0 << 0.0 << tooFew;
+    QTest::newRow("above the bound") << "501" << "1" << "0" << 0 << 0.0 << 0.0 << tooMany;
+    QTest::newRow("far above") << "1e12" << "1" << "0" << 0 << 0.0 << 0.0 << tooMany;
+    // N is checked before sigma is read.
+    QTest::newRow("N first") << "1" << "1e999" << "0" << 0 << 0.0 << 0.0 << tooFew;
+    QTest::newRow("sigma beyond a real") << "10" << "1e999" << "0" << 0 << 0.0 << 0.0
+                                         << "Overflow: the number '1e999' is beyond the range of a real";
+}
+
+void TestSimulation::readInput()
+{
+    QFETCH(QString, count);
+    QFETCH(QString, sigma);
+    QFETCH(QString, mean);
+    QFETCH(int, n);
+    QFETCH(double, sigmaRead);
+    QFETCH(double, meanRead);
+    QFETCH(QString, message);
+    try {
+        const SimulationInput in = ReadSimulationInput(count.toStdString(), sigma.toStdString(), mean.toStdString());
+        QVERIFY2(message.isEmpty(), "not refused");
+        QCOMPARE(in.count, n);
+        QCOMPARE(in.sigma, sigmaRead);
+        QCOMPARE(in.mean, meanRead);
+    } catch (const shell::Error& e) {
+        QCOMPARE(QString(e.what()), message);
+        QCOMPARE(n, 0);
+    }
+}
+
+void TestSimulation::operandNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    QTest::newRow("whole") << "10" << true << 10.0;
+    QTest::newRow("negative") << "-1.5" << true << -1.5;
+    QTest::newRow("plus") << "+2" << true << 2.0;
+    QTest::newRow("point first") << ".5" << true << 0.5;
+    QTest::newRow("point last") << "3." << true << 3.0;
+    QTest::newRow("exponent") << "2E-3" << true << 0.002;
+    QTest::newRow("small exponent") << "1e+2" << true << 100.0;
+    QTest::newRow("letter O") << "1O" << false << 0.0;
+    QTest::newRow("words") << "ten" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("sign only") << "-" << false << 0.0;
+    QTest::newRow("point only") << "." << false << 0.0;
+    QTest::newRow("two points") << "1.2.3" << false << 0.0;
+    QTest::newRow("exponent without digits") << "1e" << false << 0.0;
+    QTest::newRow("blank") << " 1" << false << 0.0;
+    QTest::newRow("inf") << "inf" << false << 0.0;
+}
+
+void TestSimulation::operandNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    try {
+        QCOMPARE(OperandNumber(text.toStdString(), "SIGMA"), value);
+        QVERIFY(ok);
+    } catch (const shell::Error& e) {
+        QVERIFY(!ok);
+        QCOMPARE(QString(e.what()), "SIGMA: '" + text + "' is not a number");
+    }
+}
+
+void TestSimulation::overflow_data()
+{
+    QTest::addColumn<double>("sigma");
+    QTest::addColumn<double>("mean");
+    QTest::newRow("spread beyond a real") << 1e200 << 0.0;
+    QTest::newRow("values beyond a real") << 1e308 << 0.0;
+    QTest::newRow("mean and values") << 1e307 << 1.7e308;
+    QTest::newRow("sigma near the largest real") << 1e308 / 3 << 0.0;
+}
+
+void TestSimulation::overflow()
+{
+    QFETCH(double, sigma);
+    QFETCH(double, mean);
+    try {
+        simulate(10, sigma, mean, {0.0});
+        QFAIL("no error");
+    } catch (const shell::Error& e) {
+        QCOMPARE(e.kind(), shell::Error::Kind::Overflow);
+        QVERIFY2(QString(e.what()).contains("beyond the range of a real"), e.what());
+    }
+    // Just inside: sigma 1E+150 squares to 1E+300.
+    QVERIFY(std::isfinite(simulate(10, 1e150, 0, {0.0}).spread));
+}
+
+void TestSimulation::reports_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<double>("sigma");
+    QTest::addColumn<double>("mean");
+    QTest::addColumn<std::vector<double>>("draws");
+    QTest::newRow("N 10") << "n10-report.txt" << 10 << 1.0 << 0.0 << std::vector<double>{0.0};
+    QTest::newRow("N 2") << "n2-report.txt" << 2 << 1.0 << 0.0 << std::vector<double>{0.0};
+    QTest::newRow("N 11") << "n11-report.txt" << 11 << 2.5 << 1000.0 << std::vector<double>{0.75, 0.3, 0.9, 0.05};
+    QTest::newRow("negative sigma") << "n3-report.txt" << 3 << -2.0 << 5.5 << std::vector<double>{0.4};
+}
+
+void TestSimulation::reports()
+{
+    QFETCH(QString, name);
+    QFETCH(int, n);
+    QFETCH(double, sigma);
+    QFETCH(double, mean);
+    QFETCH(std::vector<double>, draws);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.txt");
+    const Simulation s = simulate(n, sigma, mean, draws);
+    WriteReportFile(path.toStdString(), s);
+    QCOMPARE(slurp(path), slurp(examples() + name));
+}
+
+void TestSimulation::reportReplacesAnEarlierFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.txt");
+    WriteReportFile(path.toStdString(), simulate(11, 2.5, 1000, {0.75, 0.3, 0.9, 0.05}));
+    WriteReportFile(path.toStdString(), simulate(2, 1, 0, {0.0}));
+    QCOMPARE(slurp(path), slurp(examples() + "n2-report.txt"));
+}
+
+void TestSimulation::reportThatCannotBeCreated()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("no such folder/report.txt");
+    try {
+        WriteReportFile(path.toStdString(), simulate(2, 1, 0, {0.0}));
+        QFAIL("no error");
+    } catch (const shell::Error& e) {
+        QCOMPARE(e.kind(), shell::Error::Kind::File);
+        QVERIFY2(QString(e.what()).contains(path), e.what());
+    }
+}
+
+// The window's lines differ from the report's: "are" for "area", the mean
+// masked, no blank lines and no heading before the values; sigma is one
+// byte that the window shows as the Greek letter.
+void TestSimulation::windowLines()
+{
+    const Simulation s = simulate(10, 1, 0, {0.0});
+    StringSink sink;
+    shell::Printer out(sink);
+    PrintWindowSummary(out, s);
+    PrintWindowValues(out, s);
+    QCOMPARE(sink.text, joined({
+                            "     The Input values are as follows:",
+                            "     ==============================",
+                            "    N =  10 ",
+                            "    Mean = 0.000000",
+                            "    \xF3 =  1 ",
+                            "     The simulated values are as follows:",
+                            "     ==============================",
+                            "    Max = 1.475842",
+                            "    Min = -1.763004",
+                            "    Median = 0.085913",
+                            "    The range = 3.238846",
+                            "     1    -0.887460",
+                            "     2    -0.563846",
+                            "     3    -0.291213",
+                            "     4    -0.038965",
+                            "     5    0.210790",
+                            "     6    0.474671",
+                            "     7    0.777282",
+                            "     8    1.177558",
+                            "     9    1.475842",
+                            "     10   -1.763004",
+                            "    Variance of simulated values = 0.985375",
+                        }));
+    QCOMPARE(static_cast<unsigned char>(kWindowSigmaByte), static_cast<unsigned char>('\xF3'));
+}
+
+// From 10000 on, the number printed from column 5 ends past column 10:
+// the tab to column 11 ends the line and puts the value on the next one.
+void TestSimulation::fiveDigitNumbersCarryTheValueToTheNextLine()
+{
+    Simulation s;
+    s.input = SimulationInput{10001, 1, 0};
+    s.values.assign(10001, 0.5);
+    s.spread = 0.5;
+    StringSink sink;
+    shell::Printer out(sink);
+    PrintWindowValues(out, s);
+    const std::string text = sink.text;
+    QVERIFY(text.find("\n     9999 0.500000\n") != std::string::npos);
+    QVERIFY(text.find("\n     10000 \n          0.500000\n     10001 \n          0.500000\n") != std::string::npos);
+}
+
+QTEST_GUILESS_MAIN(TestSimulation)
+#include "tst_simulation.moc"

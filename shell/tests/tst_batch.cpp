@@ -1,0 +1,98 @@
+// The --batch plumbing: which arguments are operands, which are options,
+// and the exit codes.
+#include "batch.h"
+#include "error.h"
+
+#include <QtTest>
+
+#include <string>
+#include <vector>
+
+class TestBatch : public QObject {
+    Q_OBJECT
+private slots:
+    void arguments_data();
+    void arguments();
+    void windowWhenNotAsked();
+    void failureCodes();
+
+private:
+    // Runs the plumbing on `args` (after the program name); the operands and
+    // options the computation was given go to `given`.
+    static int run(const QStringList& args, std::vector<std::string>* given = nullptr,
+                   const std::function<void()>& body = {})
+    {
+        shell::BatchProgram p;
+        p.name = "prog";
+        p.version = "1.0";
+        p.operands = {"N", "SIGMA", "REPORT"};
+        p.options = {"--fast"};
+        p.run = [&](const std::vector<std::string>& operands, const std::vector<std::string>& options) {
+            if (given) {
+                *given = operands;
+                given->insert(given->end(), options.begin(), options.end());
+            }
+            if (body)
+                body();
+        };
+        std::vector<std::string> store{"prog"};
+        for (const QString& a : args)
+            store.push_back(a.toStdString());
+        std::vector<char*> argv;
+        for (std::string& s : store)
+            argv.push_back(s.data());
+        argv.push_back(nullptr);
+        const auto code = shell::runBatchIfAsked(int(store.size()), argv.data(), p);
+        return code ? *code : -1;
+    }
+};
+
+void TestBatch::arguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("given");  // operands, then options
+    QTest::newRow("plain") << QStringList{"--batch", "10", "1", "r.txt"} << 0 << QStringList{"10", "1", "r.txt"};
+    QTest::newRow("negative numbers are operands")
+        << QStringList{"--batch", "10", "-1.5", "r.txt"} << 0 << QStringList{"10", "-1.5", "r.txt"};
+    QTest::newRow("negative fraction") << QStringList{"--batch", "-.5", "-2e3", "r.txt"} << 0
+                                       << QStringList{"-.5", "-2e3", "r.txt"};
+    QTest::newRow("option among operands") << QStringList{"--batch", "10", "--fast", "-1", "r.txt"} << 0
+                                           << QStringList{"10", "-1", "r.txt", "--fast"};
+    QTest::newRow("letter after the dash is an option") << QStringList{"--batch", "10", "-x", "r.txt"} << 2
+                                                        << QStringList{};
+    QTest::newRow("lone dash is an operand") << QStringList{"--batch", "10", "-", "r.txt"} << 0
+                                             << QStringList{"10", "-", "r.txt"};
+    QTest::newRow("too few") << QStringList{"--batch", "10", "-1"} << 2 << QStringList{};
+    QTest::newRow("too many") << QStringList{"--batch", "10", "-1", "0", "r.txt"} << 2 << QStringList{};
+}
+
+void TestBatch::arguments()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QStringList, given);
+    std::vector<std::string> got;
+    QCOMPARE(run(args, &got), code);
+    QStringList gotList;
+    for (const auto& g : got)
+        gotList << QString::fromStdString(g);
+    QCOMPARE(gotList, given);
+}
+
+void TestBatch::windowWhenNotAsked()
+{
+    QCOMPARE(run({}), -1);
+    QCOMPARE(run({"-platform", "offscreen"}), -1);
+    QCOMPARE(run({"--frobnicate"}), 2);
+}
+
+void TestBatch::failureCodes()
+{
+    QCOMPARE(run({"--batch", "1", "2", "r"}, nullptr, [] { throw shell::Error(shell::Error::Kind::Read, "no"); }),
+             1);
+    QCOMPARE(run({"--batch", "1", "2", "r"}, nullptr, [] { throw std::bad_alloc(); }), 1);
+}
+
+QTEST_GUILESS_MAIN(TestBatch)
+#include "tst_batch.moc"
