@@ -26,7 +26,10 @@ QLabel* borderedLabel(QWidget* parent, const QString& name, const QString& capti
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
     label->setLineWidth(1);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setIndent(3);
+    // A little room inside the border all round, so a caption never runs
+    // into the box beside it.
+    label->setMargin(2);
+    label->setIndent(2);
     setBackColor(label, back);
     return label;
 }
