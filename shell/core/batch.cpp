@@ -13,6 +13,9 @@ namespace {
 
 std::string usageLine(const BatchProgram& p)
 {
+    if (!p.hasBatchMode) {
+        return "usage: " + p.name + " [--help | --version]";
+    }
     std::string line = "usage: " + p.name + " [--batch";
     for (const auto& o : p.options) {
         line += " [" + o + "]";
@@ -25,6 +28,18 @@ std::string usageLine(const BatchProgram& p)
 
 void printHelp(const BatchProgram& p)
 {
+    if (!p.hasBatchMode) {
+        std::string text = usageLine(p) + "\n\n" + p.summary + "\n\n" +
+                           "Without arguments the program opens its window; it reads and\n"
+                           "writes no files and has no batch mode.\n\n"
+                           "  --help       show this text\n"
+                           "  --version    show the version\n";
+        if (!p.details.empty()) {
+            text += "\n" + p.details + "\n";
+        }
+        std::fputs(text.c_str(), stdout);
+        return;
+    }
     std::string text = usageLine(p) + "\n\n" + p.summary + "\n\n" +
                        "Without arguments the program opens its window.\n\n"
                        "  --batch";
@@ -62,7 +77,8 @@ int usageError(const BatchProgram& p, const std::string& what)
 std::optional<int> runBatchIfAsked(int argc, char** argv, const BatchProgram& program)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const bool batch = std::find(args.begin(), args.end(), "--batch") != args.end();
+    const bool batch =
+        program.hasBatchMode && std::find(args.begin(), args.end(), "--batch") != args.end();
     for (const auto& a : args) {
         if (a == "--help" || a == "-h") {
             printHelp(program);

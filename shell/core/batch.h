@@ -24,6 +24,9 @@ struct BatchProgram {
     // Runs the computation; `options` holds the flags given.  Throws
     // shell::Error when the run refuses or fails.
     std::function<void(const std::vector<std::string>& operands, const std::vector<std::string>& options)> run;
+    // False for a program that reads and writes no files: it only answers
+    // --help and --version, and --batch is an unknown option.
+    bool hasBatchMode = true;
 };
 
 // Handles --batch, --help and --version.  Returns the exit code when the

@@ -1,0 +1,274 @@
+// The n-th root window driven as a student drives it, with scripted message
+// boxes: the log on the left, the boxes on the right.
+#include "form1.h"
+
+#include "toolframe.h"
+#include "twips.h"
+#include "twipslayout.h"
+
+#include <QScrollBar>
+#include <QtTest>
+
+using dorvel::Form1;
+
+class TestDorvelWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startState();
+    void designPositions();
+    void runs_data();
+    void runs();
+    void longLogScrollsAndStays();
+    void enterRunsTheIteration();
+    void tabGoesDownTheBoxes();
+    void information();
+    void endClosesTheWindow();
+
+private:
+    QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
+    QString text(const QString& name) const
+    {
+        QLineEdit* b = box(name);
+        return b ? b->text() : QString("<no %1>").arg(name);
+    }
+    void type(const QString& name, const QString& text)
+    {
+        QLineEdit* b = box(name);
+        b->selectAll();
+        QTest::keyClicks(b, text);
+    }
+    void click(const QString& name) { QTest::mouseClick(form_->findChild<QPushButton*>(name), Qt::LeftButton); }
+    QStringList log() const
+    {
+        QStringList lines;
+        for (std::int64_t i = 0; i < form_->log()->lineCount(); ++i) {
+            lines << QString::fromStdString(form_->log()->line(i));
+        }
+        return lines;
+    }
+
+    shell::ScriptedDialogs dialogs_;
+    Form1* form_ = nullptr;
+};
+
+void TestDorvelWindow::init()
+{
+    dialogs_ = shell::ScriptedDialogs();
+    form_ = new Form1(dialogs_);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+}
+
+void TestDorvelWindow::cleanup()
+{
+    delete form_;
+    form_ = nullptr;
+}
+
+void TestDorvelWindow::startState()
+{
+    QCOMPARE(form_->windowTitle(), "Calculate the n-root of a number [a]");
+    auto* frame = form_->findChild<QGroupBox*>("Frame1");
+    QCOMPARE(frame->title(), "Input/Output");
+    QCOMPARE(frame->palette().color(QPalette::Window), QColor(0x00, 0xFF, 0xFF));
+    struct Row {
+        const char* label;
+        const char* caption;
+        const char* box;
+        const char* start;
+        QColor back;
+    };
+    const QColor input(0xC0, 0xFF, 0xC0);
+    const Row rows[] = {
+        {"Label1(0)", "Enter value of number [a]", "Text1(0)", " 7", input},
+        {"Label1(1)", "Enter root order [n]", "Text1(1)", "2", input},
+        {"Label1(2)", "Enter tolerence limit", "Text1(2)", " 0.00001", input},
+        {"Label3", "Approximate value [Xo]", "Text1(3)", "1", input},
+        {"Label4", "Number of max iterations", "Text3", "100", input},
+        {"Label2(0)", "Computed value", "Text2(0)", "0", QColor(0xFF, 0xFF, 0xC0)},
+        {"Label5", "Verification [a]^n", "Text4", "0", QColor(0xFF, 0xE0, 0xC0)},
+    };
+    for (const Row& row : rows) {
+        auto* label = frame->findChild<QLabel*>(row.label);
+        QVERIFY2(label, row.label);
+        QCOMPARE(label->text(), row.caption);
+        QCOMPARE(label->palette().color(QPalette::Window), row.back);
+        QCOMPARE(label->frameShape(), QFrame::Box);
+        QCOMPARE(text(row.box), row.start);
+    }
+    QVERIFY(box("Text2(0)")->isReadOnly());
+    QVERIFY(box("Text4")->isReadOnly());
+    QVERIFY(!box("Text3")->isReadOnly());
+    QCOMPARE(form_->findChild<QPushButton*>("Command2")->text(), "Run Get Root");
+    QCOMPARE(form_->findChild<QPushButton*>("Command3")->text(), "Information");
+    QCOMPARE(form_->findChild<QPushButton*>("Command1")->text(), "End");
+    QCOMPARE(form_->log()->lineCount(), 0);
+}
+
+void TestDorvelWindow::designPositions()
+{
+    auto* form = qobject_cast<shell::TwipsLayout*>(form_->layout());
+    auto* frame = form_->findChild<QGroupBox*>("Frame1");
+    auto* inner = qobject_cast<shell::TwipsLayout*>(frame->layout());
+    QVERIFY(form && inner);
+    QCOMPARE(form->designSize(), QSize(9525, 6015));
+    QCOMPARE(form->designRect(frame).left(), 4800);
+    // The log keeps to the part of the window left of the frame.
+    const QRect log = form->designRect(form_->log());
+    QVERIFY(log.left() >= 0 && log.left() + log.width() <= 4800);
+    QVERIFY(form_->log()->geometry().right() < frame->geometry().left());
+    const char* boxes[] = {"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text3", "Text2(0)", "Text4"};
+    const char* labels[] = {"Label1(0)", "Label1(1)", "Label1(2)", "Label3", "Label4", "Label2(0)", "Label5"};
+    for (int i = 0; i < 7; ++i) {
+        const QRect b = inner->designRect(frame->findChild<QWidget*>(boxes[i]));
+        const QRect l = inner->designRect(frame->findChild<QWidget*>(labels[i]));
+        QCOMPARE(b.topLeft(), QPoint(2640, 360 + 360 * i));
+        QCOMPARE(l.topLeft(), QPoint(120, 360 + 360 * i));
+        QCOMPARE(b.height(), 375);
+        QCOMPARE(l.height(), 375);
+    }
+    QCOMPARE(inner->designRect(frame->findChild<QWidget*>("Command2")).topLeft(), QPoint(120, 3240));
+    QCOMPARE(inner->designRect(frame->findChild<QWidget*>("Command3")).topLeft(), QPoint(1920, 3240));
+    QCOMPARE(inner->designRect(frame->findChild<QWidget*>("Command1")).topLeft(), QPoint(3600, 3240));
+    QVERIFY(form_->width() >= shell::twipsToPixels(Form1::kWidthTwips, form_));
+    QVERIFY(form_->height() >= shell::twipsToPixels(Form1::kHeightTwips, form_));
+    form_->resize(1, 1);
+    for (QPushButton* button : form_->findChildren<QPushButton*>()) {
+        QVERIFY2(button->width() >= button->minimumSizeHint().width(), qPrintable(button->objectName()));
+    }
+}
+
+void TestDorvelWindow::runs_data()
+{
+    QTest::addColumn<QStringList>("boxes");  // "Text1(0)=-8": boxes changed from their start texts
+    QTest::addColumn<QStringList>("lines");  // the log, or for long logs its line count and last line
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("message");
+    // Every row runs after the default run, so outputs a failing run must
+    // keep are 2.645751 and 7.000000.
+    QTest::newRow("defaults") << QStringList{}
+                              << QStringList{"  Iteration #  1  x = 4.000000 Delta = 3.000000",
+                                             "  Iteration #  2  x = 2.875000 Delta = -1.125000",
+                                             "  Iteration #  3  x = 2.654891 Delta = -0.220109",
+                                             "  Iteration #  4  x = 2.645767 Delta = -0.009124",
+                                             "  Iteration #  5  x = 2.645751 Delta = -0.000016",
+                                             "  Iteration #  6  x = 2.645751 Delta = 0.000000"}
+                              << "2.645751" << "7.000000" << "";
+    QTest::newRow("n = 0") << QStringList{"Text1(1)=0"} << QStringList{} << "1.000000" << "1.000000" << "";
+    QTest::newRow("a = 0") << QStringList{"Text1(0)=0"} << QStringList{} << "0.000000" << "0.000000" << "";
+    QTest::newRow("a = -8, n = 3") << QStringList{"Text1(0)=-8", "Text1(1)=3"}
+                                   << QStringList{"  Iteration #  1  x = -2.000000 Delta = -3.000000",
+                                                  "  Iteration #  2  x = -2.000000 Delta = 0.000000"}
+                                   << "-2.000000" << "-8.000000" << "";
+    QTest::newRow("x0 = 0 divides by zero")
+        << QStringList{"Text1(3)=0"} << QStringList{} << "2.645751" << "7.000000"
+        << "Arithmetic error: division by zero in iteration 1: n x^(n-1) is 0 at x = 0; start from another "
+           "approximate value [Xo]";
+    QTest::newRow("no real power") << QStringList{"Text1(0)=-8", "Text1(1)=1.5"}
+                                   << QStringList{"  Iteration #  1  x = -5.000000 Delta = -6.000000"} << "2.645751"
+                                   << "7.000000"
+                                   << "Arithmetic error: in iteration 2, -5 raised to the power 1.5 has no real "
+                                      "value (a negative number to a power that is not whole)";
+    QTest::newRow("overflow") << QStringList{"Text1(0)=1e300", "Text1(1)=100"}
+                              << QStringList{"  Iteration #  1  x = 1" + QString(298, '0') + ".000000 Delta = 1" +
+                                             QString(298, '0') + ".000000"}
+                              << "2.645751" << "7.000000"
+                              << "Overflow: in iteration 2, 1E+298 raised to the power 100 is beyond the range of "
+                                 "a real";
+    QTest::newRow("no convergency") << QStringList{"Text3=3"}
+                                    << QStringList{"  Iteration #  1  x = 4.000000 Delta = 3.000000",
+                                                   "  Iteration #  2  x = 2.875000 Delta = -1.125000",
+                                                   "  Iteration #  3  x = 2.654891 Delta = -0.220109"}
+                                    << "2.645751" << "7.000000" << "No convergency";
+    QTest::newRow("maximum 0") << QStringList{"Text3=0"} << QStringList{} << "2.645751" << "7.000000"
+                               << "No convergency";
+}
+
+void TestDorvelWindow::runs()
+{
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, message);
+    click("Command2");
+    QCOMPARE(text("Text2(0)"), "2.645751");
+    for (const QString& change : boxes) {
+        type(change.section('=', 0, 0), change.section('=', 1));
+    }
+    click("Command2");
+    QCOMPARE(dialogs_.messages, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(log(), lines);
+    QTEST(text("Text2(0)"), "root");
+    QTEST(text("Text4"), "check");
+}
+
+// A long log scrolls to its last line and is still all there after the
+// window was hidden and shown again.
+void TestDorvelWindow::longLogScrollsAndStays()
+{
+    type("Text1(2)", "0");  // a correction of exactly 0 is not below 0
+    type("Text3", "500");
+    click("Command2");
+    QCOMPARE(dialogs_.messages, QStringList{"No convergency"});
+    QCOMPARE(form_->log()->lineCount(), 500);
+    QScrollBar* bar = form_->log()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    form_->hide();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    QCOMPARE(form_->log()->lineCount(), 500);
+    QCOMPARE(QString::fromStdString(form_->log()->line(499)),
+             "  Iteration #  500  x = 2.645751 Delta = 0.000000");
+    // The next run starts a new log.
+    type("Text3", "100");
+    type("Text1(2)", "0.00001");
+    click("Command2");
+    QCOMPARE(form_->log()->lineCount(), 6);
+}
+
+void TestDorvelWindow::enterRunsTheIteration()
+{
+    type("Text1(0)", "27");
+    type("Text1(1)", "3");
+    QTest::keyClick(box("Text3"), Qt::Key_Return);
+    QCOMPARE(text("Text2(0)"), "3.000000");
+    QCOMPARE(text("Text4"), "27.000000");
+    QCOMPARE(form_->log()->lineCount(), 8);
+    type("Text1(1)", "0");
+    QTest::keyClick(box("Text1(1)"), Qt::Key_Enter);
+    QCOMPARE(text("Text2(0)"), "1.000000");
+    QCOMPARE(form_->log()->lineCount(), 0);
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+void TestDorvelWindow::tabGoesDownTheBoxes()
+{
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    box("Text1(0)")->setFocus();
+    QStringList order;
+    for (int k = 0; k < 12; ++k) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(order, QStringList({"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text3", "Text2(0)", "Text4",
+                                 "Command2", "Command3", "Command1", "IterationLog", "Text1(0)"}));
+}
+
+void TestDorvelWindow::information()
+{
+    click("Command3");
+    QCOMPARE(dialogs_.messages, QStringList{shell::noticeText("Dorvel")});
+}
+
+void TestDorvelWindow::endClosesTheWindow()
+{
+    click("Command1");
+    QVERIFY(!form_->isVisible());
+}
+
+QTEST_MAIN(TestDorvelWindow)
+#include "tst_dorvel_window.moc"

@@ -1,0 +1,156 @@
+#include "form1.h"
+
+#include "formcontrols.h"
+#include "normal.h"
+#include "toolframe.h"
+#include "twipslayout.h"
+
+namespace gavesh {
+
+namespace {
+
+// The frame fills the window but for a small margin; rows and commands
+// are placed inside it.
+constexpr int kFrameLeft = 60;
+constexpr int kFrameTop = 60;
+constexpr int kFrameWidth = Form1::kWidthTwips - 2 * kFrameLeft;
+constexpr int kFrameHeight = Form1::kHeightTwips - 2 * kFrameTop;
+
+constexpr int kFirstRow = 360;
+constexpr int kRowStep = 360;
+constexpr int kRowHeight = 375;
+constexpr int kCommandTop = 2280;
+
+constexpr int kLeftLabelX = 120;
+constexpr int kLeftBoxX = 2640;
+constexpr int kRightLabelX = 4800;
+constexpr int kRightBoxX = 7320;
+constexpr int kLabelWidth = 2535;
+constexpr int kBoxWidth = 1575;
+
+// The probability column is green, the quantile column red.
+constexpr std::uint32_t kLeftBack = 0x00C0FFC0;
+constexpr std::uint32_t kRightBack = 0x00C0C0FF;
+
+constexpr const char* kLeftCaptions[] = {
+    "Enter value of random variable X", "Enter Mean of X", "Enter Standadard Deviation of X",
+    "Computed probability P(x<=X)",     "Computed frequency x = X",
+};
+constexpr const char* kRightCaptions[] = {
+    "Enter value for Probability P",  "Enter Mean of X",      "Enter Standadard Deviation of X",
+    "Computed Value for X",           "Computed Value for Z",
+};
+
+// Rows 0 to 2 are inputs, 3 and 4 outputs.
+constexpr int kInputRows = 3;
+
+QString indexed(const char* name, int i)
+{
+    return QString("%1(%2)").arg(name).arg(i);
+}
+
+std::string boxText(const QLineEdit* box)
+{
+    return box->text().toStdString();
+}
+
+QString toBox(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+Form1::Form1(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs)
+{
+    setObjectName("Form1");
+    setWindowTitle("Gavesh");
+    auto* layout = new shell::TwipsLayout(this, QSize(kWidthTwips, kHeightTwips));
+    layout->place(buildFrame(), kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
+    chainTabOrder();
+    resize(layout->sizeHint());
+    left_[0]->setFocus();
+}
+
+QGroupBox* Form1::buildFrame()
+{
+    auto* frame = new QGroupBox("Input/Output", this);
+    frame->setObjectName("Frame1");
+    auto* layout = new shell::TwipsLayout(frame, QSize(kFrameWidth, kFrameHeight));
+    const QColor leftBack = shell::formColor(kLeftBack);
+    const QColor rightBack = shell::formColor(kRightBack);
+    for (int i = 0; i < 5; ++i) {
+        const int y = kFirstRow + i * kRowStep;
+        const bool output = i >= kInputRows;
+        layout->place(shell::borderedLabel(frame, indexed("Label1", i), kLeftCaptions[i], leftBack),
+                      kLeftLabelX, y, kLabelWidth, kRowHeight);
+        left_[i] = shell::textBox(frame, indexed("Text1", i), " ", output);
+        layout->place(left_[i], kLeftBoxX, y, kBoxWidth, kRowHeight);
+        layout->place(shell::borderedLabel(frame, indexed("Label2", i), kRightCaptions[i], rightBack),
+                      kRightLabelX, y, kLabelWidth, kRowHeight);
+        right_[i] = shell::textBox(frame, indexed("Text2", i), " ", output);
+        layout->place(right_[i], kRightBoxX, y, kBoxWidth, kRowHeight);
+        // Enter in a box runs its column's computation.
+        connect(left_[i], &QLineEdit::returnPressed, this, &Form1::runGetProbability);
+        connect(right_[i], &QLineEdit::returnPressed, this, &Form1::runGetValue);
+    }
+
+    struct Command {
+        const char* name;
+        const char* caption;
+        int x;
+    };
+    const Command commands[] = {
+        {"Command1", "End", kLeftLabelX},
+        {"Command2", "Run Get P", kLeftBoxX},
+        {"Command3", "Information", kRightLabelX},
+        {"Command4", "Run Get X", kRightBoxX},
+    };
+    for (std::size_t k = 0; k < std::size(commands); ++k) {
+        QPushButton* button = shell::commandButton(frame, commands[k].name, commands[k].caption);
+        layout->place(button, commands[k].x, kCommandTop, kBoxWidth, kRowHeight);
+        commands_[k] = button;
+    }
+    connect(commands_[0], &QPushButton::clicked, this, &shell::endProgram);
+    connect(commands_[1], &QPushButton::clicked, this, &Form1::runGetProbability);
+    connect(commands_[2], &QPushButton::clicked, this,
+            [this] { dialogs_.message(this, shell::noticeText("Gavesh")); });
+    connect(commands_[3], &QPushButton::clicked, this, &Form1::runGetValue);
+    return frame;
+}
+
+// Down the probability column, down the quantile column, then the commands
+// from left to right.
+void Form1::chainTabOrder()
+{
+    QList<QWidget*> chain(left_.begin(), left_.end());
+    chain.append(QList<QWidget*>(right_.begin(), right_.end()));
+    chain.append(QList<QWidget*>(commands_.begin(), commands_.end()));
+    for (qsizetype k = 1; k < chain.size(); ++k) {
+        QWidget::setTabOrder(chain[k - 1], chain[k]);
+    }
+}
+
+void Form1::runGetProbability()
+{
+    const ProbabilityRun run = ComputeProbability({boxText(left_[0]), boxText(left_[1]), boxText(left_[2])});
+    if (!run.ok()) {
+        dialogs_.message(this, QString::fromStdString(run.error->what()));
+        return;
+    }
+    left_[4]->setText(toBox(ProbabilityText(run.density)));
+    left_[3]->setText(toBox(ProbabilityText(run.probability)));
+}
+
+void Form1::runGetValue()
+{
+    const QuantileRun run = ComputeQuantile({boxText(right_[0]), boxText(right_[1]), boxText(right_[2])});
+    if (!run.ok()) {
+        dialogs_.message(this, QString::fromStdString(run.error->what()));
+        return;
+    }
+    right_[3]->setText(toBox(QuantileText(run.x)));
+    right_[4]->setText(toBox(QuantileText(run.z)));
+}
+
+}  // namespace gavesh

@@ -1,0 +1,135 @@
+#include "normal.h"
+
+#include "numtext.h"
+
+#include <cmath>
+
+namespace gavesh {
+
+namespace {
+
+constexpr double kSqrtTwoPi = 2.506628274631;
+
+// Abramowitz and Stegun 26.2.16.
+constexpr double kP = 0.33267;
+constexpr double kA1 = 0.4361836;
+constexpr double kA2 = -0.1201676;
+constexpr double kA3 = 0.937298;
+
+// Acklam's coefficients: central region numerator a, denominator b; lower
+// tail numerator c, denominator d.
+constexpr double a[] = {-39.6968302866538, 220.946098424521, -275.928510446969,
+                        138.357751867269,  -30.6647980661472, 2.50662827745924};
+constexpr double b[] = {-54.4760987982241, 161.585836858041, -155.698979859887,
+                        66.8013118877197,  -13.2806815528857};
+constexpr double c[] = {-0.00778489400243029, -0.322396458041136, -2.40075827716184,
+                        -2.54973253934373,    4.37466414146497,   2.93816398269878};
+constexpr double d[] = {0.00778469570904146, 0.32246712907004, 2.445134137143, 3.75440866190742};
+constexpr double kLowerTail = 0.02425;
+
+const char* const kDeviationZero = "The standard deviation must not be zero";
+const char* const kProbabilityRange = "The probability value must be greater than zero and less than one";
+
+shell::Error refusal(const char* message)
+{
+    return shell::Error(shell::Error::Kind::Arithmetic, message);
+}
+
+}  // namespace
+
+double NormalDensity(double z)
+{
+    return std::exp(-z * z / 2) / kSqrtTwoPi;
+}
+
+double CumulativeProbability(double z)
+{
+    const double t = 1 / (1 + kP * std::fabs(z));
+    const double q = 1 - ((kA1 * t + kA2 * (t * t)) + kA3 * (t * t * t)) * NormalDensity(z);
+    return z < 0 ? 1 - q : q;
+}
+
+double InverseNormal(double p)
+{
+    if (p < kLowerTail) {
+        const double r = std::sqrt(-2 * std::log(p));
+        return (((((c[0] * r + c[1]) * r + c[2]) * r + c[3]) * r + c[4]) * r + c[5]) /
+               ((((d[0] * r + d[1]) * r + d[2]) * r + d[3]) * r + 1);
+    }
+    const double q = p - 0.5;
+    const double u = q * q;
+    return (((((a[0] * u + a[1]) * u + a[2]) * u + a[3]) * u + a[4]) * u + a[5]) * q /
+           (((((b[0] * u + b[1]) * u + b[2]) * u + b[3]) * u + b[4]) * u + 1);
+}
+
+ProbabilityRun ComputeProbability(const ProbabilityInput& input)
+{
+    ProbabilityRun run;
+    try {
+        const double x = shell::leadingNumber(input.x);
+        const double mean = shell::leadingNumber(input.mean);
+        const double s = shell::leadingNumber(input.deviation);
+        if (s == 0) {
+            run.error = refusal(kDeviationZero);
+            return run;
+        }
+        run.z = (x - mean) / s;
+        // An infinite z would give P = 0 or 1 however far X really lies.
+        if (!std::isfinite(run.z)) {
+            run.error = shell::overflowError("the standard score (X - mean) / s is beyond the range of a real");
+            return run;
+        }
+        run.density = NormalDensity(run.z);
+        run.probability = CumulativeProbability(run.z);
+    } catch (const shell::Error& e) {
+        run.error = e;
+    }
+    return run;
+}
+
+QuantileRun ComputeQuantile(const QuantileInput& input)
+{
+    QuantileRun run;
+    try {
+        const double p = shell::leadingNumber(input.probability);
+        const double mean = shell::leadingNumber(input.mean);
+        const double s = shell::leadingNumber(input.deviation);
+        if (!(p > 0 && p < 1)) {
+            run.error = refusal(kProbabilityRange);
+            return run;
+        }
+        if (s == 0) {
+            run.error = refusal(kDeviationZero);
+            return run;
+        }
+        if (p > 0.5) {
+            const double q = InverseNormal(1 - p);
+            run.x = mean - s * q;
+            run.z = -q;
+        } else {
+            const double q = InverseNormal(p);
+            run.x = mean + s * q;
+            run.z = q;
+        }
+        if (!std::isfinite(run.x)) {
+            run.error = shell::overflowError("the value X = mean + s Z is beyond the range of a real");
+        }
+    } catch (const shell::Error& e) {
+        run.error = e;
+    }
+    return run;
+}
+
+std::string ProbabilityText(double value)
+{
+    static const shell::Mask mask("######0.##########");
+    return mask.format(value);
+}
+
+std::string QuantileText(double value)
+{
+    static const shell::Mask mask("##.##########");
+    return mask.format(value);
+}
+
+}  // namespace gavesh

@@ -1,0 +1,240 @@
+// The normal-distribution window driven as a student drives it: typing into
+// the boxes, pressing the buttons or Enter, with scripted message boxes.
+#include "form1.h"
+
+#include "toolframe.h"
+#include "twips.h"
+#include "twipslayout.h"
+
+#include <QtTest>
+
+using gavesh::Form1;
+
+class TestGaveshWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startState();
+    void designPositions();
+    void opensAtDesignSize();
+    void runs_data();
+    void runs();
+    void enterRunsTheColumnBeingEdited();
+    void tabGoesDownEachColumn();
+    void information();
+    void endClosesTheWindow();
+
+private:
+    QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
+    QString text(const QString& name) const
+    {
+        QLineEdit* b = box(name);
+        return b ? b->text() : QString("<no %1>").arg(name);
+    }
+    void type(const QString& name, const QString& text)
+    {
+        QLineEdit* b = box(name);
+        b->selectAll();
+        QTest::keyClicks(b, text);
+    }
+    void click(const QString& name) { QTest::mouseClick(form_->findChild<QPushButton*>(name), Qt::LeftButton); }
+
+    shell::ScriptedDialogs dialogs_;
+    Form1* form_ = nullptr;
+};
+
+void TestGaveshWindow::init()
+{
+    dialogs_ = shell::ScriptedDialogs();
+    form_ = new Form1(dialogs_);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+}
+
+void TestGaveshWindow::cleanup()
+{
+    delete form_;
+    form_ = nullptr;
+}
+
+void TestGaveshWindow::startState()
+{
+    QCOMPARE(form_->windowTitle(), "Gavesh");
+    auto* frame = form_->findChild<QGroupBox*>("Frame1");
+    QVERIFY(frame);
+    QCOMPARE(frame->title(), "Input/Output");
+    const QStringList left = {"Enter value of random variable X", "Enter Mean of X",
+                              "Enter Standadard Deviation of X", "Computed probability P(x<=X)",
+                              "Computed frequency x = X"};
+    const QStringList right = {"Enter value for Probability P", "Enter Mean of X",
+                               "Enter Standadard Deviation of X", "Computed Value for X", "Computed Value for Z"};
+    for (int i = 0; i < 5; ++i) {
+        auto* l1 = form_->findChild<QLabel*>(QString("Label1(%1)").arg(i));
+        auto* l2 = form_->findChild<QLabel*>(QString("Label2(%1)").arg(i));
+        QCOMPARE(l1->text(), left[i]);
+        QCOMPARE(l2->text(), right[i]);
+        QCOMPARE(l1->palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xC0));
+        QCOMPARE(l2->palette().color(QPalette::Window), QColor(0xFF, 0xC0, 0xC0));
+        QCOMPARE(l1->frameShape(), QFrame::Box);
+        QCOMPARE(text(QString("Text1(%1)").arg(i)), " ");
+        QCOMPARE(text(QString("Text2(%1)").arg(i)), " ");
+        // Rows 3 and 4 show results.
+        QCOMPARE(box(QString("Text1(%1)").arg(i))->isReadOnly(), i >= 3);
+        QCOMPARE(box(QString("Text2(%1)").arg(i))->isReadOnly(), i >= 3);
+    }
+    const QStringList captions = {"End", "Run Get P", "Information", "Run Get X"};
+    for (int k = 0; k < 4; ++k) {
+        QCOMPARE(form_->findChild<QPushButton*>(QString("Command%1").arg(k + 1))->text(), captions[k]);
+    }
+}
+
+void TestGaveshWindow::designPositions()
+{
+    auto* frame = form_->findChild<QGroupBox*>("Frame1");
+    auto* layout = qobject_cast<shell::TwipsLayout*>(frame->layout());
+    QVERIFY(layout);
+    auto at = [&](const QString& name) { return layout->designRect(frame->findChild<QWidget*>(name)); };
+    for (int i = 0; i < 5; ++i) {
+        const int y = 360 + 360 * i;
+        QCOMPARE(at(QString("Label1(%1)").arg(i)), QRect(120, y, 2535, 375));
+        QCOMPARE(at(QString("Text1(%1)").arg(i)), QRect(2640, y, 1575, 375));
+        QCOMPARE(at(QString("Label2(%1)").arg(i)), QRect(4800, y, 2535, 375));
+        QCOMPARE(at(QString("Text2(%1)").arg(i)), QRect(7320, y, 1575, 375));
+    }
+    QCOMPARE(at("Command1").topLeft(), QPoint(120, 2280));
+    QCOMPARE(at("Command2").topLeft(), QPoint(2640, 2280));
+    QCOMPARE(at("Command3").topLeft(), QPoint(4800, 2280));
+    QCOMPARE(at("Command4").topLeft(), QPoint(7320, 2280));
+}
+
+// The window opens at its design size, or larger where the captions need
+// it, and every caption fits its control.
+void TestGaveshWindow::opensAtDesignSize()
+{
+    QVERIFY(form_->width() >= shell::twipsToPixels(Form1::kWidthTwips, form_));
+    QVERIFY(form_->height() >= shell::twipsToPixels(Form1::kHeightTwips, form_));
+    for (int size : {0, 2}) {
+        if (size == 0) {
+            form_->resize(1, 1);  // squeezed to its minimum
+        } else {
+            form_->resize(form_->size() * 2);
+        }
+        for (QLabel* label : form_->findChildren<QLabel*>()) {
+            QVERIFY2(label->width() >= label->minimumSizeHint().width(), qPrintable(label->objectName()));
+        }
+        for (QPushButton* button : form_->findChildren<QPushButton*>()) {
+            QVERIFY2(button->width() >= button->minimumSizeHint().width(), qPrintable(button->objectName()));
+        }
+    }
+    // Stretched, the right column keeps its place relative to the window.
+    const QWidget* right = box("Text2(0)");
+    const double share = double(right->mapTo(form_, QPoint(0, 0)).x()) / form_->width();
+    QVERIFY(std::abs(share - (60.0 + 7320) / 9525) < 0.01);
+}
+
+void TestGaveshWindow::runs_data()
+{
+    QTest::addColumn<QString>("command");  // Command2 "Run Get P" or Command4 "Run Get X"
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QStringList>("outputs");  // row 3, row 4
+    QTest::addColumn<QString>("message");
+    const QString zero = "The standard deviation must not be zero";
+    const QString range = "The probability value must be greater than zero and less than one";
+    const QStringList kept = {"kept 3", "kept 4"};
+    QTest::newRow("P(1.96)") << "Command2" << QStringList{"1.96", "0", "1"}
+                             << QStringList{"0.9749941495", "0.0584409443"} << "";
+    QTest::newRow("P(-1.96)") << "Command2" << QStringList{"-1.96", "0", "1"}
+                              << QStringList{"0.0250058505", "0.0584409443"} << "";
+    QTest::newRow("X = mean") << "Command2" << QStringList{"7", "7", "0.3"}
+                              << QStringList{"0.5000000548", "0.3989422804"} << "";
+    QTest::newRow("P: s = 0") << "Command2" << QStringList{"1", "0", "0"} << kept << zero;
+    QTest::newRow("P: s blank") << "Command2" << QStringList{"1", "0", " "} << kept << zero;
+    QTest::newRow("Z(0.01)") << "Command4" << QStringList{"0.01", "0", "1"}
+                             << QStringList{"-2.3263478744", "-2.3263478744"} << "";
+    QTest::newRow("Z(0.99)") << "Command4" << QStringList{"0.99", "0", "1"}
+                             << QStringList{"2.3263478744", "2.3263478744"} << "";
+    QTest::newRow("X(0.975)") << "Command4" << QStringList{"0.975", "0", "1"}
+                              << QStringList{"1.9599639861", "1.9599639861"} << "";
+    QTest::newRow("P = 0.5") << "Command4" << QStringList{"0.5", "250", "3"} << QStringList{"250.", "."} << "";
+    QTest::newRow("P = 0 with s = 0") << "Command4" << QStringList{"0", "0", "0"} << kept << range;
+    QTest::newRow("P = 1") << "Command4" << QStringList{"1", "0", "1"} << kept << range;
+    QTest::newRow("X: s = 0") << "Command4" << QStringList{"0.3", "0", "0"} << kept << zero;
+    QTest::newRow("X beyond reals") << "Command4" << QStringList{"0.01", "0", "1e308"} << kept
+                                    << "Overflow: the value X = mean + s Z is beyond the range of a real";
+}
+
+void TestGaveshWindow::runs()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, outputs);
+    QFETCH(QString, message);
+    const QString column = command == "Command2" ? "Text1(%1)" : "Text2(%1)";
+    const QString other = command == "Command2" ? "Text2(%1)" : "Text1(%1)";
+    for (int i = 0; i < 3; ++i) {
+        type(column.arg(i), inputs[i]);
+    }
+    box(column.arg(3))->setText("kept 3");
+    box(column.arg(4))->setText("kept 4");
+    click(command);
+    QCOMPARE(dialogs_.messages, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(QStringList({text(column.arg(3)), text(column.arg(4))}), outputs);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(text(other.arg(i)), " ");  // the other column is left alone
+    }
+}
+
+void TestGaveshWindow::enterRunsTheColumnBeingEdited()
+{
+    type("Text1(0)", "1.96");
+    type("Text1(1)", "0");
+    type("Text1(2)", "1");
+    QTest::keyClick(box("Text1(1)"), Qt::Key_Return);
+    QCOMPARE(text("Text1(3)"), "0.9749941495");
+    QCOMPARE(text("Text2(3)"), " ");
+
+    type("Text2(0)", "0.01");
+    type("Text2(2)", "1");
+    QTest::keyClick(box("Text2(2)"), Qt::Key_Enter);  // the keypad's Enter
+    QCOMPARE(text("Text2(4)"), "-2.3263478744");
+    QCOMPARE(text("Text1(4)"), "0.0584409443");
+    // The empty mean of the right column counts as 0: no message.
+    QVERIFY(dialogs_.messages.isEmpty());
+
+    // Enter on a result box runs its column again.
+    type("Text1(0)", "-1.96");
+    QTest::keyClick(box("Text1(4)"), Qt::Key_Return);
+    QCOMPARE(text("Text1(3)"), "0.0250058505");
+}
+
+void TestGaveshWindow::tabGoesDownEachColumn()
+{
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    box("Text1(0)")->setFocus();
+    QStringList order;
+    for (int k = 0; k < 15; ++k) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(order, QStringList({"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text1(4)", "Text2(0)",
+                                 "Text2(1)", "Text2(2)", "Text2(3)", "Text2(4)", "Command1", "Command2",
+                                 "Command3", "Command4", "Text1(0)"}));
+}
+
+void TestGaveshWindow::information()
+{
+    click("Command3");
+    QCOMPARE(dialogs_.messages, QStringList{shell::noticeText("Gavesh")});
+    QVERIFY(dialogs_.messages[0].contains("educational"));
+}
+
+void TestGaveshWindow::endClosesTheWindow()
+{
+    click("Command1");
+    QVERIFY(!form_->isVisible());
+}
+
+QTEST_MAIN(TestGaveshWindow)
+#include "tst_gavesh_window.moc"
