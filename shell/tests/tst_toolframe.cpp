@@ -14,6 +14,7 @@ private slots:
     void onceOnlyAndRefusal();
     void otherGuards_data();
     void otherGuards();
+    void addedCommands();
 };
 
 void TestToolFrame::filters_data()
@@ -139,6 +140,36 @@ void TestToolFrame::otherGuards()
     QTest::mouseClick(frame.button("Command3"), Qt::LeftButton);
     QCOMPARE(started.count(), starts ? 1 : 0);
     QCOMPARE(dialogs.messages, starts ? QStringList() : QStringList({"guard"}));
+}
+
+void TestToolFrame::addedCommands()
+{
+    shell::ScriptedDialogs dialogs;
+    shell::ToolFrameSpec spec;
+    spec.input = {"Command4", "Input file", "Label1", "   None", "All Files|*.*"};
+    spec.output = {"Command5", "Output file", "Label2", "   None", "All Files|*.*"};
+    spec.startName = "Command1";
+    spec.infoName = "Command3";
+    spec.helpName.clear();
+    spec.endName = "Command2";
+    shell::ToolFrame frame(spec, dialogs);
+    QPushButton* second = frame.addCommand("Command6", "Start optimum algorithm");
+    QPushButton* third = frame.addCommand("Command7", "Third");
+    QCOMPARE(frame.button("Command6"), second);
+    QCOMPARE(second->text(), "Start optimum algorithm");
+    QSignalSpy clicked(second, &QPushButton::clicked);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QTest::mouseClick(second, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(dialogs.messages.isEmpty());
+    // The row reads: start, the added commands in order, information, end.
+    QList<int> xs;
+    for (const char* name : {"Command1", "Command6", "Command7", "Command3", "Command2"}) {
+        xs << frame.button(name)->geometry().x();
+    }
+    QVERIFY2(std::is_sorted(xs.begin(), xs.end()) && xs.first() < xs.last(), qPrintable(QString::number(xs[1])));
+    QVERIFY(third->geometry().x() > second->geometry().x());
 }
 
 QTEST_MAIN(TestToolFrame)

@@ -50,6 +50,7 @@ ToolFrame::ToolFrame(const ToolFrameSpec& spec, Dialogs& dialogs, QWidget* paren
     }
 
     auto* row = new QHBoxLayout;
+    commandRow_ = row;
     if (!spec.startName.isEmpty()) {
         QPushButton* start = addButton(spec.startName, spec.startCaption);
         row->addWidget(start);
@@ -93,6 +94,14 @@ QLabel* ToolFrame::addPathLabel(const FileCommandSpec& spec)
     label->setMinimumWidth(360);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
+}
+
+QPushButton* ToolFrame::addCommand(const QString& name, const QString& caption)
+{
+    QPushButton* command = addButton(name, caption);
+    const int afterStart = spec_.startName.isEmpty() ? 0 : 1;
+    commandRow_->insertWidget(afterStart + addedCommands_++, command);
+    return command;
 }
 
 QPushButton* ToolFrame::button(const QString& name) const

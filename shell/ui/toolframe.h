@@ -6,6 +6,7 @@
 #include "dialogs.h"
 
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -59,6 +60,11 @@ public:
 
     QPushButton* button(const QString& name) const;
 
+    // A further command of the program in the frame's row of commands (a
+    // second start command, say), placed after the start command and the
+    // commands added before it.  The program connects its clicked signal.
+    QPushButton* addCommand(const QString& name, const QString& caption);
+
     // While refused, "input" only shows `message` (a file still open, say).
     void refuseInput(const QString& message) { inputRefusal_ = message; }
     void acceptInput() { inputRefusal_.clear(); }
@@ -88,6 +94,8 @@ private:
     bool inputChosen_ = false;
     bool outputChosen_ = false;
     QString inputRefusal_;
+    QHBoxLayout* commandRow_ = nullptr;
+    int addedCommands_ = 0;
 };
 
 }  // namespace shell
