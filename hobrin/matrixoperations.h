@@ -205,13 +205,15 @@ void CheckSolution(const Vector& X, std::int32_t n, const Vector& V, std::int32_
 // (under the square root of Sx) are finite and not negative.
 double VarianceFactor(double weightedSquares, std::int32_t m, std::int32_t n, const Matrix& normalInverse);
 
-// Column of the j-th entry of a printed row, 12 (j - 1), and of the entries
-// after n of them: 12 n, 12 n + 12.
+// Column of the j-th entry of a printed row, 12 (j - 1); f and sigma of an
+// echoed equation are its entries n + 1 and n + 2.  Counted in 32 bits, so
+// rows of any width print by the tab rule (an entry wider than its slot
+// pushes the next one to the following line).
 int EntryColumn(std::int32_t j);
 
-// Sections 11 to 17 of the report: "  N-Matrix" (N as formed, mask M2),
-// "  N-Inverse Matrix" (M5), "  V-Vector" (index MI, residual M5) and
-// "  Variance factor" (M5s).
+// The sections after the equations that both reports share: "  N-Matrix"
+// (N as formed, mask M2), "  N-Inverse Matrix" (M5), "  V-Vector" (index
+// MI, residual M5) and "  Variance factor" (M5s).
 void WriteNormalSections(ReportOutput& out, std::int32_t m, std::int32_t n, const Matrix& normalCopy,
                          const Matrix& normalInverse, const Vector& V, double varianceFactor);
 

@@ -1,4 +1,4 @@
-// Small helpers of the Hobrin tests: files, report sections, sample problems.
+// What the Hobrin tests share: files, report sections, sample problems.
 #pragma once
 
 #include <QByteArray>

@@ -87,7 +87,7 @@ private slots:
     void triangleSumsAreTheTextbookSums();
     void failures_data();
     void failures();
-    void matrixAlgebraTooLarge();
+    void tooLargeForTheMachine();
     void optimumCountsAreRounded();
     void fileChangedBetweenReadings();
     void reportOverProblemIsRefused();
@@ -382,7 +382,7 @@ void TestHobrinCore::failures()
     }
 }
 
-void TestHobrinCore::matrixAlgebraTooLarge()
+void TestHobrinCore::tooLargeForTheMachine()
 {
     // Only the counts are in the file: a refusal after reading them is
     // proof that nothing was read or allocated for the equations.
@@ -416,6 +416,19 @@ void TestHobrinCore::matrixAlgebraTooLarge()
         QVERIFY2(QString(e.what()).contains("3201280024 bytes"), e.what());
         QVERIFY(QString(e.what()).contains("use \"Start optimum algorithm\" (--optimum in batch runs)"));
     }
+    // The optimum algorithm holds N and its copy: 2 n^2 reals that no
+    // machine has for two million unknowns.
+    const QString wide = problem("2000001 2000000\n");
+    try {
+        solve(Optimum, wide, path("report.txt"));
+        QFAIL("solved");
+    } catch (const Error& e) {
+        QCOMPARE(e.kind(), Error::Kind::Overflow);
+        QVERIFY2(QString(e.what()).startsWith("Not enough memory: the optimum algorithm needs 64000064000008 bytes"),
+                 e.what());
+        QVERIFY(!QString(e.what()).contains("Start optimum algorithm"));
+    }
+    QCOMPARE(slurp(path("report.txt")), std::string());
 }
 
 void TestHobrinCore::optimumCountsAreRounded()
