@@ -68,6 +68,98 @@ FieldReader FieldReader::open(const std::string& path)
     return FieldReader(path, readWholeFile(path));
 }
 
+// The file of a streaming reader and what was read of it but not yet handed
+// to the reader: the start of a line whose end has not been read.
+struct FieldReader::Chunks {
+    std::unique_ptr<std::FILE, FileCloser> file;
+    std::string path;
+    std::size_t chunkBytes = 0;
+    std::string held;
+    bool atEof = false;
+};
+
+FieldReader FieldReader::openStreaming(const std::string& path, std::size_t chunkBytes)
+{
+    auto chunks = std::make_shared<Chunks>();
+    chunks->file.reset(std::fopen(path.c_str(), "rb"));
+    if (!chunks->file) {
+        throw fileError("open the input file", path, errno);
+    }
+    chunks->path = path;
+    chunks->chunkBytes = chunkBytes > 0 ? chunkBytes : 1;
+    return FieldReader(path, std::move(chunks));
+}
+
+FieldReader::FieldReader(std::string name, std::shared_ptr<Chunks> chunks)
+    : name_(std::move(name)), chunks_(std::move(chunks))
+{
+    pos_ = content_.data();
+    end_ = pos_;
+}
+
+namespace {
+
+// Where the text read so far may be cut so that no line end is split: just
+// after its last line end, unless that is a CR at the very end (an LF may
+// follow in the next chunk).  Only the text from `from` on is searched, the
+// text before it having no such place.  npos when there is none.
+std::size_t afterLastLineEnd(const std::string& text, std::size_t from)
+{
+    std::size_t i = text.size();
+    while (i > from) {
+        --i;
+        if (text[i] == '\n' || (text[i] == '\r' && i + 1 < text.size())) {
+            return i + 1;
+        }
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+bool FieldReader::refill()
+{
+    if (!chunks_) {
+        return false;
+    }
+    Chunks& c = *chunks_;
+    // Whole lines are handed over, so a field, the separator after it and a
+    // CR LF pair never straddle two pieces.
+    std::string text = std::move(c.held);
+    c.held.clear();
+    std::size_t cut = std::string::npos;
+    while (cut == std::string::npos) {
+        if (c.atEof) {
+            cut = text.size();
+            break;
+        }
+        const std::size_t old = text.size();
+        text.resize(old + c.chunkBytes);
+        const std::size_t got = std::fread(text.data() + old, 1, c.chunkBytes, c.file.get());
+        text.resize(old + got);
+        if (got < c.chunkBytes) {
+            if (std::ferror(c.file.get())) {
+                throw fileError("read the input file", c.path, errno);
+            }
+            c.atEof = true;
+            c.file.reset();
+        }
+        cut = afterLastLineEnd(text, old > 0 ? old - 1 : 0);
+    }
+    c.held.assign(text, cut, std::string::npos);
+    text.resize(cut);
+    if (text.empty()) {
+        return false;
+    }
+    if (pos_ < end_) {
+        text.insert(0, pos_, static_cast<std::size_t>(end_ - pos_));
+    }
+    content_ = std::move(text);
+    pos_ = content_.data();
+    end_ = pos_ + content_.size();
+    return true;
+}
+
 FieldReader::FieldReader(std::string name, std::string content)
     : name_(std::move(name)), content_(std::move(content))
 {
@@ -77,7 +169,7 @@ FieldReader::FieldReader(std::string name, std::string content)
 
 FieldReader::FieldReader(const FieldReader& other)
     : name_(other.name_), content_(other.content_), line_(other.line_), fieldsOnLine_(other.fieldsOnLine_),
-      fieldLine_(other.fieldLine_), fieldIndex_(other.fieldIndex_)
+      fieldLine_(other.fieldLine_), fieldIndex_(other.fieldIndex_), chunks_(other.chunks_)
 {
     rebase(static_cast<std::size_t>(other.pos_ - other.content_.data()));
 }
@@ -110,6 +202,7 @@ FieldReader& FieldReader::operator=(FieldReader&& other) noexcept
         fieldsOnLine_ = other.fieldsOnLine_;
         fieldLine_ = other.fieldLine_;
         fieldIndex_ = other.fieldIndex_;
+        chunks_ = std::move(other.chunks_);
         rebase(offset);
         other.content_.clear();
         other.rebase(0);
@@ -136,18 +229,20 @@ void FieldReader::newLine()
 
 bool FieldReader::seekField()
 {
-    while (pos_ < end_) {
-        char c = *pos_;
-        if (isBlank(c)) {
-            ++pos_;
-        } else if (isLineEnd(c)) {
-            newLine();
-        } else {
-            fieldLine_ = line_;
-            fieldIndex_ = ++fieldsOnLine_;
-            return true;
+    do {
+        while (pos_ < end_) {
+            char c = *pos_;
+            if (isBlank(c)) {
+                ++pos_;
+            } else if (isLineEnd(c)) {
+                newLine();
+            } else {
+                fieldLine_ = line_;
+                fieldIndex_ = ++fieldsOnLine_;
+                return true;
+            }
         }
-    }
+    } while (refill());
     return false;
 }
 
@@ -314,10 +409,20 @@ std::string FieldReader::text()
 bool FieldReader::atEnd()
 {
     const char* p = pos_;
-    while (p < end_ && (isBlank(*p) || isLineEnd(*p) || *p == ',')) {
-        ++p;
+    for (;;) {
+        while (p < end_ && (isBlank(*p) || isLineEnd(*p) || *p == ',')) {
+            ++p;
+        }
+        if (p < end_) {
+            return false;
+        }
+        // A streaming reader looks further; what was passed over stays unread.
+        const auto passed = p - pos_;
+        if (!refill()) {
+            return true;
+        }
+        p = pos_ + passed;
     }
-    return p == end_;
 }
 
 }  // namespace shell

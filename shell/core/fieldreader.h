@@ -14,7 +14,9 @@
 //   "data.txt: line 9: the file ends where a number was expected"
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,11 +28,19 @@ public:
     // cannot be opened or read.
     static FieldReader open(const std::string& path);
 
+    // Reads the file a chunk at a time as its fields are taken, so that an
+    // input of any length is read in about `chunkBytes` plus its longest
+    // line.  The fields, line and field numbers and messages are those of
+    // open().  Throws shell::Error (File) when the file cannot be opened, and
+    // later when a read fails.
+    static FieldReader openStreaming(const std::string& path, std::size_t chunkBytes = 1 << 16);
+
     // Fields from text in memory; `name` stands for the file in messages.
     FieldReader(std::string name, std::string content);
 
     // Copies and moves go on reading where the original stood (the read
-    // position points into the object's own copy of the text).
+    // position points into the object's own copy of the text).  Copies of a
+    // streaming reader share its file: read from one of them only.
     FieldReader(const FieldReader& other);
     FieldReader(FieldReader&& other) noexcept;
     FieldReader& operator=(const FieldReader& other);
@@ -51,6 +61,12 @@ public:
     const std::string& name() const { return name_; }
 
 private:
+    struct Chunks;
+    FieldReader(std::string name, std::shared_ptr<Chunks> chunks);
+    // Streaming readers: joins the next whole lines of the file to the text
+    // not read yet; false at the end of the file (the text is then kept).
+    bool refill();
+
     // Passes over blanks and line ends up to the next field; returns false at
     // the end of the input.
     bool seekField();
@@ -72,6 +88,7 @@ private:
     int fieldsOnLine_ = 0;
     int fieldLine_ = 0;   // where the last field began
     int fieldIndex_ = 0;
+    std::shared_ptr<Chunks> chunks_;  // null when the whole file is in content_
 };
 
 }  // namespace shell

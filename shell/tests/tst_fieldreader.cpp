@@ -27,6 +27,10 @@ private slots:
     void missingFile();
     void binaryJunk();
     void copiesAndMoves();
+    void streamingReadsAlike_data();
+    void streamingReadsAlike();
+    void streamingMoves();
+    void streamingMissingFile();
 };
 
 void TestFieldReader::separators_data()
@@ -233,6 +237,96 @@ void TestFieldReader::copiesAndMoves()
         QCOMPARE(held->real(), 5.0);
         QVERIFY(held->atEnd());
         QCOMPARE(first.real(), 9.0);
+    }
+}
+
+namespace {
+
+// Runs a script of reads ('r' real, 'c' 32-bit count, 's' 16-bit count,
+// 't' text, 'e' atEnd) until it ends or a read fails, and writes down every
+// value with its line and field, and the message of the failure.
+QStringList transcript(FieldReader& in, const QByteArray& script)
+{
+    QStringList out;
+    try {
+        for (char step : script) {
+            switch (step) {
+            case 'r': out << QString::number(in.real(), 'g', 17); break;
+            case 'c': out << QString::number(in.count32()); break;
+            case 's': out << QString::number(in.count16()); break;
+            case 't': out << QString::fromStdString(in.text()); break;
+            default: out << (in.atEnd() ? "end" : "more"); continue;
+            }
+            out.back() += QString(" @%1.%2").arg(in.line()).arg(in.field());
+        }
+    } catch (const Error& e) {
+        out << QString("error %1: %2").arg(int(e.kind())).arg(e.what());
+    }
+    return out;
+}
+
+}  // namespace
+
+void TestFieldReader::streamingReadsAlike_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("script");
+    QTest::newRow("CR LF lines") << QByteArray("3, 4\r\n12.14  53.28\r\n\r\n316.67\r\n") << QByteArray("ccrrrer");
+    QTest::newRow("lone CR and CR CR") << QByteArray("1\r2\r\r3,\r\r\n4") << QByteArray("rrrrer");
+    QTest::newRow("mixed line ends") << QByteArray("1\n\r2\r\n3\n\n\r4 ,5") << QByteArray("rrrrrer");
+    QTest::newRow("comma after blanks") << QByteArray("1    ,   2 ,3   \n  4,") << QByteArray("rrrrer");
+    QTest::newRow("texts") << QByteArray("\"A, quoted\" , plain text  ,last\n 12 , \"x\"\n")
+                           << QByteArray("tttrte");
+    QTest::newRow("unclosed quote") << QByteArray("1\n\"never closed\n2\n") << QByteArray("rt");
+    QTest::newRow("end of input") << QByteArray("1 2\n3\n\n") << QByteArray("rrrr");
+    QTest::newRow("end without line end") << QByteArray("1 2\n3") << QByteArray("rrrr");
+    QTest::newRow("empty file") << QByteArray("") << QByteArray("ec");
+    QTest::newRow("junk") << QByteArray("1 2\n3 4 abc\n") << QByteArray("rrrrr");
+    QTest::newRow("two commas") << QByteArray("1,,2") << QByteArray("rr");
+    QTest::newRow("counts") << QByteArray("40000\n2.5 7") << QByteArray("cscc");
+    QTest::newRow("trailing separators") << QByteArray("5 , \n  \r\n,,\n") << QByteArray("erer");
+    QTest::newRow("long line") << QByteArray(QByteArray("1.25 ").repeated(300) + "\n-7E-2") << QByteArray(302, 'r');
+}
+
+void TestFieldReader::streamingReadsAlike()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, script);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("in.txt").toStdString();
+    std::ofstream(path, std::ios::binary).write(content.constData(), content.size());
+    FieldReader whole = FieldReader::open(path);
+    const QStringList expected = transcript(whole, script);
+    for (std::size_t chunk : {1, 2, 3, 7, 64, 65536}) {
+        FieldReader streaming = FieldReader::openStreaming(path, chunk);
+        QCOMPARE(transcript(streaming, script), expected);
+    }
+}
+
+void TestFieldReader::streamingMoves()
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("in.txt").toStdString();
+    std::ofstream(path, std::ios::binary) << "1 2\n3 4\n5 6\n";
+    std::optional<FieldReader> held;
+    held = FieldReader::openStreaming(path, 2);
+    QCOMPARE(held->real(), 1.0);
+    FieldReader moved(std::move(*held));
+    held.reset();
+    for (double expected : {2.0, 3.0, 4.0, 5.0, 6.0}) {
+        QCOMPARE(moved.real(), expected);
+    }
+    QVERIFY(moved.atEnd());
+}
+
+void TestFieldReader::streamingMissingFile()
+{
+    try {
+        FieldReader::openStreaming("/nonexistent/folder/in.txt");
+        QFAIL("opened");
+    } catch (const Error& e) {
+        QCOMPARE(e.kind(), Error::Kind::File);
+        QVERIFY(QString(e.what()).contains("/nonexistent/folder/in.txt"));
     }
 }
 

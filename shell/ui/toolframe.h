@@ -6,6 +6,7 @@
 #include "dialogs.h"
 
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVector>

@@ -1,0 +1,192 @@
+#include "optimumalgorithm.h"
+
+#include "fieldreader.h"
+#include "numtext.h"
+#include "reportfile.h"
+
+#include <new>
+#include <optional>
+#include <stdexcept>
+
+namespace hobrin {
+
+using shell::endl;
+using shell::Tab;
+
+std::int32_t ReadCount(shell::FieldReader& in, const char* what)
+{
+    const double value = in.real();
+    return shell::roundToInt32(value, in.name() + ": line " + std::to_string(in.line()) + ", field " +
+                                          std::to_string(in.field()) + ": " + what);
+}
+
+void WriteOptimumHeader(ReportOutput& out, std::int32_t m, std::int32_t n, std::int32_t storageBytes)
+{
+    if (out.window != nullptr) {
+        shell::Printer& w = *out.window;
+        w << "Mervantis" << endl;
+        w << "Least squares with Optimum Algorithm" << endl;
+        w << "  Number of lines =" << m << "     Number of columns  =" << n << endl;
+        w << endl;
+    }
+    shell::Printer& file = out.file;
+    file << "  Mervantis" << endl;
+    file << "  Least squares with Optimum Algorithm" << endl;
+    file << " " << endl;
+    file << " " << endl;
+    file << "  Number of lines =" << m << endl;
+    file << "  Number of columns  =" << n << endl;
+
+    out.both([&](shell::Printer& p) { p << "  Number of storage bytes  =" << storageBytes << endl; });
+    if (out.window != nullptr) {
+        *out.window << endl;
+        *out.window << endl;
+    }
+    file << " " << endl;
+    file << " " << endl;
+    out.both([](shell::Printer& p) { p << "  B-matrix, f, Sigma" << endl; });
+    file << "-------------------" << endl;
+}
+
+void AddEquation(const Vector& a, double f, double sigma, Matrix& N, Vector& t, std::int32_t n)
+{
+    const double sigma2 = sigma * sigma;
+    for (std::int32_t k = 1; k <= n; ++k) {
+        const double ak = a(k);
+        double* rowK = N.row(k);
+        for (std::int32_t l = 1; l <= k; ++l) {
+            rowK[l - 1] = ak * a(l) / sigma2 + rowK[l - 1];
+        }
+        t(k) = f * ak / sigma2 + t(k);
+    }
+}
+
+void MirrorNormalMatrix(Matrix& N, std::int32_t n)
+{
+    for (std::int32_t k = 1; k <= n; ++k) {
+        for (std::int32_t l = 1; l < k; ++l) {
+            N(l, k) = N(k, l);
+        }
+    }
+}
+
+void ComputeResidualsFromFile(const std::string& inputPath, std::int32_t n, std::int32_t m, Vector& a,
+                              const Vector& X, Vector& V, double& sum)
+{
+    shell::FieldReader in = shell::FieldReader::openStreaming(inputPath);
+    const std::int32_t lines = ReadCount(in, "the number of lines");
+    const std::int32_t columns = ReadCount(in, "the number of columns");
+    if (lines != m || columns != n) {
+        throw shell::Error(shell::Error::Kind::Read,
+                           in.name() + ": line " + std::to_string(in.line()) +
+                               ": the problem file changed during the run: read again, it gives " +
+                               std::to_string(lines) + " lines and " + std::to_string(columns) +
+                               " columns instead of " + std::to_string(m) + " and " + std::to_string(n));
+    }
+    sum = 0.0;
+    for (std::int32_t i = 1; i <= m; ++i) {
+        double v = 0.0;
+        for (std::int32_t j = 1; j <= n; ++j) {
+            a(j) = in.real();
+            v = v + X(j) * a(j);
+        }
+        const double f = in.real();
+        const double sigma = in.real();
+        CheckStandardDeviation(in, sigma, i);
+        v = v - f;
+        V(i) = v;
+        const double weighted = v / sigma;
+        sum = sum + weighted * weighted;
+    }
+}
+
+void WriteOptimumResults(ReportOutput& out, std::int32_t m, std::int32_t n, const Matrix& normalCopy,
+                         const Matrix& normalInverse, const Vector& X, const Vector& V, double& sum)
+{
+    sum = VarianceFactor(sum, m, n, normalInverse);
+    WriteNormalSections(out, m, n, normalCopy, normalInverse, V, sum);
+    WriteUnknowns(out, "  X-vector,           Sx ", n, normalInverse, X, sum);
+}
+
+namespace {
+
+// First reading: echoes every equation as it is read and adds it to N and t.
+void AccumulateFromFile(shell::FieldReader& in, ReportOutput& out, std::int32_t m, std::int32_t n, Vector& a,
+                        Matrix& N, Vector& t)
+{
+    const int fColumn = EntryColumn(n + 1);
+    const int sigmaColumn = EntryColumn(n + 2);
+    for (std::int32_t i = 1; i <= m; ++i) {
+        for (std::int32_t j = 1; j <= n; ++j) {
+            a(j) = in.real();
+            const int column = EntryColumn(j);
+            out.both([&](shell::Printer& p) { p << Tab{column} << a(j); });
+        }
+        const double f = in.real();
+        const double sigma = in.real();
+        out.both([&](shell::Printer& p) { p << Tab{fColumn} << f << Tab{sigmaColumn} << sigma << endl; });
+        CheckStandardDeviation(in, sigma, i);
+        AddEquation(a, f, sigma, N, t, n);
+    }
+    MirrorNormalMatrix(N, n);
+}
+
+}  // namespace
+
+void SolveByOptimumAlgorithm(const std::string& inputPath, const std::string& reportPath, ResultsWindow* window)
+{
+    try {
+        std::int32_t m = 0;
+        std::int32_t n = 0;
+        Vector a, t, X, V;
+        Matrix N, normalCopy;
+        // The report is created once the problem file could be opened, and
+        // stays open for both readings; the first reading's file is closed
+        // at the end of this block.
+        std::optional<shell::ReportFile> report;
+        std::optional<shell::Printer> file;
+        std::optional<shell::Printer> onWindow;
+        std::optional<ReportOutput> out;
+        {
+            shell::FieldReader in = shell::FieldReader::openStreaming(inputPath);
+            RefuseReportOverProblem(inputPath, reportPath);
+            report.emplace(reportPath);
+            file.emplace(*report);
+
+            m = ReadCount(in, "the number of lines");
+            n = ReadCount(in, "the number of columns");
+            CheckProblemSize(in, m, n);
+            RefuseUnlessMemoryFits(Method::Optimum, m, n);
+            const std::int32_t storageBytes = StorageCount(Method::Optimum, m, n);
+            a = Vector(n);
+            N = Matrix(n, n);
+            normalCopy = Matrix(n, n);
+            t = Vector(n);
+            X = Vector(n);
+            V = Vector(m);
+
+            if (window != nullptr) {
+                onWindow.emplace(window->showCleared());
+            }
+            out.emplace(ReportOutput{*file, onWindow ? &*onWindow : nullptr});
+            WriteOptimumHeader(*out, m, n, storageBytes);
+            AccumulateFromFile(in, *out, m, n, a, N, t);
+        }
+
+        CheckNormalMatrix(N, n);
+        normalCopy = N;
+        InvertInPlace(N, n, &normalCopy);
+        MultiplyMatrixVector(N, t, X, n, n);
+        double sum = 0.0;
+        ComputeResidualsFromFile(inputPath, n, m, a, X, V, sum);
+        CheckSolution(X, n, V, m);
+        WriteOptimumResults(*out, m, n, normalCopy, N, X, V, sum);
+        report->close();
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemoryError(Method::Optimum);
+    } catch (const std::length_error&) {
+        throw OutOfMemoryError(Method::Optimum);
+    }
+}
+
+}  // namespace hobrin

@@ -1,0 +1,514 @@
+// The two least-squares ways without a window: the reports byte for byte,
+// their agreement, the matrix routines, and every way a run is refused.
+#include "fieldreader.h"
+#include "matrixoperations.h"
+#include "optimumalgorithm.h"
+#include "testutil.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+using hobrin::Matrix;
+using hobrin::Vector;
+using hobrintest::lines;
+using hobrintest::slurp;
+using shell::Error;
+
+namespace {
+
+// The results window of a run as lines, and how often it was shown.
+class Transcript : public hobrin::ResultsWindow, public shell::TextSink {
+public:
+    QStringList lines;
+    int shown = 0;
+
+    shell::TextSink& showCleared() override
+    {
+        ++shown;
+        lines.clear();
+        current_.clear();
+        return *this;
+    }
+    void write(std::string_view chars) override { current_ += QString::fromLatin1(chars.data(), qsizetype(chars.size())); }
+    void endLine() override
+    {
+        lines << current_;
+        current_.clear();
+    }
+
+private:
+    QString current_;
+};
+
+enum Way { MatrixAlgebra, Optimum };
+
+void solve(int way, const QString& input, const QString& report, hobrin::ResultsWindow* window = nullptr)
+{
+    if (way == MatrixAlgebra) {
+        hobrin::SolveByMatrixAlgebra(input.toStdString(), report.toStdString(), window);
+    } else {
+        hobrin::SolveByOptimumAlgorithm(input.toStdString(), report.toStdString(), window);
+    }
+}
+
+Matrix matrixOf(std::initializer_list<std::initializer_list<double>> rows)
+{
+    Matrix A(std::int32_t(rows.size()), std::int32_t(rows.begin()->size()));
+    std::int32_t i = 1;
+    for (const auto& row : rows) {
+        std::int32_t j = 1;
+        for (double x : row) {
+            A(i, j++) = x;
+        }
+        ++i;
+    }
+    return A;
+}
+
+}  // namespace
+
+class TestHobrinCore : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(dir_.isValid()); }
+    void exampleReports_data();
+    void exampleReports();
+    void windowLayouts_data();
+    void windowLayouts();
+    void storageEstimates();
+    void bothWaysAgree_data();
+    void bothWaysAgree();
+    void wideEntriesWrap();
+    void transposeAndProducts();
+    void inversion();
+    void zeroPivot();
+    void lostPivot();
+    void triangleSumsAreTheTextbookSums();
+    void failures_data();
+    void failures();
+    void tooLargeForTheMachine();
+    void optimumCountsAreRounded();
+    void fileChangedBetweenReadings();
+    void reportOverProblemIsRefused();
+    void missingProblemTouchesNothing();
+
+private:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString problem(const std::string& content)
+    {
+        hobrintest::writeFile(path("in.txt"), content);
+        return path("in.txt");
+    }
+    QTemporaryDir dir_;
+};
+
+void TestHobrinCore::exampleReports_data()
+{
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<int>("way");
+    QTest::newRow("small, matrix algebra") << "small" << int(MatrixAlgebra);
+    QTest::newRow("small, optimum") << "small" << int(Optimum);
+    QTest::newRow("larger, matrix algebra") << "larger" << int(MatrixAlgebra);
+    QTest::newRow("larger, optimum") << "larger" << int(Optimum);
+}
+
+void TestHobrinCore::exampleReports()
+{
+    QFETCH(QString, example);
+    QFETCH(int, way);
+    const QString expected = hobrintest::examples() + example + (way == MatrixAlgebra ? "-matrix" : "-optimum") +
+                             "-report.txt";
+    solve(way, hobrintest::examples() + example + ".txt", path("report.txt"));
+    QVERIFY(!slurp(expected).empty());
+    QCOMPARE(slurp(path("report.txt")), slurp(expected));
+}
+
+void TestHobrinCore::windowLayouts_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QString>("transcript");
+    QTest::newRow("matrix algebra") << int(MatrixAlgebra) << "small-matrix-window.txt";
+    QTest::newRow("optimum") << int(Optimum) << "small-optimum-window.txt";
+}
+
+void TestHobrinCore::windowLayouts()
+{
+    QFETCH(int, way);
+    QFETCH(QString, transcript);
+    Transcript window;
+    solve(way, hobrintest::examples() + "small.txt", path("report.txt"), &window);
+    QCOMPARE(window.shown, 1);
+    QCOMPARE(window.lines, lines(slurp(hobrintest::testData() + transcript)));
+}
+
+void TestHobrinCore::storageEstimates()
+{
+    QCOMPARE(hobrin::StorageCount(hobrin::Method::MatrixAlgebra, 4, 2), 544);
+    QCOMPARE(hobrin::StorageCount(hobrin::Method::Optimum, 4, 2), 112);
+    QCOMPARE(hobrin::MatrixAlgebraStorageBytes(2000, 10), 32560960.0);
+    QCOMPARE(hobrin::OptimumStorageBytes(1000000, 10), 8001040.0);
+    // The largest estimate a 32-bit count holds, and one byte count beyond.
+    QCOMPARE(hobrin::StorageCount(hobrin::Method::Optimum, 268435451, 1), 2147483640);
+    QVERIFY_THROWS_EXCEPTION(Error, hobrin::StorageCount(hobrin::Method::Optimum, 268435452, 1));
+}
+
+void TestHobrinCore::bothWaysAgree_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("small example") << QByteArray::fromStdString(slurp(hobrintest::examples() + "small.txt"));
+    QTest::newRow("larger example") << QByteArray::fromStdString(slurp(hobrintest::examples() + "larger.txt"));
+    QTest::newRow("one unknown") << QByteArray::fromStdString(hobrintest::randomProblem(7, 1, 11));
+    QTest::newRow("one degree of freedom") << QByteArray::fromStdString(hobrintest::randomProblem(4, 3, 12));
+    QTest::newRow("six unknowns") << QByteArray::fromStdString(hobrintest::randomProblem(40, 6, 13));
+    QTest::newRow("mixed separators") << QByteArray("5,2\n1,0,2.5,.1 1 1 3.5 .2\n1\n2\n4.6\n0.3\n1 3 5.4 .1\n"
+                                                    "1, 4, 6.6, .5\n");
+}
+
+void TestHobrinCore::bothWaysAgree()
+{
+    QFETCH(QByteArray, content);
+    const QString input = problem(content.toStdString());
+    solve(MatrixAlgebra, input, path("matrix.txt"));
+    solve(Optimum, input, path("optimum.txt"));
+    const QStringList matrix = hobrintest::resultsSection(slurp(path("matrix.txt")));
+    QVERIFY(matrix.size() > 20);
+    QCOMPARE(hobrintest::resultsSection(slurp(path("optimum.txt"))), matrix);
+}
+
+void TestHobrinCore::wideEntriesWrap()
+{
+    const QString input = problem("3 1\n123456789012.5 7 1\n-.25 8 1\n1 9 1\n");
+    solve(MatrixAlgebra, input, path("matrix.txt"));
+    solve(Optimum, input, path("optimum.txt"));
+    // A coefficient wider than its 11 columns pushes the next item of its
+    // line to the next line, at that item's column.
+    const QStringList echo = lines(slurp(path("optimum.txt")));
+    const auto at = echo.indexOf("-------------------");
+    QCOMPARE(echo.mid(at + 1, 3), QStringList({" 123456789012.5 ", "            7           1 ",
+                                               "-.25        8           1 "}));
+    const QStringList matrix = lines(slurp(path("matrix.txt")));
+    QCOMPARE(matrix[matrix.indexOf("---------") + 1], " 123456789012.5  ");
+}
+
+void TestHobrinCore::transposeAndProducts()
+{
+    const Matrix A = matrixOf({{1, 2, 3}, {4, 5, 6}});
+    Matrix At(3, 2);
+    hobrin::TransposeMatrix(A, At, 2, 3);
+    QCOMPARE(At(3, 1), 3.0);
+    QCOMPARE(At(1, 2), 4.0);
+    Matrix C(2, 2);
+    hobrin::MultiplyMatrices(A, At, C, 2, 3, 2);
+    QCOMPARE(C(1, 1), 14.0);
+    QCOMPARE(C(1, 2), 32.0);
+    QCOMPARE(C(2, 2), 77.0);
+    Vector q(3);
+    q(1) = 1;
+    q(2) = -1;
+    q(3) = 2;
+    Vector r(2);
+    hobrin::MultiplyMatrixVector(A, q, r, 2, 3);
+    QCOMPARE(r(1), 5.0);
+    QCOMPARE(r(2), 11.0);
+    Vector d(2);
+    hobrin::SubtractVectors(r, q, d, 2);
+    QCOMPARE(d(1), 4.0);
+    QCOMPARE(d(2), 12.0);
+
+    // Every element carries the sum of the element-by-element loop, bit for
+    // bit, on values whose sums depend on their order.
+    Matrix L(5, 7), R(7, 4), product(5, 4);
+    for (int i = 1; i <= 5; ++i)
+        for (int k = 1; k <= 7; ++k) L(i, k) = std::sin(i * 7.0 + k) * std::pow(10.0, (i + k) % 5);
+    for (int k = 1; k <= 7; ++k)
+        for (int j = 1; j <= 4; ++j) R(k, j) = std::cos(k * 3.0 + j) / 3.0;
+    hobrin::MultiplyMatrices(L, R, product, 5, 7, 4);
+    for (int i = 1; i <= 5; ++i) {
+        for (int j = 1; j <= 4; ++j) {
+            double sum = 0;
+            for (int k = 1; k <= 7; ++k) sum = sum + L(i, k) * R(k, j);
+            QCOMPARE(product(i, j), sum);
+        }
+    }
+}
+
+void TestHobrinCore::inversion()
+{
+    Matrix A = matrixOf({{4, -2, 1}, {-2, 4, -2}, {1, -2, 4}});
+    const Matrix before = A;
+    hobrin::InvertInPlace(A, 3, &before);
+    // 36 A^-1 = [[12, 6, 0], [6, 15, 6], [0, 6, 12]]
+    const double expected[3][3] = {{12, 6, 0}, {6, 15, 6}, {0, 6, 12}};
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) QVERIFY(std::abs(A(i, j) * 36 - expected[i - 1][j - 1]) < 1e-12);
+    // Not symmetric, negative pivots: still the inverse.
+    Matrix U = matrixOf({{-2, 1}, {3, 4}});
+    hobrin::InvertInPlace(U, 2);
+    QVERIFY(std::abs(U(1, 1) - (-4.0 / 11)) < 1e-15);
+    QVERIFY(std::abs(U(1, 2) - (1.0 / 11)) < 1e-15);
+    QVERIFY(std::abs(U(2, 1) - (3.0 / 11)) < 1e-15);
+    QVERIFY(std::abs(U(2, 2) - (2.0 / 11)) < 1e-15);
+}
+
+void TestHobrinCore::zeroPivot()
+{
+    // Invertible, but the first diagonal pivot is 0 and no pivot is sought.
+    Matrix A = matrixOf({{0, 1}, {1, 0}});
+    try {
+        hobrin::InvertInPlace(A, 2);
+        QFAIL("inverted");
+    } catch (const Error& e) {
+        QCOMPARE(e.kind(), Error::Kind::Arithmetic);
+        QVERIFY2(QString(e.what()).contains("pivot 1 of its inversion is 0"), e.what());
+    }
+}
+
+void TestHobrinCore::lostPivot()
+{
+    // Column 2 is three times column 1; rounding leaves a pivot of about
+    // 1e-15 instead of 0.
+    Matrix N(2, 2);
+    const double b[4][2] = {{0.1, 0.3}, {0.2, 0.6}, {0.3, 0.9}, {0.7, 2.1}};
+    for (const auto& row : b)
+        for (int k = 0; k < 2; ++k)
+            for (int l = 0; l < 2; ++l) N(k + 1, l + 1) += row[k] * row[l];
+    const Matrix before = N;
+    Matrix plain = N;
+    hobrin::InvertInPlace(plain, 2);  // without the reference: rounding noise
+    QVERIFY(std::abs(plain(2, 2)) > 1e13);
+    QVERIFY_THROWS_EXCEPTION(Error, hobrin::InvertInPlace(N, 2, &before));
+}
+
+void TestHobrinCore::triangleSumsAreTheTextbookSums()
+{
+    const int n = 5;
+    Matrix N(n, n), full(n, n);
+    Vector t(n), fullT(n), a(n);
+    for (int i = 1; i <= 30; ++i) {
+        for (int j = 1; j <= n; ++j) a(j) = std::sin(i * 1.7 + j) * std::pow(10.0, (i * j) % 4 - 1);
+        const double f = std::cos(i * 0.3) * 50;
+        const double sigma = 0.3 + (i % 7) * 0.11;
+        hobrin::AddEquation(a, f, sigma, N, t, n);
+        for (int k = 1; k <= n; ++k) {
+            for (int l = 1; l <= n; ++l) full(k, l) = a(k) * a(l) / (sigma * sigma) + full(k, l);
+            fullT(k) = f * a(k) / (sigma * sigma) + fullT(k);
+        }
+    }
+    hobrin::MirrorNormalMatrix(N, n);
+    for (int k = 1; k <= n; ++k) {
+        QCOMPARE(t(k), fullT(k));
+        for (int l = 1; l <= n; ++l) QCOMPARE(N(k, l), full(k, l));
+    }
+}
+
+void TestHobrinCore::failures_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    // Lines of equations the optimum report echoes before the stop, counting
+    // the coefficients of an equation whose f or sigma could not be read.
+    QTest::addColumn<int>("echoed");
+    const int read = int(Error::Kind::Read);
+    const int arithmetic = int(Error::Kind::Arithmetic);
+    const int overflow = int(Error::Kind::Overflow);
+    QTest::newRow("short file") << QByteArray("4 2\n1 1 3 1\n1 2 4\n") << read
+                                << "in.txt: line 3: the file ends where a number was expected" << 2;
+    QTest::newRow("malformed field") << QByteArray("4 2\n1 1 3 1\n1 2,4 x\n") << read
+                                     << "in.txt: line 3, field 4: expected a number, found 'x'" << 2;
+    QTest::newRow("sigma 0") << QByteArray("4 2\n1 1 3 1\n1 2 4 0\n1 3 5 1\n1 4 6 1\n") << read
+                             << "in.txt: line 3, field 4: the standard deviation of equation 2 is 0; it must be "
+                                "above 0"
+                             << 2;
+    QTest::newRow("sigma negative") << QByteArray("4 2\n1 1 3 1\n1 2 4 1\n1 3 5 -.5\n1 4 6 1\n") << read
+                                    << "the standard deviation of equation 3 is -0.5" << 3;
+    QTest::newRow("m equals n") << QByteArray("2 2\n1 0 1 1\n0 1 1 1\n") << read
+                                << "in.txt: line 1, field 2: the problem has 2 equations in 2 unknowns; least "
+                                   "squares needs more equations"
+                                << -1;
+    QTest::newRow("m below n") << QByteArray("1 3\n1 2 3 4 5\n") << read << "1 equation in 3 unknowns" << -1;
+    QTest::newRow("no unknowns") << QByteArray("4 0\n") << read
+                                 << "in.txt: line 1, field 2: the number of columns (unknowns) is 0" << -1;
+    QTest::newRow("singular") << QByteArray("4 2\n1 2 3 1\n2 4 5 1\n3 6 7 1\n4 8 9 1\n") << arithmetic
+                              << "Arithmetic error: the normal matrix is singular: pivot 2 of its inversion is 0, "
+                                 "so unknown 2 cannot be determined"
+                              << 4;
+    QTest::newRow("nearly singular") << QByteArray("4 2\n0.1 0.3 1 1\n0.2 0.6 2 1\n0.3 0.9 3 1\n0.7 2.1 4 1\n")
+                                     << arithmetic << "the normal matrix is singular: pivot 2" << 4;
+    QTest::newRow("beyond a real") << QByteArray("3 1\n1e200 1 1\n1 1 1\n1 2 1\n") << overflow
+                                   << "element (1, 1) of the normal matrix is beyond the range of a real" << 3;
+    QTest::newRow("sigma underflows the weight") << QByteArray("3 1\n1 1 1e-200\n1 1 1\n1 2 1\n") << overflow
+                                                 << "beyond the range of a real" << 3;
+}
+
+void TestHobrinCore::failures()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    QFETCH(int, echoed);
+    const QString input = problem(content.toStdString());
+    for (int way : {MatrixAlgebra, Optimum}) {
+        Transcript window;
+        hobrintest::writeFile(path("report.txt"), "an earlier report\n");
+        try {
+            solve(way, input, path("report.txt"), &window);
+            QFAIL("solved");
+        } catch (const Error& e) {
+            QVERIFY2(QString(e.what()).contains(message), e.what());
+            QCOMPARE(int(e.kind()), kind);
+        }
+        // No report that looks complete: no results at all, in the file or
+        // on the window.
+        const std::string report = slurp(path("report.txt"));
+        QVERIFY(report.find("N-Matrix") == std::string::npos);
+        QVERIFY(report.find("an earlier report") == std::string::npos);
+        QVERIFY(!window.lines.join('\n').contains("N-Matrix"));
+        if (way == MatrixAlgebra) {
+            QCOMPARE(report, std::string());  // every check comes before the first line
+            QCOMPARE(window.shown, 0);
+        } else if (echoed < 0) {
+            QCOMPARE(report, std::string());
+            QCOMPARE(window.shown, 0);
+        } else {
+            // The equations read before the stop stay echoed.
+            const QStringList all = lines(report);
+            const auto first = all.indexOf("-------------------") + 1;
+            QVERIFY(first > 0);
+            QCOMPARE(all.size() - first, qsizetype(echoed));
+            QCOMPARE(window.shown, 1);
+        }
+    }
+}
+
+void TestHobrinCore::tooLargeForTheMachine()
+{
+    // Only the counts are in the file: a refusal after reading them is
+    // proof that nothing was read or allocated for the equations.
+    const QString huge = problem("3000000 1\n");
+    try {
+        solve(MatrixAlgebra, huge, path("report.txt"));
+        QFAIL("solved");
+    } catch (const Error& e) {
+        const QString text = e.what();
+        QCOMPARE(e.kind(), Error::Kind::Overflow);
+        QVERIFY2(text.contains("Not enough memory: the matrix-algebra way needs 72000192000024 bytes (65.5 TB) for "
+                               "3000000 equations in 1 unknown"),
+                 e.what());
+        QVERIFY(text.contains("The optimum algorithm solves the same problem in 24000032 bytes (22.9 MB)"));
+    }
+    // The optimum algorithm takes the same problem (and stops at the end
+    // of the file).
+    try {
+        solve(Optimum, huge, path("report.txt"));
+        QFAIL("solved");
+    } catch (const Error& e) {
+        QCOMPARE(e.kind(), Error::Kind::Read);
+    }
+    // An estimate beyond the 32-bit "Number of storage bytes" is refused as
+    // well, by memory or by the count, before anything is read.
+    const QString large = problem("20000 1\n");
+    try {
+        solve(MatrixAlgebra, large, path("report.txt"));
+        QFAIL("solved");
+    } catch (const Error& e) {
+        QVERIFY2(QString(e.what()).contains("3201280024 bytes"), e.what());
+        QVERIFY(QString(e.what()).contains("use \"Start optimum algorithm\" (--optimum in batch runs)"));
+    }
+    // The optimum algorithm holds N and its copy: 2 n^2 reals that no
+    // machine has for two million unknowns.
+    const QString wide = problem("2000001 2000000\n");
+    try {
+        solve(Optimum, wide, path("report.txt"));
+        QFAIL("solved");
+    } catch (const Error& e) {
+        QCOMPARE(e.kind(), Error::Kind::Overflow);
+        QVERIFY2(QString(e.what()).startsWith("Not enough memory: the optimum algorithm needs 64000064000008 bytes"),
+                 e.what());
+        QVERIFY(!QString(e.what()).contains("Start optimum algorithm"));
+    }
+    QCOMPARE(slurp(path("report.txt")), std::string());
+}
+
+void TestHobrinCore::optimumCountsAreRounded()
+{
+    // The optimum algorithm reads its counts as reals and rounds them.
+    const QString input = problem("4.4, 2.\n1 1 3.1 .5\n1 2 4.9 1\n1 3 7.2 .5\n1 4 8.8 1\n");
+    solve(Optimum, input, path("optimum.txt"));
+    QCOMPARE(hobrintest::resultsSection(slurp(path("optimum.txt"))),
+             hobrintest::resultsSection(slurp(hobrintest::examples() + "small-matrix-report.txt")));
+    QVERIFY_THROWS_EXCEPTION(Error, solve(MatrixAlgebra, input, path("matrix.txt")));
+    hobrintest::writeFile(input, "3e10 1\n");
+    try {
+        solve(Optimum, input, path("optimum.txt"));
+        QFAIL("solved");
+    } catch (const Error& e) {
+        QCOMPARE(e.kind(), Error::Kind::Overflow);
+        QVERIFY2(QString(e.what()).contains("line 1, field 1: the number of lines"), e.what());
+    }
+}
+
+void TestHobrinCore::fileChangedBetweenReadings()
+{
+    const QString input = problem("5 2\n1 1 3 1\n1 2 4 1\n1 3 5 1\n1 4 6 1\n1 5 7 1\n");
+    Vector a(2), X(2), V(4);
+    double sum = -1;
+    try {
+        hobrin::ComputeResidualsFromFile(input.toStdString(), 2, 4, a, X, V, sum);
+        QFAIL("read");
+    } catch (const Error& e) {
+        QCOMPARE(e.kind(), Error::Kind::Read);
+        QVERIFY2(QString(e.what()).contains("the problem file changed during the run"), e.what());
+    }
+    Vector V5(5);
+    X(1) = 2;
+    X(2) = 1;
+    hobrin::ComputeResidualsFromFile(input.toStdString(), 2, 5, a, X, V5, sum);
+    QCOMPARE(V5(1), 0.0);
+    QCOMPARE(V5(5), 0.0);
+    QCOMPARE(sum, 0.0);
+}
+
+void TestHobrinCore::reportOverProblemIsRefused()
+{
+    const std::string content = slurp(hobrintest::examples() + "small.txt");
+    const QString input = problem(content);
+    QVERIFY(QFile::link(input, path("link.txt")));
+    for (int way : {MatrixAlgebra, Optimum}) {
+        for (const QString& report : {input, path("link.txt")}) {
+            try {
+                solve(way, input, report);
+                QFAIL("solved");
+            } catch (const Error& e) {
+                QCOMPARE(e.kind(), Error::Kind::File);
+                QVERIFY(QString(e.what()).contains("is the problem file itself"));
+            }
+            QCOMPARE(slurp(input), content);
+        }
+    }
+}
+
+void TestHobrinCore::missingProblemTouchesNothing()
+{
+    for (int way : {MatrixAlgebra, Optimum}) {
+        hobrintest::writeFile(path("report.txt"), "an earlier report\n");
+        try {
+            solve(way, path("missing.txt"), path("report.txt"));
+            QFAIL("solved");
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::File);
+            QVERIFY(QString(e.what()).contains("missing.txt"));
+        }
+        QCOMPARE(slurp(path("report.txt")), std::string("an earlier report\n"));
+        try {
+            solve(way, hobrintest::examples() + "small.txt", path("no/such/folder/report.txt"));
+            QFAIL("solved");
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::File);
+        }
+    }
+}
+
+QTEST_APPLESS_MAIN(TestHobrinCore)
+#include "tst_hobrin_core.moc"
