@@ -231,16 +231,11 @@ std::string inversionFailureMessage(std::int16_t errorCode)
     return shell::formatMasked(errorCode, "####  ") + "Error in matrix inversion, job aborted";
 }
 
-Adjustment AdjustNetwork(const Job& job)
+void FormNormalEquations(const Job& job, std::vector<double>& N, std::vector<double>& U)
 {
-    checkStandardErrors(job);
-    const std::int32_t n = job.pointCount();
-    const std::int32_t b = job.benchMarks;
-    const std::int32_t m = job.observationCount();
-
-    std::vector<double> N(packedSize(n), 0.0);
-    std::vector<double> U(static_cast<std::size_t>(n), 0.0);
-    for (std::int32_t k = 1; k <= b; ++k) {
+    N.assign(packedSize(job.pointCount()), 0.0);
+    U.assign(static_cast<std::size_t>(job.pointCount()), 0.0);
+    for (std::int32_t k = 1; k <= job.benchMarks; ++k) {
         const Point& p = job.point(k);
         const double w = 1.0 / (p.elevationError * p.elevationError);
         N[packedIndex(k, k)] += w;
@@ -254,6 +249,17 @@ Adjustment AdjustNetwork(const Job& job)
         N[packedIndex(o.to, o.to)] += w;
         N[packedIndex(std::min(o.from, o.to), std::max(o.from, o.to))] -= w;
     }
+}
+
+Adjustment AdjustNetwork(const Job& job)
+{
+    checkStandardErrors(job);
+    const std::int32_t n = job.pointCount();
+    const std::int32_t b = job.benchMarks;
+    const std::int32_t m = job.observationCount();
+
+    std::vector<double> N, U;
+    FormNormalEquations(job, N, U);
 
     const std::int16_t code = CholeskySolveInvert(3, n, N.data(), U.data());
     if (code != kCholeskyOk) {

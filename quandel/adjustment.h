@@ -80,6 +80,13 @@ struct Adjustment {
 // "130  Error in matrix inversion, job aborted".
 std::string inversionFailureMessage(std::int16_t errorCode);
 
+// The normal equations of the job, N packed (packedIndex) and U:
+//   bench mark k:  N(k,k) += 1/S(k)^2,  U(k) += E(k)/S(k)^2;
+//   course i from a to c, w = 1/sigma(i)^2:  U(a) -= w dh, U(c) += w dh,
+//   N(a,a) += w, N(c,c) += w, N(min(a,c), max(a,c)) -= w.
+// The standard errors must have been checked (AdjustNetwork does).
+void FormNormalEquations(const Job& job, std::vector<double>& N, std::vector<double>& U);
+
 // Adjusts the job.  Throws shell::Error:
 //  - before the adjustment, when a standard error sigma(i) or S(k) is not a
 //    positive number whose weight 1/sigma^2 is a finite real (the message
