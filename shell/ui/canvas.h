@@ -8,15 +8,42 @@
 // The canvas is a shell::TextSink, so shell::Printer prints report items on
 // it at the current position; an ended line moves the position to the left
 // edge, one text line down.
+//
+// Coordinates stay reals in twips; only painting turns them into pixels, at
+// the logical DPI of the canvas's screen, each coordinate rounded to the
+// nearest pixel (so a point at whole twips lands on shell::twipsToPixels of
+// them).  Shapes are drawn one pixel wide without smoothing, as picture boxes
+// draw.  Text uses the fixed-pitch font of the report windows
+// (shell::monospaceFont), so printed columns line up as in a report; its
+// bytes are shown as UTF-8 when they form valid UTF-8 (a "σ" written in the
+// source), otherwise as Latin-1, control characters as blanks.  A circle,
+// point or text more than a million pixels away from the origin is not
+// painted (the painting engine cannot take such coordinates) but stays in
+// the list; a line is painted as far as it crosses the window.
+//
+// The items are painted once onto a picture kept with the canvas (new items
+// are added to it; a resize, a clear or another screen density paints it
+// anew), and an uncovered part of the window is copied from that picture:
+// a long list is not painted again on every exposure, and a part painted
+// alone has exactly the pixels of the whole picture (the painting engine
+// places the pixels of a line cut at the edge of a smaller area slightly
+// differently).
 #pragma once
 
 #include "textsink.h"
 
 #include <QColor>
+#include <QImage>
+#include <QLine>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <string>
+#include <string_view>
 #include <vector>
+
+class QMenu;
+class QPainter;
 
 namespace shell {
 
@@ -28,7 +55,8 @@ public:
         Kind kind;
         QColor color;
         double x1, y1;      // point, line start, circle centre, text top-left (twips)
-        double x2, y2;      // line end; circle: x2 is the radius
+        double x2, y2;      // line end; circle: x2 is the radius (y2 unused);
+                            // text: bottom-right corner of the text's box
         std::string text;   // Text items
     };
 
@@ -74,6 +102,9 @@ public:
     // Saves the drawing as PNG; false (and the file untouched) on failure.
     bool savePng(const QString& path) const;
 
+    // The context menu ("Save as PNG..."); the caller owns it.
+    QMenu* createContextMenu(QWidget* parent);
+
 signals:
     // "Save as PNG..." was chosen in the context menu; the window asks for the name.
     void savePngRequested();
@@ -81,6 +112,32 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void add(const Item& item, QString shown = QString());
+    // Paints the items from `first` on that reach into `area` (pixels), on
+    // a white ground already laid by the caller.
+    void paintItems(QPainter& painter, const QRect& area, std::size_t first) const;
+    // Brings the kept picture up to the items, the size and the screen.
+    void updatePicture();
+
+    std::vector<Item> items_;
+    // Text items as displayed, decoded once when written (null for shapes).
+    std::vector<QString> shown_;
+    QColor foreColor_;
+    double currentX_ = 0;
+    double currentY_ = 0;
+
+    // Consecutive lines and points of one colour go to the painter in one
+    // call; the buffers are kept between paints.
+    mutable std::vector<QLine> lineRun_;
+    mutable std::vector<QPoint> pointRun_;
+
+    QImage picture_;                 // the items painted so far (device pixels)
+    std::size_t paintedItems_ = 0;   // items_[0, paintedItems_) are on picture_
+    double picturePixelsPerTwip_ = 0;
+    bool pictureStale_ = true;       // cleared or new font: paint from scratch
 };
 
 }  // namespace shell

@@ -1,9 +1,10 @@
 #include "printview.h"
 
+#include "monofont.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -71,12 +72,7 @@ bool isWordChar(char c)
 PrintView::PrintView(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    if (!QFontInfo(f).fixedPitch()) {
-        f = QFont(QStringLiteral("DejaVu Sans Mono"));
-        f.setStyleHint(QFont::Monospace);
-    }
-    setFont(f);
+    setFont(monospaceFont());
 
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);

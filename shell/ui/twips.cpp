@@ -42,4 +42,9 @@ int pixelsToTwips(int pixels, const QWidget* widget)
     return roundToInt(pixels * kTwipsPerInch / logicalDpi(widget));
 }
 
+double pixelsPerTwip(const QWidget* widget)
+{
+    return logicalDpi(widget) / kTwipsPerInch;
+}
+
 }  // namespace shell

@@ -10,4 +10,9 @@ namespace shell {
 int twipsToPixels(int twips, const QWidget* widget = nullptr);
 int pixelsToTwips(int pixels, const QWidget* widget = nullptr);
 
+// Pixels per twip at the same DPI, unrounded (15 twips to the pixel at
+// 96 DPI gives 1/15): for drawings that keep their coordinates in twips as
+// reals and round only the final pixel.
+double pixelsPerTwip(const QWidget* widget = nullptr);
+
 }  // namespace shell
