@@ -108,9 +108,16 @@ int main()
     std::size_t count = 0;
     volatile double sink = 0;
     sink = bareSum(path, count);  // warm the page cache
-    const double bare = bench::medianSeconds(5, [&] { sink = bareSum(path, count); });
-    const double reader = bench::medianSeconds(5, [&] { sink = fieldReaderSum(path, count); });
-    std::printf("field reading of %.1f MB (%zu numbers), median of 5:\n", megabytes, count);
+    std::vector<double> bareTimes, readerTimes;
+    for (int k = 0; k < 5; ++k) {
+        bareTimes.push_back(bench::medianSeconds(1, [&] { sink = bareSum(path, count); }));
+        readerTimes.push_back(bench::medianSeconds(1, [&] { sink = fieldReaderSum(path, count); }));
+    }
+    std::sort(bareTimes.begin(), bareTimes.end());
+    std::sort(readerTimes.begin(), readerTimes.end());
+    const double bare = bareTimes[2];
+    const double reader = readerTimes[2];
+    std::printf("field reading of %.1f MB (%zu numbers), median of 5 alternating runs:\n", megabytes, count);
     bench::report("  bare tokenizer + from_chars", megabytes / bare, "MB/s");
     bench::report("  FieldReader::real", megabytes / reader, "MB/s");
     bench::report("  ratio FieldReader / bare (time)", reader / bare, "x");
@@ -125,7 +132,8 @@ int main()
         v = (double(state >> 11) * 0x1.0p-53 - 0.5) * 2000.0;
     }
     const auto out = bench::dataFolder() / "report-bench.txt";
-    const double plain = bench::medianSeconds(3, [&] {
+    // The two ways run in turn, so that a busy machine slows both alike.
+    auto writePlain = [&] {
         std::FILE* f = std::fopen(out.c_str(), "wb");
         std::string buffer;
         buffer.reserve(1 << 17);
@@ -141,9 +149,9 @@ int main()
         }
         std::fwrite(buffer.data(), 1, buffer.size(), f);
         std::fclose(f);
-    });
+    };
     static const shell::Mask mask("######.###");
-    const double printed = bench::medianSeconds(3, [&] {
+    auto writePrinted = [&] {
         shell::ReportFile file(out.string());
         shell::Printer p(file);
         for (int k = 0; k < kNumbers; ++k) {
@@ -151,8 +159,17 @@ int main()
             if (k % 10 == 9) p << shell::endl;
         }
         file.close();
-    });
-    std::printf("report writing of %d masked numbers, median of 3:\n", kNumbers);
+    };
+    std::vector<double> plainTimes, printedTimes;
+    for (int k = 0; k < 5; ++k) {
+        plainTimes.push_back(bench::medianSeconds(1, writePlain));
+        printedTimes.push_back(bench::medianSeconds(1, writePrinted));
+    }
+    std::sort(plainTimes.begin(), plainTimes.end());
+    std::sort(printedTimes.begin(), printedTimes.end());
+    const double plain = plainTimes[2];
+    const double printed = printedTimes[2];
+    std::printf("report writing of %d masked numbers, median of 5 alternating runs:\n", kNumbers);
     bench::report("  to_chars (fixed, 3 places) into a buffer", kNumbers / plain / 1e6, "M numbers/s");
     bench::report("  Printer + ReportFile with \"######.###\"", kNumbers / printed / 1e6, "M numbers/s");
     bench::report("  ratio Printer / to_chars (time)", printed / plain, "x");

@@ -140,43 +140,45 @@ DecimalForm roundToPlaces(const DecimalForm& d, int decimals)
     return r;
 }
 
-// The 15-digit decimal form by integer arithmetic, for magnitudes from 1e-5
-// up to 1e15 (the reals of surveying reports): |value| = m 2^q exactly, so
-// m 2^q 10^(14-e) is rounded to a whole number N of 15 digits, ties to
-// even, as std::to_chars rounds.  Several times faster than to_chars with a
-// precision.  Returns false outside that range.
-bool fastDecimalForm15(double magnitude, DecimalForm& d)
+constexpr std::uint64_t kPow10[] = {1ULL,
+                                   10ULL,
+                                   100ULL,
+                                   1000ULL,
+                                   10000ULL,
+                                   100000ULL,
+                                   1000000ULL,
+                                   10000000ULL,
+                                   100000000ULL,
+                                   1000000000ULL,
+                                   10000000000ULL,
+                                   100000000000ULL,
+                                   1000000000000ULL,
+                                   10000000000000ULL,
+                                   100000000000000ULL,
+                                   1000000000000000ULL,
+                                   10000000000000000ULL,
+                                   100000000000000000ULL,
+                                   1000000000000000000ULL,
+                                   10000000000000000000ULL};
+
+// The decimal form as a whole number: magnitude ~ n 10^(e - 14) with n of
+// exactly 15 digits, for magnitudes from 1e-5 up to 1e15 (the reals of
+// surveying reports).  |value| = m 2^-shift exactly, so m 10^(14-e) 2^-shift
+// is rounded to a whole number, ties to even, as std::to_chars rounds.
+// Several times faster than to_chars with a precision.  Returns false
+// outside that range.
+bool decimal15(double magnitude, std::uint64_t& n, int& e)
 {
     if (!(magnitude >= 1e-5 && magnitude < 1e15)) {
         return false;
     }
     __extension__ using Wide = unsigned __int128;
-    static constexpr std::uint64_t kPow10[] = {1ULL,
-                                               10ULL,
-                                               100ULL,
-                                               1000ULL,
-                                               10000ULL,
-                                               100000ULL,
-                                               1000000ULL,
-                                               10000000ULL,
-                                               100000000ULL,
-                                               1000000000ULL,
-                                               10000000000ULL,
-                                               100000000000ULL,
-                                               1000000000000ULL,
-                                               10000000000000ULL,
-                                               100000000000000ULL,
-                                               1000000000000000ULL,
-                                               10000000000000000ULL,
-                                               100000000000000000ULL,
-                                               1000000000000000000ULL,
-                                               10000000000000000000ULL};
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
     const std::uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
-    const int shift = 1075 - static_cast<int>(bits >> 52);  // magnitude = m / 2^shift, shift in 3..70
+    const int shift = 1075 - static_cast<int>(bits >> 52);  // 3..70 in this range
     // A first guess of the decimal exponent from the binary one
     // (log10 2 ~ 78913 / 2^18), put right by the digit count below.
-    int e = ((static_cast<int>(bits >> 52) - 1023) * 78913) >> 18;
+    e = ((static_cast<int>(bits >> 52) - 1023) * 78913) >> 18;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int scale = 14 - e;
         if (scale < 0 || scale > 19) {
@@ -192,7 +194,7 @@ bool fastDecimalForm15(double magnitude, DecimalForm& d)
             --e;
             continue;
         }
-        std::uint64_t n = static_cast<std::uint64_t>(whole);
+        n = static_cast<std::uint64_t>(whole);
         const Wide rest = product & ((static_cast<Wide>(1) << shift) - 1);
         const Wide half = static_cast<Wide>(1) << (shift - 1);
         if (rest > half || (rest == half && (n & 1) != 0)) {
@@ -202,18 +204,28 @@ bool fastDecimalForm15(double magnitude, DecimalForm& d)
             n = kPow10[14];
             ++e;
         }
-        char buf[24];
-        auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
-        int count = static_cast<int>(end - buf);
-        while (count > 0 && buf[count - 1] == '0') {
-            --count;
-        }
-        std::copy(buf, buf + count, d.digits);
-        d.count = count;
-        d.exponent = e;
         return true;
     }
     return false;
+}
+
+bool fastDecimalForm15(double magnitude, DecimalForm& d)
+{
+    std::uint64_t n = 0;
+    int e = 0;
+    if (!decimal15(magnitude, n, e)) {
+        return false;
+    }
+    char buf[24];
+    auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    int count = static_cast<int>(end - buf);
+    while (count > 0 && buf[count - 1] == '0') {
+        --count;
+    }
+    std::copy(buf, buf + count, d.digits);
+    d.count = count;
+    d.exponent = e;
+    return true;
 }
 
 }  // namespace
@@ -332,10 +344,79 @@ Mask::Mask(std::string_view pattern) : pattern_(pattern), pointAt_(pattern.find(
             decimalZeros_ = decimalZeros_ || c == '0';
         }
     }
+    const std::size_t first = pattern_.find_first_not_of(' ');
+    const std::size_t last = pattern_.find_last_not_of(' ');
+    if (first != std::string::npos && wholePlaceholders_ > 0 && decimals_ <= 18) {
+        const std::string_view core = std::string_view(pattern_).substr(first, last - first + 1);
+        simple_ = core.find(' ') == std::string_view::npos;
+        leadingBlanks_ = static_cast<int>(first);
+        trailingBlanks_ = static_cast<int>(pattern_.size() - 1 - last);
+    }
+}
+
+bool Mask::appendUsual(std::string& out, double value) const
+{
+    // Whole-number arithmetic on the 15-digit form: |value| ~ n 10^(e-14);
+    // rounding to k decimals drops q = 14 - e - k digits, ties away from zero.
+    if (!simple_ || pattern_.size() > 64) {
+        return false;
+    }
+    const double magnitude = std::fabs(value);
+    std::uint64_t n = 0;
+    int e = 0;
+    if (magnitude != 0.0 && !decimal15(magnitude, n, e)) {
+        return false;
+    }
+    const int q = 14 - e - decimals_;
+    std::uint64_t scaled = 0;  // |value| rounded, times 10^k
+    if (q <= 0) {
+        if (q < -4) {
+            return false;  // would not fit 64 bits
+        }
+        scaled = n * kPow10[-q];
+    } else if (q <= 15) {
+        scaled = (n + 5 * kPow10[q - 1]) / kPow10[q];
+    }
+    const std::uint64_t whole = scaled / kPow10[decimals_];
+    std::uint64_t fraction = scaled % kPow10[decimals_];
+
+    char text[128];
+    char* p = std::fill_n(text, leadingBlanks_, ' ');
+    if (std::signbit(value) && scaled != 0) {
+        *p++ = '-';
+    }
+    char digits[24];
+    int wholeDigits = 0;
+    if (whole != 0) {
+        wholeDigits = static_cast<int>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
+    }
+    p = std::fill_n(p, std::max(wholeZeros_ - wholeDigits, 0), '0');
+    p = std::copy(digits, digits + wholeDigits, p);
+    if (pointAt_ != std::string::npos) {
+        *p++ = '.';
+        int places = decimals_;
+        if (!decimalZeros_) {
+            while (places > 0 && fraction % 10 == 0) {
+                fraction /= 10;
+                --places;
+            }
+        }
+        for (int j = places - 1; j >= 0; --j) {
+            p[j] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        p += places;
+    }
+    p = std::fill_n(p, trailingBlanks_, ' ');
+    out.append(text, static_cast<std::size_t>(p - text));
+    return true;
 }
 
 void Mask::append(std::string& out, double value) const
 {
+    if (appendUsual(out, value)) {
+        return;
+    }
     DecimalForm d = decimalForm(value, 15);
     if (d.nonFinite) {
         appendNonFinite(out, d, value);

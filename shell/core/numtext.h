@@ -69,12 +69,19 @@ public:
     const std::string& pattern() const { return pattern_; }
 
 private:
+    bool appendUsual(std::string& out, double value) const;
+
     std::string pattern_;
     std::size_t pointAt_;        // index of '.', or npos
     int wholePlaceholders_ = 0;  // '#' and '0' before the point
     int wholeZeros_ = 0;         // '0' before the point
     int decimals_ = 0;           // placeholders after the point
     bool decimalZeros_ = false;  // the decimals are '0' placeholders
+    // Masks of the usual shape (blanks, placeholders, point, placeholders,
+    // blanks) are written by a straight path; others by walking the pattern.
+    bool simple_ = false;
+    int leadingBlanks_ = 0;
+    int trailingBlanks_ = 0;
 };
 
 std::string formatMasked(double value, std::string_view mask);

@@ -16,6 +16,7 @@ private slots:
     void decimalFormIsCorrectlyRounded();
     void masks_data();
     void masks();
+    void masksAgreeWithDecimalRounding();
     void displayTexts_data();
     void displayTexts();
     void unmasked_data();
@@ -122,6 +123,70 @@ void TestNumText::masks()
     QFETCH(QString, mask);
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(shell::formatMasked(value, mask.toStdString())), text);
+}
+
+// An independent reading of the mask rules on decimal strings: the real to
+// 15 significant digits by std::to_chars, then rounded by hand to k places,
+// a 5 rounding away from zero.
+static std::string maskOracle(double v, int wholeZeros, int places, bool zeroDecimals, bool point)
+{
+    char buf[64];
+    auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14).ptr;
+    std::string digits = std::string(buf, 1) + std::string(buf + 2, buf + 16);
+    const int exponent = std::atoi(std::string(buf + 17, end).c_str());
+    std::string whole = "0";
+    std::string fraction;
+    if (exponent >= 0) {
+        digits.resize(std::max<std::size_t>(digits.size(), std::size_t(exponent) + 1), '0');
+        whole = digits.substr(0, std::size_t(exponent) + 1);
+        fraction = digits.substr(std::size_t(exponent) + 1);
+    } else {
+        fraction = std::string(std::size_t(-exponent - 1), '0') + digits;
+    }
+    fraction.resize(std::max<std::size_t>(fraction.size(), std::size_t(places) + 1), '0');
+    std::string number = whole + fraction.substr(0, std::size_t(places));
+    if (fraction[std::size_t(places)] >= '5') {
+        int i = int(number.size()) - 1;
+        while (i >= 0 && number[std::size_t(i)] == '9') number[std::size_t(i--)] = '0';
+        if (i < 0) number.insert(0, "1"); else ++number[std::size_t(i)];
+    }
+    std::string intPart = number.substr(0, number.size() - std::size_t(places));
+    std::string fracPart = number.substr(number.size() - std::size_t(places));
+    const bool nonzero = number.find_first_not_of('0') != std::string::npos;
+    intPart.erase(0, std::min(intPart.find_first_not_of('0'), intPart.size()));
+    if (int(intPart.size()) < wholeZeros) intPart.insert(0, std::size_t(wholeZeros) - intPart.size(), '0');
+    if (!zeroDecimals) while (!fracPart.empty() && fracPart.back() == '0') fracPart.pop_back();
+    return std::string(std::signbit(v) && nonzero ? "-" : "") + intPart + (point ? "." + fracPart : "");
+}
+
+void TestNumText::masksAgreeWithDecimalRounding()
+{
+    struct Case {
+        const char* mask;
+        int wholeZeros, places;
+        bool zeroDecimals, point;
+    };
+    const Case cases[] = {{"######.###", 0, 3, false, true}, {"######.######", 0, 6, false, true},
+                          {"###.00", 0, 2, true, true},      {"#0.######", 1, 6, false, true},
+                          {"000000.0000000", 6, 7, true, true}, {"##", 0, 0, false, false},
+                          {"##0.0", 1, 1, true, true}};
+    std::uint64_t state = 3;
+    for (const Case& c : cases) {
+        const shell::Mask mask(c.mask);
+        for (int i = 0; i < 50000; ++i) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            double v = double(state >> 11) * 0x1.0p-53 * std::pow(10.0, int(state % 19) - 6);
+            if (i % 3 == 0) v = std::round(v * 1e4) / 1e4 + 0.00005;  // near decimal ties
+            if (state >> 63) v = -v;
+            const std::string expected = maskOracle(v, c.wholeZeros, c.places, c.zeroDecimals, c.point);
+            if (mask.format(v) != expected) {
+                QFAIL(qPrintable(QString("%1 with \"%2\": %3 instead of %4")
+                                     .arg(v, 0, 'g', 17)
+                                     .arg(c.mask, QString::fromStdString(mask.format(v)),
+                                          QString::fromStdString(expected))));
+            }
+        }
+    }
 }
 
 void TestNumText::displayTexts_data()

@@ -14,6 +14,7 @@ private slots:
     void onceOnlyAndRefusal();
     void otherGuards_data();
     void otherGuards();
+    void extraCommandsRow();
 };
 
 void TestToolFrame::filters_data()
@@ -139,6 +140,40 @@ void TestToolFrame::otherGuards()
     QTest::mouseClick(frame.button("Command3"), Qt::LeftButton);
     QCOMPARE(started.count(), starts ? 1 : 0);
     QCOMPARE(dialogs.messages, starts ? QStringList() : QStringList({"guard"}));
+}
+
+// A start command split in steps: the steps stand in a row of their own,
+// above the Information / Help / End row, and the start guard still holds.
+void TestToolFrame::extraCommandsRow()
+{
+    shell::ScriptedDialogs dialogs;
+    shell::ToolFrameSpec spec;
+    spec.input = {"Command1", "File in", "Label1", "  None", "All Files|*.*"};
+    spec.output = {"Command2", "File out", "Label2", "  None", "All Files|*.*", true};
+    spec.startCaption = "Enter data";
+    spec.extraCommands = {{"Command7", "Calculate"}, {"Command8", "Adjust"}};
+    shell::ToolFrame frame(spec, dialogs);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QPushButton* start = frame.button("Command3");
+    QPushButton* calculate = frame.button("Command7");
+    QPushButton* adjust = frame.button("Command8");
+    QVERIFY(start && calculate && adjust);
+    QCOMPARE(calculate->text(), "Calculate");
+    QCOMPARE(calculate->y(), start->y());
+    QCOMPARE(adjust->y(), start->y());
+    QVERIFY(start->x() < calculate->x() && calculate->x() < adjust->x());
+    for (const char* name : {"Command5", "Command6", "Command4"}) {
+        QVERIFY2(frame.button(name)->y() > start->y(), name);
+    }
+    QVERIFY(frame.button("Command2")->y() < start->y());
+
+    QSignalSpy started(&frame, &shell::ToolFrame::startRequested);
+    QTest::mouseClick(start, Qt::LeftButton);
+    QCOMPARE(dialogs.messages, QStringList({" Enter first the file in and the File out"}));
+    QTest::mouseClick(calculate, Qt::LeftButton);  // the program's own: no guard of the frame
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(started.count(), 0);
 }
 
 QTEST_MAIN(TestToolFrame)

@@ -50,9 +50,14 @@ ToolFrame::ToolFrame(const ToolFrameSpec& spec, Dialogs& dialogs, QWidget* paren
     }
 
     auto* row = new QHBoxLayout;
+    QHBoxLayout* commandRow = row;
+    if (!spec.extraCommands.isEmpty()) {
+        commandRow = new QHBoxLayout;
+        grid->addLayout(commandRow, gridRow++, 0, 1, 2);
+    }
     if (!spec.startName.isEmpty()) {
         QPushButton* start = addButton(spec.startName, spec.startCaption);
-        row->addWidget(start);
+        commandRow->addWidget(start);
         connect(start, &QPushButton::clicked, this, [this] {
             if (!startAllowed()) {
                 dialogs_.message(window(), spec_.startGuard);
@@ -60,6 +65,12 @@ ToolFrame::ToolFrame(const ToolFrameSpec& spec, Dialogs& dialogs, QWidget* paren
             }
             emit startRequested();
         });
+    }
+    for (const ToolFrameSpec::Command& command : spec.extraCommands) {
+        commandRow->addWidget(addButton(command.name, command.caption));
+    }
+    if (commandRow != row) {
+        commandRow->addStretch(1);
     }
     QPushButton* info = addButton(spec.infoName, spec.infoCaption);
     row->addWidget(info);

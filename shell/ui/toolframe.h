@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QVector>
 
 namespace shell {
 
@@ -42,6 +43,15 @@ struct ToolFrameSpec {
     QString helpCaption = "Help";
     QString endName = "Command4";
     QString endCaption = "End";
+    // Further commands of the program (a start command split in steps, say).
+    // When there are any, they stand after the start command in a row of
+    // their own, above the Information / Help / End row; the program connects
+    // them through button(name).  Empty: one row for all the commands.
+    struct Command {
+        QString name;
+        QString caption;
+    };
+    QVector<Command> extraCommands;
 };
 
 // The educational-use and no-warranty notice of a program.

@@ -1,0 +1,48 @@
+// Tamrik: an affine transformation between control and measured points by
+// generalized least squares, with both point sets observed.
+#include "batch.h"
+#include "dialogs.h"
+#include "form1.h"
+#include "runstate.h"
+
+#include <QApplication>
+
+#include <algorithm>
+
+int main(int argc, char** argv)
+{
+    shell::BatchProgram batch;
+    batch.name = "tamrik";
+    batch.version = "1.0";
+    batch.summary = "Affine transformation x = a + bu + cv, y = g + hu + kv between control points (x, y)\n"
+                    "and measured points (u, v) by generalized least squares, both point sets observed.";
+    batch.options = {"--perturb"};
+    batch.details = "INPUT holds a title; Sx, Sy, Su, Sv; the control points and then the measured\n"
+                    "points as records \"number, coordinate, coordinate\"; and a record 0, 0, 0.\n"
+                    "The run enters the data, computes the approximate values (with --perturb\n"
+                    "disturbed, as \"Calculate approx. values\" does) and writes one generalized\n"
+                    "least-squares step. REPORT is created anew. A singular normal matrix stops\n"
+                    "the run with exit status 1; the report keeps what was written before.";
+    batch.run = [](const std::vector<std::string>& operands, const std::vector<std::string>& options) {
+        const bool perturb = std::find(options.begin(), options.end(), "--perturb") != options.end();
+        tamrik::RunBatch(operands[0], operands[1], perturb);
+    };
+    if (auto code = shell::runBatchIfAsked(argc, argv, batch)) {
+        return *code;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName("Tamrik");
+    // The run ends through the main window, which closes the report first.
+    QApplication::setQuitOnLastWindowClosed(false);
+    shell::QtDialogs dialogs;
+    tamrik::Form1 form(dialogs);
+    int exitCode = 0;
+    QObject::connect(&form, &tamrik::Form1::programEnded, &app, [&exitCode](int code) {
+        exitCode = code;
+        QApplication::quit();
+    });
+    form.show();
+    app.exec();
+    return exitCode;
+}

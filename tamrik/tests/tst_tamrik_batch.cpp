@@ -1,0 +1,145 @@
+// The program run without its window: exit codes, messages and the report.
+#include <QProcess>
+#include <QtTest>
+
+class TestTamrikBatch : public QObject {
+    Q_OBJECT
+private slots:
+    void exampleReports_data();
+    void exampleReports();
+    void usage_data();
+    void usage();
+    void failures_data();
+    void failures();
+    void unreadableInput();
+
+private:
+    struct Result {
+        int code;
+        QString out;
+        QString err;
+    };
+    Result run(const QStringList& args)
+    {
+        QProcess p;
+        p.start(TAMRIK_EXE, args);
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            return {-1, {}, "timed out"};
+        }
+        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
+                QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+    QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QString examples() const { return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/tamrik/"; }
+    QTemporaryDir dir_;
+};
+
+void TestTamrikBatch::exampleReports_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("fitted start") << QStringList() << "sample-report.txt";
+    QTest::newRow("disturbed start") << QStringList{"--perturb"} << "sample-perturb-report.txt";
+}
+
+void TestTamrikBatch::exampleReports()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, expected);
+    const QString report = dir_.filePath("out.txt");
+    const Result r = run(QStringList{"--batch"} + options + QStringList{examples() + "sample.txt", report});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(read(report), read(examples() + expected));
+}
+
+void TestTamrikBatch::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("needle");
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "--batch [--perturb] INPUT REPORT";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "tamrik 1.0";
+    QTest::newRow("one operand") << QStringList{"--batch", "in.txt"} << 2 << "usage:";
+    QTest::newRow("perturb without batch") << QStringList{"--perturb"} << 2 << "unknown option";
+    QTest::newRow("unknown option") << QStringList{"--batch", "--iterate", "a", "b"} << 2 << "unknown option";
+}
+
+void TestTamrikBatch::usage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, needle);
+    const Result r = run(args);
+    QCOMPARE(r.code, code);
+    QVERIFY2((r.out + r.err).contains(needle), qPrintable(r.out + r.err));
+}
+
+void TestTamrikBatch::failures_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("report");  // what the report keeps; empty: no report
+    const QByteArray sample = "1 1000 11000\n2 3000 11000\n3 3000 9000\n4 1000 9000\n"
+                              "1 2775 1260\n2 12300 1260\n3 12345 8220\n4 2775 8235\n0 0 0\n";
+    QTest::newRow("short file") << QByteArray("T\n0.1 0.1 1.5 1.5\n1 1000 11000\n2 3000\n")
+                                << "line 4: the file ends where a number was expected" << QByteArray();
+    QTest::newRow("junk") << QByteArray("T\n0.1 0.1 1.5 1.5\n1 1000 11000\n2 3000 x\n0 0 0\n")
+                          << "line 4, field 3: expected a number, found 'x'" << QByteArray();
+    QTest::newRow("singular approximation")
+        << QByteArray("T\n0.1 0.1 1.5 1.5\n1 0 0\n2 1 0\n3 2 0\n1 1 1\n2 2 2\n3 3 3\n0 0 0\n")
+        << "Singular matrix invertion to calculate approximate values, you may rearrange input file data"
+        << QByteArray("        Mervantis\r\n    T\r\n    ");
+    QTest::newRow("singular x equation")
+        << QByteArray("T\n1e12 0.1 1.5 1.5\n") + sample << "Singular Bx-matrix invertion to calculate solution values"
+        << QByteArray(" Qx-matrix, Qy-matrix\r\n");
+}
+
+void TestTamrikBatch::failures()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, report);
+    QFile in(dir_.filePath("in.txt"));
+    QVERIFY(in.open(QIODevice::WriteOnly));
+    in.write(content);
+    in.close();
+    const QString out = dir_.filePath("failed.txt");
+    QFile::remove(out);
+    for (const QStringList& options : {QStringList(), QStringList{"--perturb"}}) {
+        const Result r = run(QStringList{"--batch"} + options + QStringList{in.fileName(), out});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.startsWith("tamrik: "), qPrintable(r.err));
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        if (report.isEmpty()) {
+            QVERIFY(!QFile::exists(out));
+        } else {
+            QVERIFY(read(out).startsWith("        Mervantis\r\n    T\r\n"));
+            QVERIFY2(read(out).contains(report), read(out).constData());
+        }
+    }
+}
+
+void TestTamrikBatch::unreadableInput()
+{
+    const Result missing = run({"--batch", dir_.filePath("none.txt"), dir_.filePath("out2.txt")});
+    QCOMPARE(missing.code, 1);
+    QVERIFY(missing.err.contains("none.txt"));
+    QVERIFY(!QFile::exists(dir_.filePath("out2.txt")));
+
+    const QString input = dir_.filePath("copy.txt");
+    QVERIFY(QFile::copy(examples() + "sample.txt", input));
+    const QByteArray before = read(input);
+    const Result same = run({"--batch", input, input});
+    QCOMPARE(same.code, 1);
+    QVERIFY2(same.err.contains("would replace the input file"), qPrintable(same.err));
+    QCOMPARE(read(input), before);
+}
+
+QTEST_GUILESS_MAIN(TestTamrikBatch)
+#include "tst_tamrik_batch.moc"
