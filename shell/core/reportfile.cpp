@@ -16,16 +16,16 @@ constexpr std::size_t kBufferSize = 1 << 16;
 
 // Fails early, with the usual reason, for a report that could not be written
 // in place: a folder of that name, or an existing file without write access.
-void checkTarget(const std::string& path, const std::string& target)
+void checkTarget(const std::string& path, const std::string& target, const std::string& role)
 {
     std::error_code ec;
     if (fs::is_directory(target, ec)) {
-        throw fileError("create the report file", path, EISDIR);
+        throw fileError("create the " + role, path, EISDIR);
     }
     if (fs::exists(target, ec)) {
         std::FILE* probe = std::fopen(target.c_str(), "ab");
         if (probe == nullptr) {
-            throw fileError("create the report file", path, errno);
+            throw fileError("create the " + role, path, errno);
         }
         std::fclose(probe);
     }
@@ -33,7 +33,8 @@ void checkTarget(const std::string& path, const std::string& target)
 
 }  // namespace
 
-ReportFile::ReportFile(std::string path, Mode mode) : path_(std::move(path)), target_(path_), mode_(mode)
+ReportFile::ReportFile(std::string path, Mode mode, std::string role)
+    : path_(std::move(path)), target_(path_), role_(std::move(role)), mode_(mode)
 {
     std::error_code ec;
     if (fs::is_symlink(path_, ec)) {
@@ -42,11 +43,11 @@ ReportFile::ReportFile(std::string path, Mode mode) : path_(std::move(path)), ta
             target_ = resolved.string();
         }
     }
-    checkTarget(path_, target_);
+    checkTarget(path_, target_, role_);
     if (mode_ == Mode::Direct) {
         file_ = std::fopen(target_.c_str(), "wb");
         if (file_ == nullptr) {
-            throw fileError("create the report file", path_, errno);
+            throw fileError("create the " + role_, path_, errno);
         }
     } else {
         fs::path target(target_);
@@ -59,11 +60,11 @@ ReportFile::ReportFile(std::string path, Mode mode) : path_(std::move(path)), ta
             // "x": never take over a file that happens to have the name.
             file_ = std::fopen(sidePath_.c_str(), "wbx");
             if (file_ == nullptr && errno != EEXIST) {
-                throw fileError("create the report file", path_, errno);
+                throw fileError("create the " + role_, path_, errno);
             }
         }
         if (file_ == nullptr) {
-            throw fileError("create the report file", path_, EEXIST);
+            throw fileError("create the " + role_, path_, EEXIST);
         }
     }
     buffer_.reserve(kBufferSize + 256);
@@ -90,7 +91,7 @@ void ReportFile::writeBuffer()
         int err = errno;
         failed_ = true;
         buffer_.clear();
-        throw fileError("write the report file", path_, err);
+        throw fileError("write the " + role_, path_, err);
     }
     buffer_.clear();
 }
@@ -98,7 +99,7 @@ void ReportFile::writeBuffer()
 void ReportFile::write(std::string_view chars)
 {
     if (file_ == nullptr) {
-        throw fileError("write the closed report file", path_, 0);
+        throw fileError("write the closed " + role_, path_, 0);
     }
     if (failed_) {
         // Writing failed before: go on and the report would have a gap.
@@ -120,7 +121,7 @@ void ReportFile::flush()
     writeBuffer();
     if (file_ != nullptr && std::fflush(file_) != 0) {
         failed_ = true;
-        throw fileError("write the report file", path_, errno);
+        throw fileError("write the " + role_, path_, errno);
     }
 }
 
@@ -154,7 +155,7 @@ void ReportFile::finish(bool keep)
     }
     if (mode_ == Mode::Direct) {
         if (err != 0 && keep) {
-            throw fileError("write the report file", path_, err);
+            throw fileError("write the " + role_, path_, err);
         }
         return;
     }
@@ -162,7 +163,7 @@ void ReportFile::finish(bool keep)
     if (!keep || failed_) {
         fs::remove(sidePath_, ec);
         if (keep) {
-            throw fileError("write the report file", path_, err);
+            throw fileError("write the " + role_, path_, err);
         }
         return;
     }
@@ -174,7 +175,7 @@ void ReportFile::finish(bool keep)
     fs::rename(sidePath_, target_, ec);
     if (ec) {
         fs::remove(sidePath_, ec);
-        throw fileError("replace the report file", path_, ec.value());
+        throw fileError("replace the " + role_, path_, ec.value());
     }
 }
 

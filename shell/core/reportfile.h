@@ -23,7 +23,9 @@ class ReportFile : public TextSink {
 public:
     enum class Mode { Replace, Direct };
 
-    explicit ReportFile(std::string path, Mode mode = Mode::Replace);
+    // `role` names the file in messages ("Cannot create the report file ...");
+    // a program that rewrites another kind of file this way names it here.
+    explicit ReportFile(std::string path, Mode mode = Mode::Replace, std::string role = "report file");
     ~ReportFile() override;
     ReportFile(const ReportFile&) = delete;
     ReportFile& operator=(const ReportFile&) = delete;
@@ -46,6 +48,7 @@ private:
     std::string path_;     // the report's name as chosen
     std::string target_;   // the file that is finally written (links followed)
     std::string sidePath_; // Replace mode: the side file
+    std::string role_;     // "report file", or what the file is to the program
     Mode mode_;
     std::FILE* file_ = nullptr;
     std::string buffer_;

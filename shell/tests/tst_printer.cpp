@@ -55,6 +55,7 @@ private slots:
     void reportFileLineEnds();
     void reportFileKeepsOldOnFailure();
     void reportFileRefusesFolder();
+    void reportFileNamesItsRole();
     void reportFileDirectMode();
     void reportFileKeepsPartialLine();
 };
@@ -160,6 +161,26 @@ void TestPrinter::reportFileRefusesFolder()
     }
     QVERIFY_THROWS_EXCEPTION(shell::Error, shell::ReportFile(readOnly.toStdString()));
     QCOMPARE(slurp(readOnly), std::string("keep me\n"));
+}
+
+void TestPrinter::reportFileNamesItsRole()
+{
+    QTemporaryDir dir;
+    const auto message = [](const std::string& path, const std::string& role) {
+        try {
+            if (role.empty()) {
+                shell::ReportFile file(path);
+            } else {
+                shell::ReportFile file(path, shell::ReportFile::Mode::Replace, role);
+            }
+        } catch (const shell::Error& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    const std::string folder = dir.path().toStdString();
+    QCOMPARE(message(folder, ""), "Cannot create the report file '" + folder + "': Is a directory");
+    QCOMPARE(message(folder, "job file"), "Cannot create the job file '" + folder + "': Is a directory");
 }
 
 void TestPrinter::reportFileDirectMode()

@@ -1,0 +1,331 @@
+#include "form1.h"
+
+#include "error.h"
+#include "form4.h"
+#include "numtext.h"
+#include "printer.h"
+#include "report.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace quandel {
+
+namespace {
+
+const QString kJobFilter = "All Files|*.*|Text Files|*.txt";
+const QString kChosenOnce = " You must close the existing file first";
+const QString kEnterInputData = "You must enter the input data first";
+const QString kProcessFirst = "You must process input data first";
+
+shell::ToolFrameSpec toolFrameSpec()
+{
+    shell::ToolFrameSpec spec;
+    spec.programName = "Quandel";
+    spec.frameCaption = "Operations";
+    spec.input = {"Command1", "Enter Input File", "Label1", "  None", kJobFilter, false, kChosenOnce};
+    spec.output = {"Command2", "Enter Output File", "Label2", "  None", kJobFilter, true, kChosenOnce};
+    spec.startName = "Command3";
+    spec.startCaption = "Data Input";
+    spec.startNeeds = shell::StartNeeds::Input;
+    spec.startGuard = "You must Enter the Input Batch file name first";
+    spec.infoName = "Command8";
+    spec.infoCaption = "Information/Disclaimer";
+    spec.helpName = "Command9";
+    spec.helpCaption = "Help";
+    spec.endName = "Command10";
+    spec.endCaption = "End";
+    return spec;
+}
+
+QString display(std::int32_t value)
+{
+    return QString::fromStdString(shell::displayText(value));
+}
+
+QString masked(const std::optional<double>& value, const char* mask)
+{
+    return value ? QString::fromStdString(shell::formatMasked(*value, mask)) : QString(kUndefined);
+}
+
+QString fromError(const shell::Error& e)
+{
+    return QString::fromStdString(e.what());
+}
+
+}  // namespace
+
+Form1::Form1(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs)
+{
+    setObjectName("Form1");
+    setWindowTitle("Adjustment of Level networks");
+    frame_ = new shell::ToolFrame(toolFrameSpec(), dialogs_, this);
+
+    // Quandel's own commands join the frame below the shell's.
+    auto* grid = static_cast<QGridLayout*>(frame_->layout());
+    auto* first = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    first->addWidget(addCommand("Command4", "Process Data"));
+    first->addWidget(addCommand("Command5", "Simulate data"));
+    first->addWidget(addCommand("Command6", "View Results"));
+    first->addStretch(1);
+    second->addWidget(addCommand("Command7", "Output Results"));
+    second->addWidget(addCommand("Command11", "View/edit Input Data"));
+    second->addWidget(addCommand("Command12", "Save Design/s option"));
+    second->addStretch(1);
+    const int row = grid->rowCount();
+    grid->addLayout(first, row, 0, 1, 2);
+    grid->addLayout(second, row + 1, 0, 1, 2);
+
+    auto* options = new QHBoxLayout;
+    options->addWidget(buildJobOptions(), 1);
+    options->addWidget(buildSolutionOptions(), 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame_);
+    layout->addLayout(options);
+    layout->addStretch(1);
+
+    connect(frame_, &shell::ToolFrame::startRequested, this, &Form1::dataInput);
+    connect(frame_, &shell::ToolFrame::helpRequested, this, &Form1::showHelp);
+    connect(frame_, &shell::ToolFrame::endRequested, this, [] {
+        QApplication::closeAllWindows();
+        QApplication::quit();
+    });
+    connect(frame_->button("Command4"), &QPushButton::clicked, this, &Form1::processData);
+    connect(frame_->button("Command5"), &QPushButton::clicked, this, &Form1::simulateData);
+    connect(frame_->button("Command6"), &QPushButton::clicked, this, &Form1::viewResults);
+    connect(frame_->button("Command7"), &QPushButton::clicked, this, &Form1::outputResults);
+    connect(frame_->button("Command11"), &QPushButton::clicked, this, &Form1::viewEditInputData);
+    connect(frame_->button("Command12"), &QPushButton::clicked, this, &Form1::saveDesignOption);
+}
+
+QPushButton* Form1::addCommand(const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, frame_);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QWidget* Form1::buildJobOptions()
+{
+    auto* frame = new QGroupBox("Job Options", this);
+    frame->setObjectName("Frame2");
+    auto* grid = new QGridLayout(frame);
+    const char* captions[] = {"Total namber of points", "Number of Bench Marks", "Number of observed elev. diff.",
+                              "Design/s 1=Yes, 0=No, -1=s/D", "Errror*sqr(Km) of Elev. Diff.[mm]"};
+    for (int k = 0; k < 5; ++k) {
+        auto* label = new QLabel(captions[k], frame);
+        label->setObjectName(QString("Label3(%1)").arg(k));
+        auto* box = new QLineEdit("0", frame);
+        box->setObjectName(QString("Text1(%1)").arg(k));
+        grid->addWidget(label, k, 0);
+        grid->addWidget(box, k, 1);
+        jobBoxes_ << box;
+    }
+    return frame;
+}
+
+QWidget* Form1::buildSolutionOptions()
+{
+    auto* frame = new QGroupBox("Solution Options", this);
+    frame->setObjectName("Frame3");
+    auto* grid = new QGridLayout(frame);
+    const QString captions[] = {"Degees of Freedom", QString::fromUtf8("Std. Error 1-w   \u03C3-o"), "VTV-Elevations",
+                                "VTV-Elev. Diff.", "RMS-Elev. Diff", "RMS-Bench Mark"};
+    for (int k = 0; k < 6; ++k) {
+        auto* label = new QLabel(captions[k], frame);
+        label->setObjectName(QString("Label4(%1)").arg(k));
+        auto* box = new QLineEdit("0", frame);
+        box->setObjectName(QString("Text2(%1)").arg(k));
+        box->setReadOnly(true);
+        grid->addWidget(label, k, 0);
+        grid->addWidget(box, k, 1);
+        solutionBoxes_ << box;
+    }
+    return frame;
+}
+
+void Form1::showJobParameters(const Job& job)
+{
+    const std::int32_t values[] = {job.pointCount(), job.benchMarks, job.observationCount(), job.option,
+                                   job.errorPerRootKm};
+    for (int k = 0; k < 5; ++k) {
+        jobBoxes_[k]->setText(display(values[k]));
+    }
+}
+
+void Form1::showSolutionFigures(const SolutionFigures& f)
+{
+    solutionBoxes_[0]->setText(display(f.degreesOfFreedom));
+    solutionBoxes_[1]->setText(masked(f.sigma0, "##.######"));
+    solutionBoxes_[2]->setText(masked(f.vtvBenchMarks, "#0.######"));
+    solutionBoxes_[3]->setText(masked(f.vtvDifferences, "##.######"));
+    solutionBoxes_[4]->setText(masked(f.rmsDifferences, "#0.######"));
+    solutionBoxes_[5]->setText(masked(f.rmsBenchMarks, "#0.######"));
+}
+
+bool Form1::needsInputRead()
+{
+    if (!state_.inputRead) {
+        dialogs_.message(this, kEnterInputData);
+        return false;
+    }
+    return true;
+}
+
+void Form1::notAvailableYet(const QString& what)
+{
+    dialogs_.message(this, what + " is not available in this version of Quandel yet.");
+}
+
+// Command3 "Data Input".  A job that cannot be read leaves the job read
+// before, its parameters in the boxes and the input-read flag as they were.
+void Form1::dataInput()
+{
+    try {
+        Job job = ReadJobFile(frame_->inputPath().toStdString());
+        state_.job = std::move(job);
+    } catch (const shell::Error& e) {
+        dialogs_.message(this, fromError(e));
+        return;
+    }
+    state_.inputRead = true;
+    showJobParameters(state_.job);
+}
+
+// Command4 "Process Data".  A refused or failed adjustment clears the
+// processed flag and leaves the figures of the last completed one in the
+// boxes.
+void Form1::processData()
+{
+    if (!needsInputRead()) {
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        state_.results = AdjustNetwork(state_.job);
+    } catch (const shell::Error& e) {
+        QApplication::restoreOverrideCursor();
+        state_.results.reset();
+        dialogs_.message(this, fromError(e));
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    showSolutionFigures(state_.results->figures);
+}
+
+void Form1::simulateData()
+{
+    if (!isDesignOptionText(jobBoxes_[3]->text().toStdString())) {
+        dialogs_.message(this, "You must enter a design option of 1");
+        return;
+    }
+    if (!needsInputRead()) {
+        return;
+    }
+    notAvailableYet("Simulate data");
+}
+
+void Form1::viewResults()
+{
+    if (!state_.processed()) {
+        dialogs_.message(this, "Do the processing first");
+        return;
+    }
+    notAvailableYet("The results window");
+}
+
+void Form1::viewEditInputData()
+{
+    if (!needsInputRead()) {
+        return;
+    }
+    notAvailableYet("The input data window");
+}
+
+void Form1::saveDesignOption()
+{
+    if (!needsInputRead()) {
+        return;
+    }
+    try {
+        state_.job.option = jobOptionFromText(jobBoxes_[3]->text().toStdString());
+    } catch (const shell::Error& e) {
+        dialogs_.message(this, fromError(e));
+    }
+}
+
+void Form1::outputResults()
+{
+    if (!state_.processed()) {
+        dialogs_.message(this, kProcessFirst);
+        return;
+    }
+    if (form4_ == nullptr) {
+        form4_ = new Form4(dialogs_, this);
+        connect(form4_, &Form4::plotRequested, this, [this] { form4_->plotNetwork(state_.job); });
+        connect(form4_, &Form4::updateInputRequested, this, &Form1::updateInputFile);
+        connect(form4_, &Form4::outputResultsRequested, this, &Form1::outputResultsToFile);
+    }
+    form4_->open();
+}
+
+// "Update Input file": the job option from the box, then the job rewritten
+// over the input file.  A failed write changes neither the file nor the job.
+void Form1::updateInputFile()
+{
+    if (!state_.inputRead) {
+        dialogs_.message(form4_, "Enter input data first");
+        return;
+    }
+    try {
+        Job job = state_.job;
+        job.option = jobOptionFromText(jobBoxes_[3]->text().toStdString());
+        WriteJobFile(job, frame_->inputPath().toStdString());
+        state_.job.option = job.option;
+    } catch (const shell::Error& e) {
+        dialogs_.message(form4_, fromError(e));
+    }
+}
+
+// "Output results to file": the report of the last completed adjustment.
+void Form1::outputResultsToFile()
+{
+    if (!frame_->outputChosen()) {
+        dialogs_.message(form4_, "You must Enter the Output file name first");
+        return;
+    }
+    if (!state_.processed()) {
+        dialogs_.message(form4_, kProcessFirst);
+        return;
+    }
+    try {
+        const std::string report = frame_->outputPath().toStdString();
+        if (frame_->inputChosen()) {
+            checkReportIsNotJobFile(frame_->inputPath().toStdString(), report);
+        }
+        WriteResultsReport(*state_.results, report);
+    } catch (const shell::Error& e) {
+        dialogs_.message(form4_, fromError(e));
+    }
+}
+
+void Form1::showHelp()
+{
+    if (form5_ == nullptr) {
+        shell::PrintWindowSpec spec;
+        spec.objectName = "Form5";
+        spec.caption = "Quandel Help";
+        form5_ = new shell::PrintWindow(spec, this);
+    }
+    form5_->present();
+    // A repeated "Help" shows the text once, not once more below the last.
+    form5_->view()->clear();
+    shell::Printer out(*form5_->view());
+    PrintHelpText(out);
+}
+
+}  // namespace quandel

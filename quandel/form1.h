@@ -1,0 +1,63 @@
+// The main window of the levelling program: the file and processing
+// commands, the job parameters and the solution figures.
+#pragma once
+
+#include "dialogs.h"
+#include "printwindow.h"
+#include "state.h"
+#include "toolframe.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVector>
+#include <QWidget>
+
+namespace quandel {
+
+class Form4;
+
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(shell::Dialogs& dialogs, QWidget* parent = nullptr);
+
+    shell::ToolFrame* toolFrame() const { return frame_; }
+    const ProgramState& state() const { return state_; }
+    // The help window, once "Help" has created it.
+    shell::PrintWindow* form5() const { return form5_; }
+    // The graphics window, once "Output Results" has created it.
+    Form4* form4() const { return form4_; }
+
+    // The commands of the graphics window, which work on this window's job,
+    // paths and job-option box.
+    void updateInputFile();
+    void outputResultsToFile();
+
+private:
+    void dataInput();
+    void processData();
+    void simulateData();
+    void viewResults();
+    void outputResults();
+    void viewEditInputData();
+    void saveDesignOption();
+    void showHelp();
+
+    bool needsInputRead();
+    void notAvailableYet(const QString& what);
+    void showJobParameters(const Job& job);
+    void showSolutionFigures(const SolutionFigures& figures);
+    QWidget* buildJobOptions();
+    QWidget* buildSolutionOptions();
+    QPushButton* addCommand(const QString& name, const QString& caption);
+
+    shell::Dialogs& dialogs_;
+    ProgramState state_;
+    shell::ToolFrame* frame_;
+    shell::PrintWindow* form5_ = nullptr;
+    Form4* form4_ = nullptr;
+    QVector<QLineEdit*> jobBoxes_;       // Text1(0..4)
+    QVector<QLineEdit*> solutionBoxes_;  // Text2(0..5)
+};
+
+}  // namespace quandel

@@ -1,0 +1,129 @@
+#include "form4.h"
+
+#include "plot.h"
+#include "twips.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace quandel {
+
+namespace {
+
+QColor toColor(const Rgb& c)
+{
+    return QColor(c.red, c.green, c.blue);
+}
+
+// Plays the plot's commands on the canvas.
+void draw(shell::Canvas& canvas, const std::vector<DrawCommand>& plot)
+{
+    using Kind = DrawCommand::Kind;
+    for (const DrawCommand& c : plot) {
+        switch (c.kind) {
+        case Kind::Clear:
+            canvas.clear();
+            break;
+        case Kind::Point:
+            c.colour ? canvas.point(c.x1, c.y1, toColor(*c.colour)) : canvas.point(c.x1, c.y1);
+            break;
+        case Kind::Line:
+            c.colour ? canvas.line(c.x1, c.y1, c.x2, c.y2, toColor(*c.colour)) : canvas.line(c.x1, c.y1, c.x2, c.y2);
+            break;
+        case Kind::Circle:
+            c.colour ? canvas.circle(c.x1, c.y1, c.x2, toColor(*c.colour)) : canvas.circle(c.x1, c.y1, c.x2);
+            break;
+        case Kind::Print:
+            canvas.write(c.text);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+Form4::Form4(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Window), dialogs_(dialogs)
+{
+    setObjectName("Form4");
+    setWindowTitle("Output display graphics");
+
+    picture1_ = new shell::Canvas(this);
+    picture1_->setObjectName("Picture1");
+    connect(picture1_, &shell::Canvas::savePngRequested, this, &Form4::savePng);
+
+    auto* frame = new QGroupBox("Operations", this);
+    frame->setObjectName("Frame2");
+    auto* commands = new QVBoxLayout(frame);
+    QPushButton* plot = addButton("Command5", "Plot All Points-Lines");
+    QPushButton* update = addButton("Command3", "Update Input file");
+    QPushButton* output = addButton("Command9", "Output results to file");
+    QPushButton* back = addButton("Command4", "Return");
+    QPushButton* save = addButton("SavePng", "Save as PNG...");
+    for (QPushButton* b : {plot, update, output}) {
+        commands->addWidget(b);
+    }
+    commands->addStretch(1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(save);
+    bottom->addWidget(back);
+    commands->addLayout(bottom);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(picture1_, 1);
+    layout->addWidget(frame);
+
+    connect(plot, &QPushButton::clicked, this, &Form4::plotRequested);
+    connect(update, &QPushButton::clicked, this, &Form4::updateInputRequested);
+    connect(output, &QPushButton::clicked, this, &Form4::outputResultsRequested);
+    connect(back, &QPushButton::clicked, this, &QWidget::hide);
+    connect(save, &QPushButton::clicked, this, &Form4::savePng);
+
+    resize(shell::twipsToPixels(12600, this), shell::twipsToPixels(8400, this));
+}
+
+QPushButton* Form4::addButton(const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QPushButton* Form4::button(const QString& name) const
+{
+    return findChild<QPushButton*>(name);
+}
+
+void Form4::open()
+{
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    show();
+    raise();
+    activateWindow();
+    width_ = picture1_->widthTwips();
+    height_ = picture1_->heightTwips();
+    picture1_->clear();
+}
+
+void Form4::plotNetwork(const Job& job)
+{
+    picture1_->clear();
+    draw(*picture1_, PlotNetwork(job, width_, height_));
+}
+
+void Form4::savePng()
+{
+    const QString name = dialogs_.saveFileName(this, "PNG Images|*.png|All Files|*.*");
+    if (name.isEmpty()) {
+        return;
+    }
+    if (!picture1_->savePng(name)) {
+        dialogs_.message(this, "The plot could not be saved as '" + name + "'.");
+    }
+}
+
+}  // namespace quandel

@@ -1,0 +1,47 @@
+// The two files Quandel writes: the results report and the rewritten job
+// file, and the help text of the program.  One printing routine per file
+// serves the report file and any window alike.
+#pragma once
+
+#include "adjustment.h"
+#include "job.h"
+#include "printer.h"
+
+#include <string>
+
+namespace quandel {
+
+// The Greek small sigma and omicron of the report, as 8-bit characters of
+// the Greek code page (ISO 8859-7 / Windows-1253), one byte each so that the
+// report's columns stay where the tab items put them.
+inline constexpr const char* kGreekSigma = "\xF3";
+inline constexpr const char* kGreekOmicron = "\xEF";
+
+// Shown for the variance factor and sigma0 when f = 0 (and for an RMS of an
+// empty table), in the report and in the window.
+inline constexpr const char* kUndefined = "undefined";
+
+// The results report: the five titles, the solution figures, the residual of
+// every observed difference and the adjusted elevation, its standard error
+// and (bench marks) residual of every point.
+void PrintResultsReport(shell::Printer& out, const Adjustment& results);
+// Creates or replaces the report file; on a failure to create or write it
+// (shell::Error, File) an earlier report of that name is left as it was.
+void WriteResultsReport(const Adjustment& results, const std::string& path);
+
+// The job in the layout ReadJobFile reads back, chosen by job.option (design
+// layout for option > 0, else the processing layout with lengths (0) or
+// standard errors (< 0)).  Masks limit the decimals: X, Y to 3, E, dh to 4,
+// S, sigma to 4, L to 2.  A double quote inside a title or a name is written
+// as an apostrophe, so that the quoted field still reads back.
+void PrintJobFile(shell::Printer& out, const Job& job);
+// Writes to a side file in the same folder, which replaces the file at
+// `path` only when it was written completely: a failed write leaves the job
+// file as it was.
+void WriteJobFile(const Job& job, const std::string& path);
+
+// The help text of the help window: three blank lines, then a sample job
+// file annotated line by line.
+void PrintHelpText(shell::Printer& out);
+
+}  // namespace quandel

@@ -1,0 +1,41 @@
+// What the program keeps for its whole run: the job read last and the
+// results of the last completed adjustment.  The windows hold only their own
+// view of it (paths, page state, canvas size).
+#pragma once
+
+#include "adjustment.h"
+#include "job.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quandel {
+
+struct ProgramState {
+    Job job;
+    // Set by the first successful Data Input; a later read that fails keeps
+    // the job read before, and the flag with it.
+    bool inputRead = false;
+    // The processed flag is "results hold a completed adjustment": set by a
+    // completed Process Data, cleared by one that was refused or aborted.
+    // Reading the job again leaves it: the results keep the job they were
+    // computed from.
+    std::optional<Adjustment> results;
+    bool processed() const { return results.has_value(); }
+};
+
+// The job option typed in the job-option box: its leading number rounded to
+// the nearest whole number, halves to even.  Throws shell::Error (Overflow)
+// for a number outside the 32-bit range.
+std::int32_t jobOptionFromText(std::string_view text);
+
+// True when the box's leading number is exactly 1, the design option that
+// simulation asks for (a number beyond the range of a real is not 1).
+bool isDesignOptionText(std::string_view text);
+
+// Refuses (shell::Error, File) a report path that names the job file itself:
+// the report would replace the job.
+void checkReportIsNotJobFile(const std::string& jobPath, const std::string& reportPath);
+
+}  // namespace quandel

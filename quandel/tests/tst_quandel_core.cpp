@@ -1,0 +1,712 @@
+// The levelling computation without a window: reading the three layouts,
+// the adjustment and its packed Cholesky routine, the report, the rewritten
+// job file and the plot geometry.
+#include "adjustment.h"
+#include "error.h"
+#include "job.h"
+#include "plot.h"
+#include "report.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+using namespace quandel;
+
+namespace {
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string example(const char* name)
+{
+    return qEnvironmentVariable("SUITE_SOURCE_DIR", SOURCE_DIR).toStdString() + "/examples/quandel/" + name;
+}
+
+Job jobFrom(const std::string& text)
+{
+    shell::FieldReader in("job.txt", text);
+    return ReadJob(in);
+}
+
+// The message of the shell::Error that f throws, or "no error".
+template <typename F>
+QString errorOf(F f)
+{
+    try {
+        f();
+    } catch (const shell::Error& e) {
+        return QString::fromStdString(e.what());
+    }
+    return "no error";
+}
+
+struct LineSink : shell::TextSink {
+    std::vector<std::string> lines{std::string()};
+    void write(std::string_view chars) override { lines.back().append(chars); }
+    void endLine() override { lines.emplace_back(); }
+};
+
+std::vector<std::string> reportLines(const Adjustment& a)
+{
+    LineSink sink;
+    shell::Printer out(sink);
+    PrintResultsReport(out, a);
+    sink.lines.pop_back();
+    return sink.lines;
+}
+
+// Five title lines and a header, then the rest.
+std::string jobText(const std::string& rest)
+{
+    return "\"T1\"\n\"T2\"\n\"T3\"\n\"T4\"\n\"T5\"\n\" Job_Parameters \"\n" + rest;
+}
+
+// The worked example with its bench mark and three courses, each sigma 5 mm.
+const std::string kTriangle = jobText(
+    "3, 1, 3, -1, 0\n\"BM\"\n100.000 0.002\n\"P\"\n\"A\" 0 0\n\"B\" 300 0\n\"C\" 300 400\n\"O\"\n"
+    "1 2 1.234 0.005\n2 3 0.500 0.005\n1 3 1.740 0.005\n");
+
+}  // namespace
+
+class TestQuandelCore : public QObject {
+    Q_OBJECT
+private slots:
+    void workedExample();
+    void workedExampleReport();
+    void reportColumns();
+    void helpSample();
+    void layouts_data();
+    void layouts();
+    void textFieldsAreCutAndFilled();
+    void rewriteReadBack_data();
+    void rewriteReadBack();
+    void designRewrite();
+    void rewriteKeepsQuotedFieldsReadable();
+    void rewriteFailureKeepsTheJob();
+    void readFailures_data();
+    void readFailures();
+    void standardErrorRefusals_data();
+    void standardErrorRefusals();
+    void notTiedToABenchMark_data();
+    void notTiedToABenchMark();
+    void zeroDegreesOfFreedom();
+    void benchMarkResidualSigns();
+    void elevationErrorsDependOnWeightsOnly();
+    void choleskyAgainstProduct_data();
+    void choleskyAgainstProduct();
+    void choleskyModes();
+    void choleskyRelativePivotTest();
+    void numericNamesThroughMask();
+    void plotScale();
+    void plotSymbols();
+    void plotDegenerate_data();
+    void plotDegenerate();
+};
+
+void TestQuandelCore::workedExample()
+{
+    const Adjustment a = AdjustNetwork(jobFrom(kTriangle));
+    const double H[] = {100.000, 101.236, 101.738};
+    const double sH[] = {0.002, 0.0045461, 0.0045461};
+    const double v[] = {0.002, 0.002, -0.002};
+    for (int k = 0; k < 3; ++k) {
+        QVERIFY2(std::abs(a.elevations[k] - H[k]) < 1e-9, qPrintable(QString::number(a.elevations[k], 'g', 17)));
+        QVERIFY(std::abs(a.elevationErrors[k] - sH[k]) < 5e-8);
+        QVERIFY(std::abs(a.residuals[k] - v[k]) < 1e-9);
+    }
+    QVERIFY(std::abs(a.benchMarkResiduals[0]) < 1e-9);
+    QCOMPARE(a.figures.degreesOfFreedom, 1);
+    QVERIFY(std::abs(a.figures.vtvDifferences - 0.48) < 1e-9);
+    QVERIFY(std::abs(*a.figures.varianceFactor - 0.48) < 1e-9);
+    QVERIFY(std::abs(*a.figures.sigma0 - 0.6928203) < 5e-8);
+    QVERIFY(std::abs(*a.figures.rmsDifferences - 0.002) < 1e-9);
+    QVERIFY(std::abs(*a.figures.rmsBenchMarks) < 1e-9);
+    QVERIFY(a.figures.vtvBenchMarks < 1e-9);
+}
+
+void TestQuandelCore::workedExampleReport()
+{
+    const Adjustment a = AdjustNetwork(ReadJobFile(example("worked-example.txt")));
+    QTemporaryDir dir;
+    const std::string report = dir.filePath("report.txt").toStdString();
+    WriteResultsReport(a, report);
+    QCOMPARE(slurp(report), slurp(example("worked-example-report.txt")));
+}
+
+void TestQuandelCore::reportColumns()
+{
+    const std::vector<std::string> lines = reportLines(AdjustNetwork(jobFrom(kTriangle)));
+    QCOMPARE(lines.size(), std::size_t(27));
+    QCOMPARE(lines[0], std::string("T1") + std::string(78, ' '));
+    QCOMPARE(lines[9], std::string(" Variance factor \xF3\xEF:..  .692820"));
+    // Residual table: number at 1, from at 6, to at 14, dh at 22, v at 44.
+    const char* rows[] = {"1    1       2       1.2340                .0020",
+                          "2    2       3       .5000                 .0020",
+                          "3    1       3       1.7400                -.0020"};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(lines[18 + i], std::string(rows[i]));
+    }
+    // Point table: elevation at 26, sigma H at 44, bench-mark residual at 60
+    // or a single blank there.
+    QCOMPARE(lines[24].substr(25, 8), std::string("100.0000"));
+    QCOMPARE(lines[24].substr(43, 5), std::string(".0020"));
+    QCOMPARE(lines[24].substr(59), std::string(".0000"));
+    QCOMPARE(lines[25].substr(25, 8), std::string("101.2360"));
+    QCOMPARE(lines[25].substr(43), ".0045" + std::string(12, ' '));
+    QCOMPARE(lines[26].substr(25, 8), std::string("101.7380"));
+    QCOMPARE(lines[26].size(), std::size_t(60));
+}
+
+void TestQuandelCore::helpSample()
+{
+    const Job job = ReadJobFile(example("help-sample.txt"));
+    QCOMPARE(job.kind(), JobKind::Length);
+    const Observation& first = job.observations[0];
+    QCOMPARE(first.length, 500.0);  // the 508 of the file is replaced
+    QVERIFY(std::abs(first.sigma - 0.0042426) < 5e-8);
+    QCOMPARE(first.sigma, 6 * std::sqrt(0.5) / 1000);
+    QCOMPARE(job.point(2).name, std::string("Rock-A              "));
+
+    QTemporaryDir dir;
+    const std::string report = dir.filePath("report.txt").toStdString();
+    WriteResultsReport(AdjustNetwork(job), report);
+    QCOMPARE(slurp(report), slurp(example("help-sample-report.txt")));
+}
+
+void TestQuandelCore::layouts_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("length job") << "help-sample.txt" << 0 << int(JobKind::Length);
+    QTest::newRow("standard-error job") << "worked-example.txt" << -1 << int(JobKind::StandardError);
+    QTest::newRow("design job") << "design.txt" << 1 << int(JobKind::Design);
+}
+
+void TestQuandelCore::layouts()
+{
+    QFETCH(QString, file);
+    QFETCH(int, option);
+    QFETCH(int, kind);
+    const Job job = ReadJobFile(example(file.toLatin1().constData()));
+    QCOMPARE(job.option, option);
+    QCOMPARE(int(job.kind()), kind);
+    for (const std::string& title : job.titles) {
+        QCOMPARE(title.size(), kTitleWidth);
+    }
+    for (const Observation& o : job.observations) {
+        QCOMPARE(o.length, courseLength(job.point(o.from), job.point(o.to)));
+    }
+    if (job.kind() == JobKind::Design) {
+        // Bench marks get S = 0.002 m; courses have no dh and no sigma yet.
+        QCOMPARE(job.pointCount(), 4);
+        QCOMPARE(job.point(1).elevation, 120.5);
+        QCOMPARE(job.point(1).elevationError, 0.002);
+        QCOMPARE(job.point(2).elevationError, 0.0);
+        QCOMPARE(job.point(4).elevation, 109.75);
+        QCOMPARE(job.point(4).name, std::string("Bridge, south       "));
+        QCOMPARE(job.observations[4].from, 1);
+        QCOMPARE(job.observations[4].to, 3);
+        QCOMPARE(job.observations[4].dh, 0.0);
+        QCOMPARE(job.observations[4].sigma, 0.0);
+        QCOMPARE(job.observations[0].length, 800.0);
+    } else if (job.kind() == JobKind::StandardError) {
+        QCOMPARE(job.observations[1].sigma, 0.005);  // the fourth field
+        QCOMPARE(job.observations[1].length, 400.0);
+        QCOMPARE(job.point(1).elevation, 100.0);
+    } else {
+        QCOMPARE(job.observationCount(), 8);
+        QCOMPARE(job.observations[7].dh, -26.906);
+    }
+
+    // Any option below 0 is a standard-error job, any above 0 a design job.
+    QCOMPARE(jobKindOf(-2), JobKind::StandardError);
+    QCOMPARE(jobKindOf(2), JobKind::Design);
+}
+
+void TestQuandelCore::textFieldsAreCutAndFilled()
+{
+    const Job job = jobFrom(
+        "\"" + std::string(90, 'x') + "\"\nshort title\n\"T3\"\n\"T4\"\n\"T5\"\n\"H\"\n1 1 0 -1 0\n\"B\" 5 .002\n\"P\"\n"
+        "\"A very long point name, longer than twenty\" 1 2\n\"O\"\n");
+    QCOMPARE(job.titles[0], std::string(80, 'x'));
+    QCOMPARE(job.titles[1], "short title" + std::string(69, ' '));
+    QCOMPARE(job.point(1).name, std::string("A very long point na"));
+
+    // An unquoted title with a comma is two fields: every later field is one
+    // place off, and here the parameter header lands on a number.
+    const QString shifted = errorOf([] {
+        jobFrom("Level, net\n\"T2\"\n\"T3\"\n\"T4\"\n\"T5\"\n\" Job_Parameters \"\n1 1 0 -1 0\n");
+    });
+    QVERIFY2(shifted.contains("job.txt: line 6, field 1: expected a whole number"), qPrintable(shifted));
+}
+
+void TestQuandelCore::rewriteReadBack_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::newRow("standard errors") << -1;
+    QTest::newRow("lengths") << 0;
+}
+
+void TestQuandelCore::rewriteReadBack()
+{
+    QFETCH(int, option);
+    Job job = jobFrom(jobText("3, 1, 3, -1, 6\n\"BM\"\n100.00004 0.00216\n\"P\"\n\"A\" 0.0004 0\n\"B\" 300.1236 0\n"
+                              "\"C\" 300 400.0005\n\"O\"\n1 2 1.23456 0.0042426\n2 3 -0.50004 0.00277\n"
+                              "1 3 1.74 0.005\n"));
+    job.option = option;
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("job.txt").toStdString();
+    WriteJobFile(job, path);
+    const Job back = ReadJobFile(path);
+    QCOMPARE(back.option, option);
+    QCOMPARE(back.titles, job.titles);
+    QCOMPARE(back.point(1).elevation, 100.0);  // 4 decimals
+    QCOMPARE(back.point(1).elevationError, 0.0022);
+    QCOMPARE(back.point(2).x, 300.124);  // 3 decimals
+    QCOMPARE(back.point(3).y, 400.001);
+    QCOMPARE(back.observations[0].dh, 1.2346);
+    QCOMPARE(back.observations[1].dh, -0.5);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Observation& o = back.observations[i];
+        QCOMPARE(o.from, job.observations[i].from);
+        QCOMPARE(o.to, job.observations[i].to);
+        QCOMPARE(o.length, courseLength(back.point(o.from), back.point(o.to)));
+    }
+    const std::string text = slurp(path);
+    if (option < 0) {
+        QCOMPARE(back.observations[0].sigma, 0.0042);
+        QCOMPARE(back.observations[1].sigma, 0.0028);
+        QVERIFY(text.find("\r\n  1        2    1.2346       .0042\r\n") != std::string::npos);
+    } else {
+        // The file holds L with 2 decimals; reading derives sigma from the
+        // coordinate distance again.
+        QVERIFY(text.find("\r\n  1        2      1.2346         300.12\r\n") != std::string::npos);
+        QCOMPARE(back.observations[0].sigma, courseStandardError(6, back.observations[0].length));
+    }
+    QVERIFY(text.find(" 3 , 1 , 3 ," + std::string(option < 0 ? "-1" : " 0") + " , 6 \r\n") != std::string::npos);
+}
+
+void TestQuandelCore::designRewrite()
+{
+    const Job job = ReadJobFile(example("design.txt"));
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("design.txt").toStdString();
+    WriteJobFile(job, path);
+    QCOMPARE(slurp(path), slurp(example("design-rewritten.txt")));
+    const Job back = ReadJobFile(path);
+    QCOMPARE(back.titles, job.titles);
+    QCOMPARE(back.point(3).elevation, 118.125);
+    QCOMPARE(back.observationCount(), 5);
+}
+
+void TestQuandelCore::rewriteKeepsQuotedFieldsReadable()
+{
+    Job job = jobFrom(kTriangle);
+    job.titles[0] = fixedWidth("Level \"net\", 1998", kTitleWidth);
+    job.points[1].name = fixedWidth("Wall \"W\", east", kNameWidth);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("job.txt").toStdString();
+    WriteJobFile(job, path);
+    const Job back = ReadJobFile(path);
+    QCOMPARE(back.titles[0], fixedWidth("Level 'net', 1998", kTitleWidth));
+    QCOMPARE(back.point(2).name, fixedWidth("Wall 'W', east", kNameWidth));
+    QCOMPARE(back.observationCount(), 3);
+}
+
+void TestQuandelCore::rewriteFailureKeepsTheJob()
+{
+    QTemporaryDir dir;
+    const Job job = jobFrom(kTriangle);
+    // A folder where the job file should be: refused, nothing left behind.
+    const QString folder = dir.filePath("job.txt");
+    QVERIFY(QDir().mkdir(folder));
+    const QString message = errorOf([&] { WriteJobFile(job, folder.toStdString()); });
+    QVERIFY2(message.startsWith("Cannot create the job file"), qPrintable(message));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"job.txt"});
+
+    // A successful rewrite replaces the file and leaves no side file.
+    const std::string path = dir.filePath("other.txt").toStdString();
+    std::ofstream(path) << "old\n";
+    WriteJobFile(job, path);
+    QVERIFY(slurp(path).rfind("\"T1", 0) == 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({"job.txt", "other.txt"}));
+}
+
+void TestQuandelCore::readFailures_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const auto std = [](const std::string& rest) { return QString::fromStdString(jobText(rest)); };
+    QTest::newRow("too short") << std("3, 1, 3, -1, 0\n\"BM\"\n100 0.002\n\"P\"\n\"A\" 0 0\n")
+                               << "job.txt: line 11: the file ends where a text was expected";
+    QTest::newRow("text for a number") << std("3, 1, 3, -1, 0\n\"BM\"\n100 abc\n")
+                                       << "job.txt: line 9, field 2: expected a number, found 'abc'";
+    QTest::newRow("401 points") << std("401, 1, 3, -1, 0\n")
+                                << "job.txt: line 7, field 1: the job gives 401 points; a job has 1 to 400 points";
+    QTest::newRow("no points") << std("0, 0, 0, -1, 0\n") << "the job gives 0 points; a job has 1 to 400 points";
+    QTest::newRow("401 bench marks")
+        << std("400, 401, 3, -1, 0\n") << "line 7, field 2: the job gives 401 bench marks; a job has 0 to 400 bench marks";
+    QTest::newRow("more bench marks than points")
+        << std("3, 4, 3, -1, 0\n") << "line 7, field 2: the job gives 4 bench marks but only 3 points";
+    QTest::newRow("1001 observations")
+        << std("3, 1, 1001, -1, 0\n")
+        << "line 7, field 3: the job gives 1001 observations; a job has 0 to 1000 observations";
+    QTest::newRow("code 0") << std("3, 1, 1, -1, 0\n\"BM\"\n100 0.002\n\"P\"\n\"A\" 0 0\n\"B\" 1 0\n\"C\" 2 0\n\"O\"\n0 2 1 1\n")
+                            << "line 15, field 1: observation 1 has the from point 0, but the points are numbered 1 to 3";
+    QTest::newRow("code above n")
+        << std("3, 1, 1, 1, 0\n\"P\"\n\"A\" 0 0 0\n\"B\" 1 0 0\n\"C\" 2 0 0\n\"O\"\n1 4\n")
+        << "line 13, field 2: observation 1 has the to point 4, but the points are numbered 1 to 3";
+    QTest::newRow("same point") << std("3, 1, 1, 1, 0\n\"P\"\n\"A\" 0 0 0\n\"B\" 1 0 0\n\"C\" 2 0 0\n\"O\"\n2 2\n")
+                                << "observation 1 goes from point 2 to the same point";
+    QTest::newRow("fraction for a count") << std("3.5, 1, 1, 1, 0\n") << "expected a whole number, found '3.5'";
+}
+
+void TestQuandelCore::readFailures()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    const QString got = errorOf([&] { jobFrom(text.toStdString()); });
+    QVERIFY2(got.contains(message), qPrintable(got));
+
+    const QString missing = errorOf([] { ReadJobFile("/nonexistent/job.txt"); });
+    QVERIFY2(missing.startsWith("Cannot open the input file '/nonexistent/job.txt'"), qPrintable(missing));
+}
+
+void TestQuandelCore::standardErrorRefusals_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("sigma 0") << QString::fromStdString(jobText(
+        "3, 1, 2, -1, 0\n\"BM\"\n100 0.002\n\"P\"\n\"A\" 0 0\n\"B\" 1 0\n\"C\" 2 0\n\"O\"\n1 2 1 0.005\n2 3 1 0\n"))
+                             << "Observation 2 (from point 2 to point 3) has the standard error 0 m; the standard "
+                                "error of every observation must be above zero. The adjustment was not run.";
+    QTest::newRow("negative sigma") << QString::fromStdString(jobText(
+        "3, 1, 2, -1, 0\n\"BM\"\n100 0.002\n\"P\"\n\"A\" 0 0\n\"B\" 1 0\n\"C\" 2 0\n\"O\"\n1 2 1 -0.005\n2 3 1 1\n"))
+                                    << "Observation 1 (from point 1 to point 2) has the standard error -0.005 m";
+    QTest::newRow("bench mark S 0") << QString::fromStdString(jobText(
+        "3, 2, 2, -1, 0\n\"BM\"\n100 0.002\n101 0\n\"P\"\n\"A\" 0 0\n\"B\" 1 0\n\"C\" 2 0\n\"O\"\n1 2 1 1\n2 3 1 1\n"))
+                                    << "Bench mark 2 has the standard error 0 m; the standard error of every bench "
+                                       "mark must be above zero";
+    QTest::newRow("length job, e = 0") << QString::fromStdString(jobText(
+        "2, 1, 1, 0, 0\n\"BM\"\n100 0.002\n\"P\"\n\"A\" 0 0\n\"B\" 300 400\n\"O\"\n1 2 1 500\n"))
+                                       << "Observation 1 (from point 1 to point 2) has the standard error 0 m; the "
+                                          "standard error of every observation must be above zero (in a length job "
+                                          "it follows from the course length, 500 m, and the error per root "
+                                          "kilometre, 0 mm)";
+    QTest::newRow("points at one place") << QString::fromStdString(jobText(
+        "2, 1, 1, 0, 6\n\"BM\"\n100 0.002\n\"P\"\n\"A\" 7 7\n\"B\" 7 7\n\"O\"\n1 2 1 500\n"))
+                                         << "course length, 0 m,";
+    QTest::newRow("design job not simulated")
+        << QString::fromStdString(example("design.txt")) << "a design job has no observations until they are simulated";
+    QTest::newRow("sigma too small to weigh") << QString::fromStdString(jobText(
+        "2, 1, 1, -1, 0\n\"BM\"\n100 0.002\n\"P\"\n\"A\" 0 0\n\"B\" 1 0\n\"O\"\n1 2 1 1e-200\n"))
+                                              << "its weight 1/sigma^2 is beyond the range of a real";
+}
+
+void TestQuandelCore::standardErrorRefusals()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    const Job job = text.startsWith('/') ? ReadJobFile(text.toStdString()) : jobFrom(text.toStdString());
+    const QString got = errorOf([&] { AdjustNetwork(job); });
+    QVERIFY2(got.contains(message), qPrintable(got));
+}
+
+void TestQuandelCore::notTiedToABenchMark_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no bench mark") << QString::fromStdString(
+        jobText("3, 0, 3, -1, 0\n\"BM\"\n\"P\"\n\"A\" 0 0\n\"B\" 1 0\n\"C\" 2 0\n\"O\"\n1 2 1 .005\n2 3 1 .005\n"
+                "1 3 2 .005\n"));
+    QTest::newRow("point 3 reached by no course") << QString::fromStdString(
+        jobText("3, 1, 1, -1, 0\n\"BM\"\n100 .002\n\"P\"\n\"A\" 0 0\n\"B\" 1 0\n\"C\" 2 0\n\"O\"\n1 2 1 .005\n"));
+    QTest::newRow("two parts, one without bench mark") << QString::fromStdString(
+        jobText("4, 1, 2, -1, 0\n\"BM\"\n100 .002\n\"P\"\n\"A\" 0 0\n\"B\" 1 0\n\"C\" 2 0\n\"D\" 3 0\n\"O\"\n"
+                "1 2 1 .005\n3 4 1 .005\n"));
+}
+
+void TestQuandelCore::notTiedToABenchMark()
+{
+    QFETCH(QString, text);
+    const Job job = jobFrom(text.toStdString());
+    QCOMPARE(errorOf([&] { AdjustNetwork(job); }), "130  Error in matrix inversion, job aborted");
+}
+
+void TestQuandelCore::zeroDegreesOfFreedom()
+{
+    // A chain of courses from one bench mark: every course is needed, f = 0.
+    const Job job = jobFrom(
+        jobText("3, 1, 2, -1, 0\n\"BM\"\n100 .002\n\"P\"\n\"A\" 0 0\n\"B\" 1 0\n\"C\" 2 0\n\"O\"\n1 2 1.5 .003\n"
+                "2 3 -0.25 .004\n"));
+    const Adjustment a = AdjustNetwork(job);
+    QCOMPARE(a.figures.degreesOfFreedom, 0);
+    QVERIFY(!a.figures.varianceFactor);
+    QVERIFY(!a.figures.sigma0);
+    QVERIFY(std::abs(a.elevations[2] - 101.25) < 1e-9);
+    QVERIFY(std::abs(a.elevationErrors[2] - 0.005385164807134504) < 1e-12);
+    const std::vector<std::string> lines = reportLines(a);
+    QCOMPARE(lines[8], std::string(" Degrees of freedom:..  "));
+    QCOMPARE(lines[9], std::string(" Variance factor \xF3\xEF:..  undefined"));
+    QCOMPARE(lines[10], std::string(" VTV of Elev.Diff.:...  .000000"));
+    QCOMPARE(lines[25].substr(25, 8), std::string("101.2500"));
+}
+
+void TestQuandelCore::benchMarkResidualSigns()
+{
+    // Two bench marks 1 m apart whose course says 1.01 m: the bench-mark
+    // residuals are known minus adjusted, the course residual adjusted minus
+    // observed.
+    const Job job = jobFrom(jobText("2, 2, 1, -1, 0\n\"BM\"\n100 .01\n101 .01\n\"P\"\n\"A\" 0 0\n\"B\" 1 0\n\"O\"\n"
+                                    "1 2 1.01 .01\n"));
+    const Adjustment a = AdjustNetwork(job);
+    QVERIFY(std::abs(a.elevations[0] - (100 - 0.01 / 3)) < 1e-9);
+    QVERIFY(std::abs(a.elevations[1] - (101 + 0.01 / 3)) < 1e-9);
+    QVERIFY(std::abs(a.benchMarkResiduals[0] - (0.01 / 3)) < 1e-9);
+    QVERIFY(std::abs(a.benchMarkResiduals[1] - (-0.01 / 3)) < 1e-9);
+    QVERIFY(std::abs(a.residuals[0] - (-0.01 / 3)) < 1e-9);
+    QCOMPARE(a.figures.degreesOfFreedom, 1);
+}
+
+void TestQuandelCore::elevationErrorsDependOnWeightsOnly()
+{
+    Job job = ReadJobFile(example("help-sample.txt"));
+    const Adjustment before = AdjustNetwork(job);
+    for (Observation& o : job.observations) {
+        o.dh *= 3.0;
+    }
+    const Adjustment after = AdjustNetwork(job);
+    QCOMPARE(after.elevationErrors, before.elevationErrors);
+}
+
+void TestQuandelCore::choleskyAgainstProduct_data()
+{
+    QTest::addColumn<int>("n");
+    for (int n : {1, 2, 5, 6, 9, 37, 120}) {
+        QTest::addRow("order %d", n) << n;
+    }
+}
+
+void TestQuandelCore::choleskyAgainstProduct()
+{
+    // A random diagonally dominant matrix: N Q must be the identity and N x
+    // the right-hand side.
+    QFETCH(int, n);
+    std::mt19937_64 random(std::uint64_t(n) * 7919);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<double> full(std::size_t(n) * n);
+    for (int r = 0; r < n; ++r) {
+        for (int c = r; c < n; ++c) {
+            full[r * n + c] = full[c * n + r] = r == c ? n + 1.0 + value(random) : value(random);
+        }
+    }
+    std::vector<double> packed(packedSize(n)), rhs(n);
+    for (int c = 1; c <= n; ++c) {
+        for (int r = 1; r <= c; ++r) {
+            packed[packedIndex(r, c)] = full[(r - 1) * n + (c - 1)];
+        }
+        rhs[c - 1] = value(random);
+    }
+    const std::vector<double> b = rhs;
+    QCOMPARE(CholeskySolveInvert(3, n, packed.data(), rhs.data()), kCholeskyOk);
+    auto q = [&](int r, int c) { return packed[packedIndex(std::min(r, c) + 1, std::max(r, c) + 1)]; };
+    double worst = 0.0, worstSolve = 0.0;
+    for (int r = 0; r < n; ++r) {
+        double nx = 0.0;
+        for (int c = 0; c < n; ++c) {
+            double s = 0.0;
+            for (int k = 0; k < n; ++k) {
+                s += full[r * n + k] * q(k, c);
+            }
+            worst = std::max(worst, std::abs(s - (r == c ? 1.0 : 0.0)));
+            nx += full[r * n + c] * rhs[c];
+        }
+        worstSolve = std::max(worstSolve, std::abs(nx - b[r]));
+    }
+    QVERIFY2(worst < 1e-12, qPrintable(QString::number(worst)));
+    QVERIFY2(worstSolve < 1e-12, qPrintable(QString::number(worstSolve)));
+}
+
+void TestQuandelCore::choleskyModes()
+{
+    // N = [[4, 2], [2, 3]]: inverse [[3, -2], [-2, 4]] / 8; N x = (2, 1)
+    // gives x = (0.5, 0).
+    const std::vector<double> N = {4, 2, 3};
+    const std::vector<double> U = {2, 1};
+
+    std::vector<double> p = N, u = U;
+    QCOMPARE(CholeskySolveInvert(0, 2, p.data(), u.data()), kCholeskyBadMode);
+    QCOMPARE(CholeskySolveInvert(4, 2, p.data(), u.data()), kCholeskyBadMode);
+    QCOMPARE(p, N);  // nothing done
+    QCOMPARE(u, U);
+
+    QCOMPARE(CholeskySolveInvert(1, 2, p.data(), u.data()), kCholeskyOk);
+    QCOMPARE(u, U);  // mode 1 inverts only
+    QVERIFY(std::abs(p[0] - 3.0 / 8) < 1e-15 && std::abs(p[1] + 2.0 / 8) < 1e-15 && std::abs(p[2] - 4.0 / 8) < 1e-15);
+
+    p = N;
+    QCOMPARE(CholeskySolveInvert(2, 2, p.data(), u.data()), kCholeskyOk);
+    QVERIFY(std::abs(u[0] - 0.5) < 1e-15 && std::abs(u[1]) < 1e-15);
+    // Mode 2 leaves the factor, reciprocal diagonal included: 1/sqrt(4).
+    QCOMPARE(p[0], 0.5);
+
+    p = N;
+    u = {0, 8};  // a leading zero of U is passed over without changing x
+    QCOMPARE(CholeskySolveInvert(3, 2, p.data(), u.data()), kCholeskyOk);
+    QVERIFY(std::abs(u[0] + 2.0) < 1e-14 && std::abs(u[1] - 4.0) < 1e-14);
+    QVERIFY(std::abs(p[2] - 0.5) < 1e-15);
+}
+
+void TestQuandelCore::choleskyRelativePivotTest()
+{
+    // [[1, 1], [1, 1 + d]]: the second pivot is d.  With n = 2, eps = 1/32:
+    // accepted when 1 + d/32 > 1 in double precision.
+    auto code = [](double d) {
+        std::vector<double> p = {1, 1, 1 + d};
+        std::vector<double> u = {1, 1};
+        return CholeskySolveInvert(3, 2, p.data(), u.data());
+    };
+    QCOMPARE(code(1e-3), kCholeskyOk);
+    QCOMPARE(code(1e-12), kCholeskyOk);
+    QCOMPARE(code(0.0), kCholeskyNotPositiveDefinite);
+    QCOMPARE(code(-1e-3), kCholeskyNotPositiveDefinite);
+    // 2^-50 is a real pivot, but too small to change 1 + 2^-50 at the scale
+    // 1/32: singular to working accuracy.
+    QCOMPARE(code(std::ldexp(1.0, -50)), kCholeskyNotPositiveDefinite);
+    // Scale does not matter: the same matrix times 10^6 behaves alike.
+    std::vector<double> p = {1e6, 1e6, 1e6 * (1 + 1e-12)};
+    std::vector<double> u = {0, 0};
+    QCOMPARE(CholeskySolveInvert(3, 2, p.data(), u.data()), kCholeskyOk);
+    QCOMPARE(inversionFailureMessage(130), std::string("130  Error in matrix inversion, job aborted"));
+}
+
+void TestQuandelCore::numericNamesThroughMask()
+{
+    Job job = jobFrom(kTriangle);
+    job.points[0].name = fixedWidth(" 12.5", kNameWidth);
+    job.points[1].name = fixedWidth("007", kNameWidth);
+    job.points[2].name = fixedWidth("12 B", kNameWidth);
+    const std::vector<std::string> lines = reportLines(AdjustNetwork(job));
+    QCOMPARE(lines[24].substr(0, 33), "1    13" + std::string(18, ' ') + "100.0000");
+    QCOMPARE(lines[25].substr(0, 33), "2    7" + std::string(19, ' ') + "101.2360");
+    QCOMPARE(lines[26].substr(0, 33), "3    12 B" + std::string(16, ' ') + "101.7380");
+}
+
+void TestQuandelCore::plotScale()
+{
+    // Points spanning 1000 m in X and 500 m in Y on a 4800 x 4800 canvas:
+    // s = min(4000/1000, 4000/500) = 4.
+    const Job job = jobFrom(jobText("3, 1, 2, 0, 6\n\"BM\"\n100 .002\n\"P\"\n\"A\" 2000 5000\n\"B\" 3000 5200\n"
+                                    "\"C\" 2400 5500\n\"O\"\n1 2 1 0\n2 3 1 0\n"));
+    const PlotFrame frame = FramePoints(job, 4800, 4800);
+    QCOMPARE(frame.scale, 4.0);
+    QCOMPARE(frame.px(2000), 400.0);
+    QCOMPARE(frame.py(5500), 400.0);
+    QCOMPARE(frame.px(3000), 4400.0);
+    QCOMPARE(frame.py(5000), 2400.0);
+
+    const std::vector<DrawCommand> plot = PlotNetwork(job, 4800, 4800);
+    QCOMPARE(plot.front().kind, DrawCommand::Kind::Clear);
+    // Point 3 (not a bench mark): one red circle at (1999.., 400), the dot,
+    // the white dot one unit right and up, then its name.
+    std::vector<const DrawCommand*> third;
+    for (const DrawCommand& c : plot) {
+        if (c.kind != DrawCommand::Kind::Line && c.x1 == 400 + 400 * 4.0 && c.y1 == 400.0) {
+            third.push_back(&c);
+        }
+    }
+    QCOMPARE(third.size(), std::size_t(2));
+    QCOMPARE(third[0]->kind, DrawCommand::Kind::Circle);
+    QCOMPARE(third[0]->x2, 80.0);
+    QCOMPARE(*third[0]->colour, kPointColour);
+    QCOMPARE(third[1]->kind, DrawCommand::Kind::Point);
+    QVERIFY(!third[1]->colour);
+}
+
+void TestQuandelCore::plotSymbols()
+{
+    const Job job = ReadJobFile(example("help-sample.txt"));
+    const std::vector<DrawCommand> plot = PlotNetwork(job, 9000, 7000);
+    using K = DrawCommand::Kind;
+    // Clear; bench mark: two circles, dot, white dot, name; four other
+    // points: one circle each; eight courses: line, circle, number.
+    QCOMPARE(plot.size(), std::size_t(1 + 5 + 4 * 4 + 8 * 3));
+    QCOMPARE(plot[1].kind, K::Circle);
+    QCOMPARE(*plot[1].colour, kBenchMarkColour);
+    QCOMPARE(plot[1].x2, 80.0);
+    QCOMPARE(plot[2].kind, K::Circle);
+    QCOMPARE(*plot[2].colour, kPointColour);
+    QCOMPARE(plot[2].x2, 125.0);
+    QCOMPARE(plot[3].kind, K::Point);
+    QCOMPARE(plot[4].kind, K::Point);
+    QCOMPARE(*plot[4].colour, kWhite);
+    QCOMPARE(plot[4].x1, plot[3].x1 + 50);
+    QCOMPARE(plot[4].y1, plot[3].y1 - 50);
+    QCOMPARE(plot[5].kind, K::Print);
+    QCOMPARE(plot[5].text, std::string("Bench Mark-1        "));
+    // Course 1, from point 1 to point 2: a blue line, the number's circle
+    // round the midpoint, " 1 ".
+    const std::size_t course = 1 + 5 + 4 * 4;
+    QCOMPARE(plot[course].kind, K::Line);
+    QCOMPARE(*plot[course].colour, kCourseColour);
+    QCOMPARE(plot[course].x1, plot[3].x1);
+    QCOMPARE(plot[course + 1].kind, K::Circle);
+    QCOMPARE(plot[course + 1].x2, 250.0);
+    QCOMPARE(*plot[course + 1].colour, kCourseNumberColour);
+    QCOMPARE(plot[course + 1].x1, (plot[course].x1 + plot[course].x2) / 2);
+    QCOMPARE(plot[course + 2].text, std::string(" 1 "));
+    QCOMPARE(plot.back().text, std::string(" 8 "));
+}
+
+void TestQuandelCore::plotDegenerate_data()
+{
+    QTest::addColumn<QString>("points");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("one point") << "1, 1, 0, 0, 6\n\"BM\"\n100 .002\n\"P\"\n\"A\" 5 5\n\"O\"\n" << 4800 << 3000;
+    QTest::newRow("same X") << "3, 1, 0, 0, 6\n\"BM\"\n100 .002\n\"P\"\n\"A\" 5 5\n\"B\" 5 50\n\"C\" 5 9\n\"O\"\n" << 4800 << 3000;
+    QTest::newRow("same Y") << "3, 1, 0, 0, 6\n\"BM\"\n100 .002\n\"P\"\n\"A\" 5 5\n\"B\" 50 5\n\"C\" 9 5\n\"O\"\n" << 4800 << 3000;
+    QTest::newRow("all at one place") << "2, 1, 0, 0, 6\n\"BM\"\n100 .002\n\"P\"\n\"A\" 5 5\n\"B\" 5 5\n\"O\"\n" << 4800 << 3000;
+    QTest::newRow("canvas inside its margins") << "2, 1, 0, 0, 6\n\"BM\"\n100 .002\n\"P\"\n\"A\" 5 5\n\"B\" 9 7\n\"O\"\n" << 300 << 200;
+    QTest::newRow("extreme coordinates") << "2, 1, 0, 0, 6\n\"BM\"\n100 .002\n\"P\"\n\"A\" -1.7e308 5\n\"B\" 1.7e308 7\n\"O\"\n" << 4800 << 3000;
+}
+
+void TestQuandelCore::plotDegenerate()
+{
+    QFETCH(QString, points);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const Job job = jobFrom(jobText(points.toStdString()));
+    for (const DrawCommand& c : PlotNetwork(job, width, height)) {
+        QVERIFY(std::isfinite(c.x1) && std::isfinite(c.y1) && std::isfinite(c.x2) && std::isfinite(c.y2));
+        if (c.kind == DrawCommand::Kind::Circle && width > 800) {
+            QVERIFY(c.x1 >= 400 && c.x1 <= width - 400);
+            QVERIFY(c.y1 >= 400 && c.y1 <= height - 400);
+        }
+    }
+    const PlotFrame frame = FramePoints(job, width, height);
+    if (QTest::currentDataTag() == QByteArray("one point") || QTest::currentDataTag() == QByteArray("all at one place")) {
+        QCOMPARE(frame.px(5), width / 2.0);
+        QCOMPARE(frame.py(5), height / 2.0);
+    }
+    if (QTest::currentDataTag() == QByteArray("same X")) {
+        QCOMPARE(frame.px(5), width / 2.0);
+        QCOMPARE(frame.py(50), 400.0);
+        QCOMPARE(frame.py(5), height - 400.0);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestQuandelCore)
+#include "tst_quandel_core.moc"
