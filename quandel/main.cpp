@@ -1,5 +1,6 @@
-// Quandel: least-squares adjustment of levelling networks, with the network
-// plot and the results report.
+// Quandel: least-squares adjustment of levelling networks, the design of
+// networks with simulated observations, paged windows over the job and its
+// results, the network plot and the results report.
 #include "adjustment.h"
 #include "batch.h"
 #include "dialogs.h"

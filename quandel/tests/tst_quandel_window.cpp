@@ -654,6 +654,11 @@ void TestQuandelWindow::inputWindowOpensEmpty()
     }
     QCOMPARE(input->rowLabel(0)->text(), "No.");
     QCOMPARE(row(input, 0), QStringList(5, "0"));
+    QCOMPARE(input->findChild<QLineEdit*>("Text1(0)"), input->box(1, 0));
+    QCOMPARE(input->findChild<QLineEdit*>("Text5(30)"), input->box(5, 30));
+    QCOMPARE(input->findChild<QLabel*>("Label1(30)"), input->rowLabel(30));
+    QVERIFY(!input->findChild<QLineEdit*>("Text6(1)"));
+    QVERIFY(!input->findChild<QLineEdit*>("Text1(31)"));
     QCOMPARE(shownLabels(input), QStringList());
     clickIn(input, "Command2");
     clickIn(input, "Command1");
