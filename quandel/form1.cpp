@@ -1,10 +1,13 @@
 #include "form1.h"
 
 #include "error.h"
+#include "form2.h"
+#include "form3.h"
 #include "form4.h"
 #include "numtext.h"
 #include "printer.h"
 #include "report.h"
+#include "simulation.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -57,7 +60,8 @@ QString fromError(const shell::Error& e)
 
 }  // namespace
 
-Form1::Form1(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs)
+Form1::Form1(shell::Dialogs& dialogs, shell::UniformRandom& random, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs), random_(random)
 {
     setObjectName("Form1");
     setWindowTitle("Adjustment of Level networks");
@@ -176,11 +180,6 @@ bool Form1::needsInputRead()
     return true;
 }
 
-void Form1::notAvailableYet(const QString& what)
-{
-    dialogs_.message(this, what + " is not available in this version of Quandel yet.");
-}
-
 // Command3 "Data Input".  A job that cannot be read leaves the job read
 // before, its parameters in the boxes and the input-read flag as they were.
 void Form1::dataInput()
@@ -193,6 +192,7 @@ void Form1::dataInput()
         return;
     }
     state_.inputRead = true;
+    ++state_.jobRevision;
     showJobParameters(state_.job);
 }
 
@@ -217,6 +217,9 @@ void Form1::processData()
     showSolutionFigures(state_.results->figures);
 }
 
+// Command5 "Simulate data".  The box must say 1, but the stored job option
+// decides: a processing job read from its file is not simulated until
+// Save Design/s option has stored 1.
 void Form1::simulateData()
 {
     if (!isDesignOptionText(jobBoxes_[3]->text().toStdString())) {
@@ -226,24 +229,38 @@ void Form1::simulateData()
     if (!needsInputRead()) {
         return;
     }
-    notAvailableYet("Simulate data");
+    try {
+        SimulateObservations(state_.job, random_);
+    } catch (const shell::Error& e) {
+        dialogs_.message(this, fromError(e));
+        return;
+    }
+    ++state_.jobRevision;
 }
 
+// Command6 "View Results".
 void Form1::viewResults()
 {
     if (!state_.processed()) {
         dialogs_.message(this, "Do the processing first");
         return;
     }
-    notAvailableYet("The results window");
+    if (form3_ == nullptr) {
+        form3_ = new Form3(state_, this);
+    }
+    form3_->open();
 }
 
+// Command11 "View/edit Input Data".
 void Form1::viewEditInputData()
 {
     if (!needsInputRead()) {
         return;
     }
-    notAvailableYet("The input data window");
+    if (form2_ == nullptr) {
+        form2_ = new Form2(state_, dialogs_, this);
+    }
+    form2_->open();
 }
 
 void Form1::saveDesignOption()

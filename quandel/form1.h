@@ -4,6 +4,7 @@
 
 #include "dialogs.h"
 #include "printwindow.h"
+#include "random.h"
 #include "state.h"
 #include "toolframe.h"
 
@@ -14,17 +15,24 @@
 
 namespace quandel {
 
+class Form2;
+class Form3;
 class Form4;
 
 class Form1 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form1(shell::Dialogs& dialogs, QWidget* parent = nullptr);
+    // `random` gives the draws of Simulate data.
+    Form1(shell::Dialogs& dialogs, shell::UniformRandom& random, QWidget* parent = nullptr);
 
     shell::ToolFrame* toolFrame() const { return frame_; }
     const ProgramState& state() const { return state_; }
     // The help window, once "Help" has created it.
     shell::PrintWindow* form5() const { return form5_; }
+    // The input window, once "View/edit Input Data" has created it.
+    Form2* form2() const { return form2_; }
+    // The results window, once "View Results" has created it.
+    Form3* form3() const { return form3_; }
     // The graphics window, once "Output Results" has created it.
     Form4* form4() const { return form4_; }
 
@@ -44,7 +52,6 @@ private:
     void showHelp();
 
     bool needsInputRead();
-    void notAvailableYet(const QString& what);
     void showJobParameters(const Job& job);
     void showSolutionFigures(const SolutionFigures& figures);
     QWidget* buildJobOptions();
@@ -52,9 +59,12 @@ private:
     QPushButton* addCommand(const QString& name, const QString& caption);
 
     shell::Dialogs& dialogs_;
+    shell::UniformRandom& random_;
     ProgramState state_;
     shell::ToolFrame* frame_;
     shell::PrintWindow* form5_ = nullptr;
+    Form2* form2_ = nullptr;
+    Form3* form3_ = nullptr;
     Form4* form4_ = nullptr;
     QVector<QLineEdit*> jobBoxes_;       // Text1(0..4)
     QVector<QLineEdit*> solutionBoxes_;  // Text2(0..5)

@@ -1,10 +1,12 @@
-// Quandel: least-squares adjustment of levelling networks, with the network
-// plot and the results report.
+// Quandel: least-squares adjustment of levelling networks, the design of
+// networks with simulated observations, paged windows over the job and its
+// results, the network plot and the results report.
 #include "adjustment.h"
 #include "batch.h"
 #include "dialogs.h"
 #include "form1.h"
 #include "job.h"
+#include "random.h"
 #include "report.h"
 #include "state.h"
 
@@ -22,14 +24,18 @@ int main(int argc, char** argv)
         "bench marks, points and observations); the batch run reads it (Data Input),\n"
         "adjusts the network (Process Data) and writes the results report to REPORT\n"
         "(Output results to file), created anew, byte for byte as the window writes it.\n"
-        "A design job (option 1) has no observations until they are simulated in the\n"
-        "window and is refused. Nothing is written when the job cannot be read or adjusted;\n"
-        "REPORT may not be the job file itself.";
+        "A design job (option 1) is refused: its observations are simulated from random\n"
+        "draws, so a batch run of it would give another report every time. Simulate it in\n"
+        "the window (Simulate data), save it as a processing job (job option 0 or -1, then\n"
+        "Update Input file) and run that file. Nothing is written when the job cannot be\n"
+        "read or adjusted; REPORT may not be the job file itself.";
     batch.run = [](const std::vector<std::string>& operands, const std::vector<std::string>&) {
         const std::string& input = operands[0];
         const std::string& report = operands[1];
         quandel::checkReportIsNotJobFile(input, report);
-        const quandel::Adjustment results = quandel::AdjustNetwork(quandel::ReadJobFile(input));
+        const quandel::Job job = quandel::ReadJobFile(input);
+        quandel::checkProcessingJob(job, input);
+        const quandel::Adjustment results = quandel::AdjustNetwork(job);
         quandel::WriteResultsReport(results, report);
     };
     if (auto code = shell::runBatchIfAsked(argc, argv, batch)) {
@@ -39,7 +45,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName("Quandel");
     shell::QtDialogs dialogs;
-    quandel::Form1 form(dialogs);
+    shell::ClockSeededRandom random;
+    quandel::Form1 form(dialogs, random);
     form.show();
     return app.exec();
 }

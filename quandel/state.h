@@ -6,6 +6,7 @@
 #include "adjustment.h"
 #include "job.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ struct ProgramState {
     // computed from.
     std::optional<Adjustment> results;
     bool processed() const { return results.has_value(); }
+    // Counts every replacement of the job's values by Data Input or Simulate
+    // data, so that a window whose boxes show the job can tell whether they
+    // still show the job held now.
+    std::uint64_t jobRevision = 0;
 };
 
 // The job option typed in the job-option box: its leading number rounded to
@@ -33,6 +38,12 @@ std::int32_t jobOptionFromText(std::string_view text);
 // True when the box's leading number is exactly 1, the design option that
 // simulation asks for (a number beyond the range of a real is not 1).
 bool isDesignOptionText(std::string_view text);
+
+// Refuses (shell::Error, Read) a design job in a batch run, naming the file:
+// its observations exist only once simulated, from random draws, so the
+// batch run, which must give the same report for the same file, does not
+// simulate them.
+void checkProcessingJob(const Job& job, const std::string& jobPath);
 
 // Refuses (shell::Error, File) a report path that names the job file itself:
 // the report would replace the job.

@@ -48,6 +48,8 @@ void TestQuandelBatch::reports_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("standard-error job") << "worked-example.txt" << "worked-example-report.txt";
     QTest::newRow("length job") << "help-sample.txt" << "help-sample-report.txt";
+    QTest::newRow("simulated design saved as a length job")
+        << "design-simulated.txt" << "design-simulated-file-report.txt";
 }
 
 void TestQuandelBatch::reports()
@@ -113,9 +115,14 @@ void TestQuandelBatch::failures()
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFile::exists(report));
 
+    // A design job is not simulated in a batch run: the same file must give
+    // the same report.
     const Result design = run({"--batch", examples() + "design.txt", report});
     QCOMPARE(design.code, 1);
-    QVERIFY(design.err.contains("a design job has no observations until they are simulated"));
+    QCOMPARE(design.err, "quandel: " + examples() + "design.txt: a design job (job option 1) has no observations "
+                         "until they are simulated, and a batch run does not simulate. Simulate data in the window, "
+                         "save the job as a processing job (job option 0 or -1, then Update Input file) and run that "
+                         "file.\n");
     const Result missing = run({"--batch", dir_.filePath("none.txt"), report});
     QCOMPARE(missing.code, 1);
     QVERIFY(missing.err.contains("Cannot open the input file '" + dir_.filePath("none.txt") + "'"));

@@ -1,5 +1,7 @@
 // The levelling windows driven as a user drives them, with scripted dialogs.
 #include "form1.h"
+#include "form2.h"
+#include "form3.h"
 #include "form4.h"
 #include "plot.h"
 
@@ -10,7 +12,12 @@
 #include <sstream>
 
 using quandel::Form1;
+using quandel::Form2;
+using quandel::Form3;
 using quandel::Form4;
+using quandel::PagedGrid;
+using quandel::PageState;
+using quandel::PageView;
 
 namespace {
 
@@ -58,6 +65,22 @@ private slots:
     void savePlotAsPng();
     void help();
     void information();
+    void simulateDesignJob();
+    void simulateNeedsTheStoredDesignOption();
+    void simulateRefusalKeepsTheJob();
+    void inputWindowOpensEmpty();
+    void inputWindowPaging_data();
+    void inputWindowPaging();
+    void inputWindowPointsOfThreePages();
+    void benchMarkBlanksAndSaveOnPageTwo();
+    void saveEditedRoundsToTheDisplay();
+    void saveEditedNotANumber();
+    void saveEditedHugeNumber();
+    void saveEditedAfterTheJobChanged();
+    void eachWindowKeepsItsOwnPage();
+    void resultsWindow();
+    void resultsWindowWithoutResults();
+    void resultsWindowShowsTheLastAdjustment();
 
 private:
     QString text(const QString& name) const
@@ -104,15 +127,74 @@ private:
         return out;
     }
 
+    // A job file of n points (the first b bench marks) and m courses along
+    // the chain of points, each with sigma 0.0042426 m; processing layout.
+    QString chainJob(const QString& name, int n, int b, int m)
+    {
+        QString s = "\"T\"\n\"T\"\n\"T\"\n\"T\"\n\"T\"\n\"H\"\n" + QString("%1, %2, %3, -1, 0\n\"BM\"\n").arg(n).arg(b).arg(m);
+        for (int k = 1; k <= b; ++k) {
+            s += QString("%1 0.002\n").arg(100 + k);
+        }
+        s += "\"P\"\n";
+        for (int k = 1; k <= n; ++k) {
+            s += QString("\"Point %1\" %2 2000\n").arg(k).arg(1000 + 10 * k);
+        }
+        s += "\"O\"\n";
+        for (int i = 1; i <= m; ++i) {
+            const int from = (i - 1) % (n - 1) + 1;
+            s += QString("%1 %2 %3 0.0042426\n").arg(from).arg(from + 1).arg(i / 1000.0);
+        }
+        return write(name, s.toLatin1().constData());
+    }
+    void clickIn(PagedGrid* window, const QString& name)
+    {
+        QPushButton* b = window->button(name);
+        QVERIFY2(b, qPrintable(name));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // The row labels of the data rows shown, and the visible boxes of row k.
+    static QStringList shownLabels(const PagedGrid* window)
+    {
+        QStringList out;
+        for (int k = 1; k <= 30; ++k) {
+            if (window->rowLabel(k)->isVisibleTo(window)) {
+                out << window->rowLabel(k)->text();
+            }
+        }
+        return out;
+    }
+    static QStringList row(const PagedGrid* window, int k)
+    {
+        QStringList out;
+        for (int c = 1; c <= 5; ++c) {
+            if (window->box(c, k)->isVisibleTo(window)) {
+                out << window->box(c, k)->text();
+            }
+        }
+        return out;
+    }
+    Form2* openInputWindow()
+    {
+        click("Command11");
+        return form_->form2();
+    }
+    Form3* openResultsWindow()
+    {
+        click("Command6");
+        return form_->form3();
+    }
+
     QTemporaryDir dir_;
     shell::ScriptedDialogs dialogs_;
+    shell::ScriptedRandom random_{{0.0}};
     Form1* form_ = nullptr;
 };
 
 void TestQuandelWindow::init()
 {
     dialogs_ = shell::ScriptedDialogs();
-    form_ = new Form1(dialogs_);
+    random_ = shell::ScriptedRandom({0.0});
+    form_ = new Form1(dialogs_, random_);
     form_->show();
 }
 
@@ -211,11 +293,12 @@ void TestQuandelWindow::workedExample()
     QCOMPARE(dialogs_.messages, QStringList());
     QCOMPARE(slurp(report), slurp(examples() + "worked-example-report.txt"));
 
-    // The other windows' guards pass now; they are announced, not opened.
+    // The other windows' guards pass now: they open.
     click("Command6");
     click("Command11");
-    QCOMPARE(dialogs_.messages.size(), 2);
-    QVERIFY(dialogs_.messages[0].contains("not available"));
+    QCOMPARE(dialogs_.messages, QStringList());
+    QVERIFY(form_->form3() && form_->form3()->isVisible());
+    QVERIFY(form_->form2() && form_->form2()->isVisible());
 }
 
 void TestQuandelWindow::helpSampleParameters()
@@ -470,6 +553,414 @@ void TestQuandelWindow::information()
     click("Command8");
     QCOMPARE(dialogs_.messages.size(), 1);
     QVERIFY(dialogs_.messages[0].startsWith("Quandel is educational software"));
+}
+
+// The design example, simulated with every draw 0, adjusted, reported and
+// saved as a length job through the graphics window, then read back.
+void TestQuandelWindow::simulateDesignJob()
+{
+    const QString input = copyExample("design.txt");
+    const QString report = dir_.filePath("report.txt");
+    choose(input, report);
+    click("Command3");
+    QCOMPARE(text("Text1(3)"), "1");
+    click("Command4");  // not simulated yet: refused
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(dialogs_.messages[0].contains("a design job has no observations until they are simulated"));
+    dialogs_.messages.clear();
+
+    click("Command5");
+    QCOMPARE(dialogs_.messages, QStringList());
+    QCOMPARE(random_.drawn(), std::size_t(100));
+    QVERIFY(std::abs(form_->state().job.observations[0].dh - 10.7414495) < 1e-6);
+    click("Command4");
+    QCOMPARE(dialogs_.messages, QStringList());
+    QCOMPARE(text("Text2(0)"), "2");
+    click("Command7");
+    click4("Command9");
+    QCOMPARE(slurp(report), slurp(examples() + "design-simulated-report.txt"));
+
+    setText("Text1(3)", "0");
+    click4("Command3");
+    QCOMPARE(dialogs_.messages, QStringList());
+    QCOMPARE(slurp(input), slurp(examples() + "design-simulated.txt"));
+    QCOMPARE(form_->state().job.option, 0);
+
+    // Read back: a length job with the differences rounded to 4 decimals.
+    click("Command3");
+    QCOMPARE(text("Text1(3)"), "0");
+    QCOMPARE(form_->state().job.observations[0].dh, 10.7414);
+    click("Command4");
+    click4("Command9");
+    QCOMPARE(slurp(report), slurp(examples() + "design-simulated-file-report.txt"));
+    // A processing job is not simulated again.
+    setText("Text1(3)", "1");
+    click("Command5");
+    QCOMPARE(dialogs_.messages, QStringList{"Your job is a processing job and does not allow simulation"});
+}
+
+// The box says 1 but the stored option, read from the file, is -1: refused
+// until Save Design/s option stores the 1.
+void TestQuandelWindow::simulateNeedsTheStoredDesignOption()
+{
+    choose(examples() + "worked-example.txt", "");
+    click("Command3");
+    setText("Text1(3)", "1");
+    click("Command5");
+    QCOMPARE(dialogs_.messages, QStringList{"Your job is a processing job and does not allow simulation"});
+    QCOMPARE(form_->state().job.observations[0].dh, 1.234);
+    QCOMPARE(random_.drawn(), std::size_t(0));
+
+    click("Command12");
+    QCOMPARE(form_->state().job.option, 1);
+    click("Command5");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    // The designed elevations of a processing job are its bench marks' E and
+    // zeros; e = 0 gives no error: dh = E(2) - E(1) = -100.
+    QCOMPARE(form_->state().job.observations[0].dh, -100.0);
+    QCOMPARE(form_->state().job.observations[0].sigma, 0.0);
+}
+
+void TestQuandelWindow::simulateRefusalKeepsTheJob()
+{
+    choose(write("huge.txt", "\"T\"\n\"T\"\n\"T\"\n\"T\"\n\"T\"\n\"H\"\n2, 1, 1, 1, 4\n\"P\"\n\"A\" 0 0 1e308\n"
+                             "\"B\" 10 0 -1e308\n\"O\"\n1 2\n"),
+           "");
+    click("Command3");
+    click("Command5");
+    QCOMPARE(dialogs_.messages,
+             QStringList{"Overflow: the designed difference of observation 1 is beyond the range of a real"});
+    QCOMPARE(form_->state().job.observations[0].dh, 0.0);
+    QCOMPARE(form_->state().job.observations[0].sigma, 0.0);
+}
+
+// Opened: only row 0 ("No." and the boxes as last written, "0" at first);
+// the page commands and Save-Edited do nothing before a view is chosen.
+void TestQuandelWindow::inputWindowOpensEmpty()
+{
+    choose(examples() + "help-sample.txt", "");
+    click("Command3");
+    Form2* input = openInputWindow();
+    QVERIFY(input);
+    QVERIFY(input->isVisible());
+    QCOMPARE(input->windowTitle(), "Enter/View/Edit/Save Input Data");
+    QCOMPARE(input->findChild<QGroupBox*>("Frame1")->title(), "Display/Edit Data");
+    QCOMPARE(input->findChild<QGroupBox*>("Frame2")->title(), "Operations");
+    const QStringList names{"Command5", "Command6", "Command1", "Command2", "Command3", "Command4"};
+    const QStringList captions{"Codes+El.Diff+st.Er+Dist", "Name+Elevation+Std.Err", "Previous page",
+                               "Next page",                "Save-Edited",            "Return"};
+    for (int k = 0; k < names.size(); ++k) {
+        QCOMPARE(input->button(names[k])->text(), captions[k]);
+    }
+    QCOMPARE(input->rowLabel(0)->text(), "No.");
+    QCOMPARE(row(input, 0), QStringList(5, "0"));
+    QCOMPARE(input->findChild<QLineEdit*>("Text1(0)"), input->box(1, 0));
+    QCOMPARE(input->findChild<QLineEdit*>("Text5(30)"), input->box(5, 30));
+    QCOMPARE(input->findChild<QLabel*>("Label1(30)"), input->rowLabel(30));
+    QVERIFY(!input->findChild<QLineEdit*>("Text6(1)"));
+    QVERIFY(!input->findChild<QLineEdit*>("Text1(31)"));
+    QCOMPARE(shownLabels(input), QStringList());
+    clickIn(input, "Command2");
+    clickIn(input, "Command1");
+    clickIn(input, "Command3");
+    QCOMPARE(shownLabels(input), QStringList());
+    QCOMPARE(dialogs_.messages, QStringList());
+
+    // The point view, Return, and open again: row 0 as last written, no rows.
+    clickIn(input, "Command6");
+    QCOMPARE(shownLabels(input).size(), 5);
+    clickIn(input, "Command4");
+    QVERIFY(!input->isVisible());
+    QCOMPARE(openInputWindow(), input);
+    QVERIFY(input->isVisible());
+    QCOMPARE(row(input, 0), QStringList({"Point Name", "Elevation [Meters]", "Std.Err. [Meters]"}));
+    QCOMPARE(shownLabels(input), QStringList());
+    QCOMPARE(input->pageState().view(), PageView::None);
+}
+
+// 8, 30 and 75 observations: the labels of every page from Next page to the
+// end, then Previous page back to the first.
+void TestQuandelWindow::inputWindowPaging_data()
+{
+    QTest::addColumn<int>("m");
+    QTest::addColumn<QStringList>("pages");  // first and last label of each page seen
+    QTest::newRow("8") << 8 << QStringList{"1-8"};
+    QTest::newRow("30") << 30 << QStringList{"1-30"};
+    QTest::newRow("75") << 75 << QStringList{"1-30", "31-60", "61-75", "31-60", "1-30"};
+}
+
+void TestQuandelWindow::inputWindowPaging()
+{
+    QFETCH(int, m);
+    QFETCH(QStringList, pages);
+    choose(chainJob("chain.txt", 80, 1, m), "");
+    click("Command3");
+    Form2* input = openInputWindow();
+    clickIn(input, "Command5");
+    QCOMPARE(row(input, 0),
+             QStringList({"From [Point]", "To [Point]", "Elv.Diff [m]", "Std.Err.Elv.Dif[m]", "Distance[m]"}));
+    QStringList seen;
+    auto current = [&] {
+        const QStringList labels = shownLabels(input);
+        return labels.first() + "-" + labels.last();
+    };
+    seen << current();
+    for (int k = 0; k < 4; ++k) {
+        const PageState before = input->pageState();
+        clickIn(input, "Command2");
+        if (input->pageState().page() != before.page()) {
+            seen << current();
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        const int page = input->pageState().page();
+        clickIn(input, "Command1");
+        if (input->pageState().page() != page) {
+            seen << current();
+        }
+    }
+    QCOMPARE(seen, pages);
+    QCOMPARE(row(input, 1), QStringList({"1", "2", ".0010", ".004243", "10.000"}));
+    QCOMPARE(dialogs_.messages, QStringList());
+}
+
+// 75 points: pages of 30, 30 and 15 rows; the third page is labelled 61 to
+// 75 and only three columns show.
+void TestQuandelWindow::inputWindowPointsOfThreePages()
+{
+    choose(chainJob("chain.txt", 75, 2, 74), "");
+    click("Command3");
+    Form2* input = openInputWindow();
+    clickIn(input, "Command6");
+    QCOMPARE(row(input, 0), QStringList({"Point Name", "Elevation [Meters]", "Std.Err. [Meters]"}));
+    QCOMPARE(row(input, 2), QStringList({"Point 2             ", "102.0000", ".0020"}));
+    clickIn(input, "Command2");
+    clickIn(input, "Command2");
+    QStringList labels;
+    for (int k = 61; k <= 75; ++k) {
+        labels << QString::number(k);
+    }
+    QCOMPARE(shownLabels(input), labels);
+    QCOMPARE(row(input, 15), QStringList({"Point 75            ", " ", " "}));
+    QVERIFY(!input->box(4, 1)->isVisibleTo(input));
+    QVERIFY(!input->box(1, 16)->isVisibleTo(input));
+    clickIn(input, "Command2");
+    QCOMPARE(input->pageState().page(), 3);
+    clickIn(input, "Command1");
+    QCOMPARE(shownLabels(input).first(), "31");
+    clickIn(input, "Command1");
+    QCOMPARE(shownLabels(input).first(), "1");
+}
+
+// b = 1 and 40 points: E and S only in the row of point 1; on page 2, row 1
+// (point 31) has blanks there, read-only, and Save-Edited changes only the
+// name.
+void TestQuandelWindow::benchMarkBlanksAndSaveOnPageTwo()
+{
+    choose(chainJob("chain.txt", 40, 1, 39), "");
+    click("Command3");
+    Form2* input = openInputWindow();
+    clickIn(input, "Command6");
+    QCOMPARE(row(input, 1), QStringList({"Point 1             ", "101.0000", ".0020"}));
+    QCOMPARE(row(input, 2), QStringList({"Point 2             ", " ", " "}));
+    QVERIFY(!input->box(2, 1)->isReadOnly());
+    QVERIFY(input->box(2, 2)->isReadOnly());
+    clickIn(input, "Command2");
+    QCOMPARE(row(input, 1), QStringList({"Point 31            ", " ", " "}));
+    input->box(1, 1)->setText("Church tower, NE corner");
+    input->box(2, 1)->setText("55");
+    const quandel::Point before = form_->state().job.point(31);
+    clickIn(input, "Command3");
+    QCOMPARE(dialogs_.messages, QStringList());
+    const quandel::Point& after = form_->state().job.point(31);
+    QCOMPARE(after.name, std::string("Church tower, NE cor"));
+    QCOMPARE(after.elevation, before.elevation);
+    QCOMPARE(after.elevationError, before.elevationError);
+}
+
+// sigma 0.0042426 shows as .004243 and Save-Edited stores 0.004243.
+void TestQuandelWindow::saveEditedRoundsToTheDisplay()
+{
+    choose(examples() + "help-sample.txt", "");
+    click("Command3");
+    Form2* input = openInputWindow();
+    clickIn(input, "Command5");
+    QCOMPARE(row(input, 1), QStringList({"1", "2", "200.0240", ".004243", "500.000"}));
+    QVERIFY(input->box(1, 1)->isReadOnly());  // the codes are not stored
+    QVERIFY(!input->box(3, 1)->isReadOnly());
+    input->box(3, 2)->setText("723.5");
+    clickIn(input, "Command3");
+    QCOMPARE(form_->state().job.observations[0].sigma, 0.004243);
+    QCOMPARE(form_->state().job.observations[1].dh, 723.5);
+    QCOMPARE(form_->state().job.observations[7].dh, -26.906);
+    // The edits reach the adjustment.
+    click("Command4");
+    QCOMPARE(dialogs_.messages, QStringList());
+    QVERIFY(text("Text2(1)") != "1.018756");
+}
+
+void TestQuandelWindow::saveEditedNotANumber()
+{
+    choose(examples() + "worked-example.txt", "");
+    click("Command3");
+    Form2* input = openInputWindow();
+    clickIn(input, "Command5");
+    input->box(3, 2)->setText("n/a");
+    input->box(4, 2)->setText("");
+    clickIn(input, "Command3");
+    QCOMPARE(dialogs_.messages, QStringList());
+    QCOMPARE(form_->state().job.observations[1].dh, 0.0);
+    QCOMPARE(form_->state().job.observations[1].sigma, 0.0);
+}
+
+void TestQuandelWindow::saveEditedHugeNumber()
+{
+    choose(examples() + "worked-example.txt", "");
+    click("Command3");
+    Form2* input = openInputWindow();
+    clickIn(input, "Command5");
+    input->box(3, 1)->setText("2.5");
+    input->box(4, 3)->setText("9e999");
+    clickIn(input, "Command3");
+    QCOMPARE(dialogs_.messages, QStringList{"Row 3 (observation 3), Std.Err.Elv.Dif[m]: Overflow: the number "
+                                            "'9e999' is beyond the range of a real. Nothing was stored."});
+    QCOMPARE(form_->state().job.observations[0].dh, 1.234);
+    QVERIFY(input->isVisible());
+}
+
+// A page filled before the job was read again or simulated shows entries of
+// a job that is gone: Save-Edited says so and stores nothing; the view
+// chosen again shows the job held now, and its edits are stored.
+void TestQuandelWindow::saveEditedAfterTheJobChanged()
+{
+    const QString input = copyExample("design.txt");
+    choose(input, "");
+    click("Command3");
+    Form2* window = openInputWindow();
+    clickIn(window, "Command5");
+    QCOMPARE(row(window, 1), QStringList({"1", "2", ".0000", ".000000", "800.000"}));
+    click("Command5");
+    const double simulated = form_->state().job.observations[0].dh;
+    clickIn(window, "Command3");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(dialogs_.messages[0].startsWith("The job has been read again or simulated since this page was shown"));
+    QCOMPARE(form_->state().job.observations[0].dh, simulated);
+
+    clickIn(window, "Command5");
+    QCOMPARE(row(window, 1)[2], "10.7414");
+    window->box(3, 1)->setText("10.75");
+    clickIn(window, "Command3");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QCOMPARE(form_->state().job.observations[0].dh, 10.75);
+
+    // Read again: the same refusal; a page command refills from the new job.
+    click("Command3");
+    clickIn(window, "Command3");
+    QCOMPARE(dialogs_.messages.size(), 2);
+    QCOMPARE(form_->state().job.observations[0].dh, 0.0);
+}
+
+// The input window on page 2 of the points, the results window paging its
+// observations: Save-Edited stores the input window's boxes into points
+// 31.., whatever the results window shows.
+void TestQuandelWindow::eachWindowKeepsItsOwnPage()
+{
+    choose(chainJob("chain.txt", 40, 1, 39), "");
+    click("Command3");
+    click("Command4");
+    QCOMPARE(dialogs_.messages, QStringList());
+    Form2* input = openInputWindow();
+    clickIn(input, "Command6");
+    clickIn(input, "Command2");
+    Form3* results = openResultsWindow();
+    clickIn(results, "Command5");
+    QCOMPARE(results->pageState().view(), PageView::Observations);
+    QCOMPARE(results->pageState().page(), 1);
+    QCOMPARE(input->pageState().view(), PageView::Points);
+    QCOMPARE(input->pageState().page(), 2);
+    input->box(1, 3)->setText("Renamed 33");
+    clickIn(input, "Command3");
+    QCOMPARE(form_->state().job.point(33).name, std::string("Renamed 33          "));
+    QCOMPARE(form_->state().job.point(3).name, std::string("Point 3             "));
+    QCOMPARE(form_->state().job.observations[2].dh, 0.003);
+}
+
+// The worked example: residuals and sigma of the observations, adjusted
+// elevations, their standard errors and the bench-mark residual.
+void TestQuandelWindow::resultsWindow()
+{
+    choose(examples() + "worked-example.txt", "");
+    click("Command3");
+    click("Command4");
+    Form3* results = openResultsWindow();
+    QVERIFY(results && results->isVisible());
+    QCOMPARE(results->windowTitle(), "Display Results");
+    QCOMPARE(results->findChild<QGroupBox*>("Frame1")->title(), "Solution Results");
+    QCOMPARE(results->button("Command5")->text(), "Codes+ElvDiff+Residual");
+    QCOMPARE(results->button("Command6")->text(), "Name+Elev+Std+Residual");
+    QVERIFY(!results->button("Command3"));
+    QCOMPARE(shownLabels(results), QStringList());
+    clickIn(results, "Command5");
+    QCOMPARE(row(results, 0),
+             QStringList({"From [Point]", "To [Point]", "Elv.Diff [m]", "Residuals[m]", "Std.Err.Elv.Dif[m]"}));
+    QCOMPARE(shownLabels(results), QStringList({"1", "2", "3"}));
+    QCOMPARE(row(results, 1), QStringList({"1", "2", "1.2340", ".002000", ".005000"}));
+    QCOMPARE(row(results, 3), QStringList({"1", "3", "1.7400", "-.002000", ".005000"}));
+    QVERIFY(results->box(3, 1)->isReadOnly());
+    clickIn(results, "Command6");
+    QCOMPARE(row(results, 0), QStringList({"Point Name", "Elevation [Meters]", "Std.Err. [Meters]", "Residuals[m]"}));
+    QCOMPARE(row(results, 1), QStringList({"Bench mark 1        ", "100.0000", ".0020", ".0000"}));
+    QCOMPARE(row(results, 2), QStringList({"Point 2             ", "101.2360", ".0045", " "}));
+    clickIn(results, "Command4");
+    QVERIFY(!results->isVisible());
+}
+
+// An aborted adjustment clears the processed flag: the open results window's
+// view buttons and page commands then hide every row.
+void TestQuandelWindow::resultsWindowWithoutResults()
+{
+    const QString input = copyExample("worked-example.txt");
+    choose(input, "");
+    click("Command3");
+    click("Command4");
+    Form3* results = openResultsWindow();
+    clickIn(results, "Command6");
+    QCOMPARE(shownLabels(results).size(), 3);
+    std::ofstream(input.toStdString(), std::ios::binary) << kUntied;
+    click("Command3");
+    click("Command4");
+    QCOMPARE(dialogs_.messages, QStringList{"130  Error in matrix inversion, job aborted"});
+    clickIn(results, "Command2");
+    QCOMPARE(shownLabels(results), QStringList());
+    clickIn(results, "Command5");
+    QCOMPARE(shownLabels(results), QStringList());
+    QCOMPARE(results->pageState().view(), PageView::None);
+}
+
+// The window keeps what it shows until a view button or a page command is
+// pressed after the next adjustment; a table that shrank meanwhile is paged
+// within its new length.
+void TestQuandelWindow::resultsWindowShowsTheLastAdjustment()
+{
+    const QString input = chainJob("chain.txt", 41, 1, 75);
+    choose(input, "");
+    click("Command3");
+    click("Command4");
+    Form3* results = openResultsWindow();
+    clickIn(results, "Command5");
+    clickIn(results, "Command2");
+    clickIn(results, "Command2");
+    QCOMPARE(shownLabels(results).size(), 15);
+    chainJob("chain.txt", 41, 1, 40);
+    click("Command3");
+    click("Command4");
+    QCOMPARE(dialogs_.messages, QStringList());
+    QCOMPARE(shownLabels(results).size(), 15);  // not refreshed yet
+    clickIn(results, "Command1");
+    QCOMPARE(results->pageState().page(), 1);
+    QCOMPARE(results->pageState().count(), 40);
+    clickIn(results, "Command2");
+    QCOMPARE(shownLabels(results), QStringList({"31", "32", "33", "34", "35", "36", "37", "38", "39", "40"}));
 }
 
 QTEST_MAIN(TestQuandelWindow)

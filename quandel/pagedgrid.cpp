@@ -1,0 +1,249 @@
+#include "pagedgrid.h"
+
+#include "monofont.h"
+#include "numtext.h"
+#include "twips.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QScrollArea>
+
+namespace quandel {
+
+namespace {
+
+constexpr int kGridRows = kPageRows + 1;
+
+// Width of a box in characters of the grid's font: the names of the first
+// column have 20 characters, the headings of the others up to 18.
+constexpr int kFirstColumnChars = 22;
+constexpr int kOtherColumnChars = 19;
+
+}  // namespace
+
+PagedGrid::PagedGrid(const PagedGridSpec& spec, QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(spec.objectName);
+    setWindowTitle(spec.caption);
+
+    auto* frame1 = new QGroupBox(spec.gridCaption, this);
+    frame1->setObjectName("Frame1");
+    auto* cells = new QWidget;
+    auto* grid = new QGridLayout(cells);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    const QFont font = shell::monospaceFont();
+    const QFontMetrics metrics(font);
+    for (int row = 0; row < kGridRows; ++row) {
+        auto* label = new QLabel(row == 0 ? QString("No.") : QString(), cells);
+        label->setObjectName(QString("Label1(%1)").arg(row));
+        label->setFont(font);
+        label->setMinimumWidth(metrics.horizontalAdvance("0000"));
+        grid->addWidget(label, row, 0);
+        labels_ << label;
+        for (std::size_t c = 0; c < kGridColumns; ++c) {
+            auto* box = new QLineEdit(row == 0 ? QString("0") : QString(), cells);
+            box->setObjectName(QString("Text%1(%2)").arg(c + 1).arg(row));
+            box->setFont(font);
+            box->setReadOnly(row == 0);
+            const int chars = c == 0 ? kFirstColumnChars : kOtherColumnChars;
+            box->setMinimumWidth(metrics.horizontalAdvance(QString(chars, QChar('0'))));
+            grid->addWidget(box, row, int(c) + 1);
+            boxes_[c] << box;
+        }
+    }
+    grid->setRowStretch(kGridRows, 1);
+    auto* scroll = new QScrollArea(frame1);
+    scroll->setWidget(cells);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* frame1Layout = new QVBoxLayout(frame1);
+    frame1Layout->setContentsMargins(4, 4, 4, 4);
+    frame1Layout->addWidget(scroll);
+
+    auto* frame2 = new QGroupBox("Operations", this);
+    frame2->setObjectName("Frame2");
+    commands_ = new QVBoxLayout(frame2);
+    commands_->addStretch(1);
+    QPushButton* back = addCommand("Command4", "Return");
+    commands_->removeWidget(back);
+    commands_->addWidget(back);  // Return stays last, below the stretch
+    QPushButton* observations = addCommand("Command5", spec.observationView);
+    QPushButton* points = addCommand("Command6", spec.pointView);
+    QPushButton* previous = addCommand("Command1", "Previous page");
+    QPushButton* next = addCommand("Command2", "Next page");
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(frame1, 1);
+    layout->addWidget(frame2);
+
+    connect(observations, &QPushButton::clicked, this, [this] { chooseView(PageView::Observations); });
+    connect(points, &QPushButton::clicked, this, [this] { chooseView(PageView::Points); });
+    connect(previous, &QPushButton::clicked, this, &PagedGrid::previousPage);
+    connect(next, &QPushButton::clicked, this, &PagedGrid::nextPage);
+    connect(back, &QPushButton::clicked, this, &QWidget::hide);
+
+    hideDataRows();
+    resize(cells->sizeHint().width() + frame2->sizeHint().width() + 60, shell::twipsToPixels(9000, this));
+}
+
+QPushButton* PagedGrid::addCommand(const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    // Before the stretch and Return.
+    commands_->insertWidget(std::max(commands_->count() - 2, 0), b);
+    return b;
+}
+
+QLineEdit* PagedGrid::box(int column, int row) const
+{
+    return boxes_[std::size_t(column - 1)][row];
+}
+
+QLabel* PagedGrid::rowLabel(int row) const
+{
+    return labels_[row];
+}
+
+QPushButton* PagedGrid::button(const QString& name) const
+{
+    return findChild<QPushButton*>(name);
+}
+
+bool PagedGrid::editable(PageView, std::int32_t, std::size_t) const
+{
+    return false;
+}
+
+void PagedGrid::open()
+{
+    page_.clear();
+    hideDataRows();
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void PagedGrid::chooseView(PageView view)
+{
+    const std::optional<std::int32_t> count = tableCount(view);
+    if (!count) {
+        page_.clear();
+        hideDataRows();
+        return;
+    }
+    page_.choose(view, *count);
+    showPage();
+}
+
+void PagedGrid::nextPage()
+{
+    const std::optional<std::int32_t> count = tableCount(page_.view());
+    if (!count) {
+        page_.clear();
+        hideDataRows();
+        return;
+    }
+    page_.follow(*count);
+    if (page_.next()) {
+        showPage();
+    }
+}
+
+void PagedGrid::previousPage()
+{
+    const std::optional<std::int32_t> count = tableCount(page_.view());
+    if (!count) {
+        page_.clear();
+        hideDataRows();
+        return;
+    }
+    page_.follow(*count);
+    if (page_.previous()) {
+        showPage();
+    }
+}
+
+void PagedGrid::showPage()
+{
+    showPageRows();
+    setPageHeadings();
+    fillRows();
+    pageFilled();
+}
+
+void PagedGrid::hideDataRows()
+{
+    for (int row = 1; row < kGridRows; ++row) {
+        labels_[row]->hide();
+        for (const auto& column : boxes_) {
+            column[row]->hide();
+        }
+    }
+}
+
+// ShowPageRows: rows 1..rows of the page with their labels and the columns
+// of the view, the rest hidden.
+void PagedGrid::showPageRows()
+{
+    hideDataRows();
+    const std::size_t shown = columns(page_.view()).shown;
+    for (int row = 1; row <= page_.rows(); ++row) {
+        labels_[row]->setText(QString::fromStdString(shell::displayText(page_.entry(row))));
+        labels_[row]->show();
+        for (std::size_t c = 0; c < shown; ++c) {
+            boxes_[c][row]->show();
+        }
+    }
+}
+
+// SetPageHeadings: the headings of the view in row 0, whose boxes are shown
+// or hidden like the columns.
+void PagedGrid::setPageHeadings()
+{
+    const ViewColumns& view = columns(page_.view());
+    for (std::size_t c = 0; c < kGridColumns; ++c) {
+        QLineEdit* heading = boxes_[c][0];
+        heading->setVisible(c < view.shown);
+        if (c < view.shown) {
+            heading->setText(QString::fromLatin1(view.headings[c]));
+        }
+    }
+}
+
+// FillObservationRows and FillPointRows: the values of the page's entries.
+void PagedGrid::fillRows()
+{
+    const std::size_t shown = columns(page_.view()).shown;
+    for (int row = 1; row <= page_.rows(); ++row) {
+        const std::int32_t entry = page_.entry(row);
+        const RowTexts texts = rowTexts(page_.view(), entry);
+        for (std::size_t c = 0; c < shown; ++c) {
+            QLineEdit* cell = boxes_[c][row];
+            cell->setText(QString::fromLatin1(texts[c].data(), qsizetype(texts[c].size())));
+            cell->setReadOnly(!editable(page_.view(), entry, c));
+            cell->setCursorPosition(0);
+        }
+    }
+}
+
+std::vector<RowTexts> PagedGrid::typedRows() const
+{
+    std::vector<RowTexts> rows;
+    for (int row = 1; row <= page_.rows(); ++row) {
+        RowTexts texts;
+        for (std::size_t c = 0; c < kGridColumns; ++c) {
+            texts[c] = boxes_[c][row]->text().toLatin1().toStdString();
+        }
+        rows.push_back(std::move(texts));
+    }
+    return rows;
+}
+
+}  // namespace quandel
