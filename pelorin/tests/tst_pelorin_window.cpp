@@ -63,6 +63,8 @@ private slots:
     void sessionWritesTheCoordinateFile();
     void menuAndButtonModeTexts();
     void inputBoxesStandAtTheirPlace();
+    void anyPictureFormat();
+    void panelSavedAsPng();
 
 private:
     void click(QWidget* window, const QString& name)
@@ -412,6 +414,35 @@ void TestPelorinWindow::inputBoxesStandAtTheirPlace()
     QCOMPARE(dialogs_.positions[0],
              std::optional<QPoint>(corner + QPoint(shell::twipsToPixels(100, f), shell::twipsToPixels(5000, f))));
     QCOMPARE(f->digitizer().elevation(), 5.0f);
+}
+
+// Under "All Files" any picture the toolkit reads is a map, not only BMP.
+void TestPelorinWindow::anyPictureFormat()
+{
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString png = dir_.filePath("map.png");
+    QVERIFY(picture.save(png));
+    dialogs_.files << png;
+    click(form_->toolFrame(), "Command2");
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(form_->preview()->picture().size(), QSize(30, 20));
+    QCOMPARE(form_->preview()->picture().pixelColor(5, 5), QColor(Qt::darkGreen));
+}
+
+void TestPelorinWindow::panelSavedAsPng()
+{
+    openDigitizer();
+    Form2* f = form_->form2();
+    trigger("Af4");
+    const QString png = dir_.filePath("panel.png");
+    dialogs_.files << png;
+    emit f->picture1()->savePngRequested();
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(QImage(png).size(), f->picture1()->size());
+    dialogs_.files << dir_.filePath("no-such-folder/panel.png");
+    emit f->picture1()->savePngRequested();
+    QCOMPARE(dialogs_.messages.size(), 1);
 }
 
 QTEST_MAIN(TestPelorinWindow)
