@@ -97,9 +97,10 @@ QString ScriptedDialogs::saveFileName(QWidget* parent, const QString& filter)
 }
 
 std::optional<QString> ScriptedDialogs::input(QWidget*, const QString& prompt, const QString&, const QString&,
-                                              std::optional<QPoint>)
+                                              std::optional<QPoint> position)
 {
     prompts << prompt;
+    positions << position;
     return inputs.isEmpty() ? std::nullopt : inputs.takeFirst();
 }
 

@@ -60,6 +60,7 @@ public:
     QStringList messages;   // texts of message boxes shown
     QStringList filters;    // filters of the file choices asked
     QStringList prompts;    // prompts of input boxes and questions
+    QVector<std::optional<QPoint>> positions;  // screen positions asked for the input boxes
 
     void message(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget* parent, const QString& filter) override;

@@ -1,0 +1,123 @@
+// The six-parameter affine transformation from the scanned map's image to
+// map coordinates, fitted by least squares on control points.
+//
+// Image coordinates are positions on the map's picture box in twips (1440 to
+// the inch), from its upper-left corner, x to the right and y downwards, as
+// the mouse reports them.  Map coordinates are whatever the user types (metres
+// of a national grid, say); the transformation takes scale, rotation, shear
+// and the flip of the downward image y into the map's own axes at once:
+//
+//     X = A1 + A2 x + A3 y
+//     Y = B1 + B2 x + B3 y
+#pragma once
+
+#include "error.h"
+#include "printer.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelorin {
+
+// Control points are numbered 1 to n; at most 100.
+inline constexpr int kMaxControlPoints = 100;
+
+struct ControlPoint {
+    double X = 0;  // map coordinates, typed
+    double Y = 0;
+    double x = 0;  // image coordinates (twips), clicked
+    double y = 0;
+};
+
+// Storage for indices 0 to 100; points use 1 to n.  The clicked image
+// coordinates stay when new map coordinates are typed, so a fit run before
+// every point was clicked again uses the older clicks (0 for points never
+// clicked).
+struct ControlPointTable {
+    std::int16_t n = 0;
+    std::array<ControlPoint, kMaxControlPoints + 1> points{};
+};
+
+struct AffineParameters {
+    double A1 = 0, A2 = 1, A3 = 0;
+    double B1 = 0, B2 = 0, B3 = 1;
+
+    // X = A1 + A2 x + A3 y, Y = B1 + B2 x + B3 y, summed in that order.
+    double mapX(double x, double y) const { return x * A2 + A1 + y * A3; }
+    double mapY(double x, double y) const { return x * B2 + B1 + y * B3; }
+};
+
+// The identity: map coordinates are the image coordinates themselves.
+inline constexpr AffineParameters kIdentity{};
+
+// The count typed under "Enter total number of control points": the
+// leading-number reading rounded to a 16-bit whole number (ties to even).
+// Throws shell::Error when the count is beyond 16 bits or outside 1..100 (a
+// table of 100 points; no count would leave nothing to fit).
+std::int16_t ControlPointCount(std::string_view answer);
+
+// An answer to "Enter X, Y coordinates for point No. i": X is the
+// leading-number reading before the first comma, Y the reading after it.
+// Without a comma (an empty or cancelled box included) there is no answer
+// and the point is asked again.  Throws shell::Error (Overflow) for a
+// number beyond the range of a real.
+struct MapCoordinates {
+    double X;
+    double Y;
+};
+std::optional<MapCoordinates> ParseMapCoordinates(std::string_view answer);
+
+// What a fit found, ready for the residual report.
+struct AffineSolution {
+    enum class Outcome {
+        Solved,
+        ZeroDeterminant,  // the normal matrix is singular: nothing to solve
+        Failed,           // solved, but the report would hold no number (error says why)
+    };
+    Outcome outcome = Outcome::ZeroDeterminant;
+    std::optional<shell::Error> error;  // Failed: the message to show
+    double determinant = 0;
+    AffineParameters parameters;        // identity unless Solved
+    std::vector<double> vx, vy;         // residuals of points 1..n (index 0 is point 1)
+    double sigmaX = 0;
+    double sigmaY = 0;
+    double rms = 0;
+};
+
+// Least squares of X and Y on (1, x, y) over control points 1..n, by the
+// normal equations
+//     [ n   Sx  Sy  ] [A1]   [RX1]      Sx = sum x, Sxx = sum x^2, Sxy = sum x y,
+//     [ Sx  Sxx Sxy ] [A2] = [RX2]      RX1 = sum X, RX2 = sum X x, RX3 = sum X y,
+//     [ Sy  Sxy Syy ] [A3]   [RX3]      and the same with Y for B1, B2, B3,
+// solved by Cramer's rule.  The determinant
+//     D = 2 Sx Sy Sxy + n Sxx Syy - Sy^2 Sxx - n Sxy^2 - Sx^2 Syy
+// is exactly 0 for one point and, in exact arithmetic, for two points or
+// points on one line; only an exact 0 is refused.
+// Residuals v = transformed - typed; sigma x = sqrt(sum vx^2 / (n - 1)),
+// sigma y likewise, RMS = sqrt((sum vx^2 + sum vy^2) / (n - 2)): these are
+// the divisors the teaching follows, not the redundancy 2n - 6 of the fit.
+// With n = 2 the RMS divisor is 0, so such a fit is Failed whatever its
+// determinant; so is a fit whose figures leave the range of a real.
+AffineSolution SolveAffine(const ControlPointTable& table);
+
+// The residual report, from the print position on:
+//   "Residuals of map coords", an empty line, per point
+//   Format(i, "####") "        " Format(vx, "#####.###") "        " Format(vy, ...),
+//   an empty line, " σx  = ", " σy  = ", " RMS = " with "#####.######",
+//   an empty line, " A1 = " ... " B3 = " with "####.######".
+// The report is only ever shown on the digitizer's message panel, which shows
+// UTF-8 text: the sigma is written as UTF-8 (two bytes, one character).
+void PrintResidualReport(shell::Printer& out, const AffineSolution& solution);
+
+// The sigma of the report, UTF-8.
+inline constexpr std::string_view kSigma = "\xCF\x83";
+
+// "is solution acceptable? Y/N": only exactly "n" or "N" rejects; any other
+// answer, an empty or cancelled one included, accepts.
+bool AcceptsSolution(const std::optional<std::string>& answer);
+
+}  // namespace pelorin

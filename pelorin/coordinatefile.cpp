@@ -1,0 +1,112 @@
+#include "coordinatefile.h"
+
+#include "error.h"
+#include "numtext.h"
+
+#include <cerrno>
+#include <filesystem>
+
+namespace pelorin {
+
+namespace fs = std::filesystem;
+
+CoordinateFile::CoordinateFile(std::string path, Mode mode) : path_(std::move(path))
+{
+    std::error_code ec;
+    if (fs::is_directory(path_, ec)) {
+        throw shell::fileError("create the coordinate file", path_, EISDIR);
+    }
+    file_ = std::fopen(path_.c_str(), mode == Mode::Create ? "wb" : "ab");
+    if (file_ == nullptr) {
+        throw shell::fileError(mode == Mode::Create ? "create the coordinate file" : "open the coordinate file", path_,
+                               errno);
+    }
+    // No buffer of our own in between: a line is written with one call and
+    // is with the operating system when endLine() returns.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    if (mode == Mode::Append) {
+        size_ = fs::file_size(path_, ec);
+        if (ec) {
+            size_ = 0;
+        }
+    }
+}
+
+CoordinateFile::~CoordinateFile()
+{
+    if (file_ != nullptr) {
+        std::fclose(file_);
+    }
+}
+
+void CoordinateFile::write(std::string_view chars)
+{
+    line_.append(chars);
+}
+
+void CoordinateFile::endLine()
+{
+    if (file_ == nullptr) {
+        line_.clear();
+        throw shell::fileError("write the closed coordinate file", path_, 0);
+    }
+    line_ += "\r\n";
+    const std::size_t written = std::fwrite(line_.data(), 1, line_.size(), file_);
+    const int err = errno;
+    const bool whole = written == line_.size() && std::fflush(file_) == 0;
+    line_.clear();
+    if (!whole) {
+        // Cut off what came through of the line, so the file still ends with
+        // a whole line and the next line starts in its place.
+        std::clearerr(file_);
+        std::error_code ec;
+        fs::resize_file(path_, size_, ec);
+        std::fseek(file_, static_cast<long>(size_), SEEK_SET);
+        throw shell::fileError("write the coordinate file", path_, err != 0 ? err : EIO);
+    }
+    size_ += written;
+    ++lines_;
+}
+
+void CoordinateFile::close()
+{
+    if (file_ == nullptr) {
+        return;
+    }
+    const int result = std::fclose(file_);
+    file_ = nullptr;
+    if (result != 0) {
+        throw shell::fileError("close the coordinate file", path_, errno);
+    }
+}
+
+void PrintPointRecord(shell::Printer& out, std::int32_t number, double Xg, double Yg, float elevation)
+{
+    out << number << "," << Xg << "," << Yg << "," << shell::signedTextSingle(elevation) + " " << shell::endl;
+}
+
+std::optional<std::string> Latin1FromUtf8(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        // U+0080 to U+00FF are the two-byte sequences C2 xx and C3 xx.
+        if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
+            const auto next = static_cast<unsigned char>(utf8[i + 1]);
+            if ((next & 0xC0) == 0x80) {
+                out += static_cast<char>(((c & 0x03) << 6) | (next & 0x3F));
+                ++i;
+                continue;
+            }
+        }
+        return std::nullopt;
+    }
+    return out;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,359 @@
+#include "digitizer.h"
+
+#include "error.h"
+#include "numtext.h"
+#include "printer.h"
+
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+
+namespace pelorin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string signedWhole(std::int64_t value)
+{
+    return shell::signedText(static_cast<double>(value));
+}
+
+// The key under which a file's lines of this run are counted: its full
+// path, so "a.txt" and "./a.txt" are one file.
+std::string fileKey(const std::string& path)
+{
+    std::error_code ec;
+    const fs::path full = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    return ec ? path : full.string();
+}
+
+// Cut to three decimals, downwards: Int(v * 1000) / 1000.
+double cutToThreeDecimals(double value)
+{
+    return std::floor(value * 1000) / 1000;
+}
+
+}  // namespace
+
+MapPoint MapClick(const AffineParameters& p, float x, float y)
+{
+    const double Xg = cutToThreeDecimals(p.mapX(x, y));
+    const double Yg = cutToThreeDecimals(p.mapY(x, y));
+    return {shell::finiteReal(Xg, "the map coordinate Xg"), shell::finiteReal(Yg, "the map coordinate Yg")};
+}
+
+Digitizer::Digitizer(DigitizerScreen& screen) : screen_(screen) {}
+
+void Digitizer::Show(const shell::Error& e)
+{
+    screen_.message(e.what());
+}
+
+void Digitizer::EnterControlPointCoords()
+{
+    std::int16_t n = 0;
+    try {
+        n = ControlPointCount(screen_.input(text::kCountPrompt).value_or(""));
+    } catch (const shell::Error& e) {
+        Show(e);
+        return;
+    }
+    table_.n = n;
+    for (int i = 1; i <= n; ++i) {
+        const std::string prompt = text::kPointPrompt + signedWhole(i);
+        for (;;) {
+            const std::optional<std::string> answer = screen_.input(prompt);
+            std::optional<MapCoordinates> typed;
+            try {
+                typed = ParseMapCoordinates(answer.value_or(""));
+            } catch (const shell::Error& e) {
+                Show(e);
+            }
+            if (typed) {
+                table_.points[std::size_t(i)].X = typed->X;
+                table_.points[std::size_t(i)].Y = typed->Y;
+                break;
+            }
+        }
+    }
+    flags_.controlPointsEntered = true;
+}
+
+void Digitizer::PromptAt(const std::string& line)
+{
+    screen_.plotOnPanel(kPromptLeft, panelHeight_ / 3.0);
+    shell::Printer out(screen_.panel());
+    out << line << shell::endl;
+}
+
+void Digitizer::StartControlPointDigitizing(From from)
+{
+    modeText_ = from == From::Menu ? text::kMenuMode : text::kButtonMode;
+    flags_.controlPointDigitizing = true;
+    clickCount_ = 0;
+    PromptAt(modeText_ + "  1");
+}
+
+void Digitizer::FitTransformation()
+{
+    if (!flags_.controlPointsEntered) {
+        screen_.message(text::kEnterControlPointsFirst);
+    } else if (flags_.controlPointDigitizing) {
+        FitAffine();
+    } else {
+        screen_.message(text::kDigitizeControlPointsFirst);
+    }
+}
+
+// A fit that is refused or rejected is never used for digitizing: when an
+// earlier transformation is in use, its parameters stay; otherwise the
+// parameters are those the fit leaves (the identity after a refused fit).
+void Digitizer::FitAffine()
+{
+    const AffineParameters inUse = parameters_;
+    const bool wasReady = flags_.transformationReady;
+    auto keepTransformationInUse = [&] {
+        if (wasReady) {
+            parameters_ = inUse;
+        }
+    };
+
+    parameters_ = kIdentity;
+    const AffineSolution solution = SolveAffine(table_);
+    if (solution.outcome == AffineSolution::Outcome::ZeroDeterminant) {
+        screen_.message(text::kZeroDeterminant);
+        keepTransformationInUse();
+        return;
+    }
+    if (solution.outcome == AffineSolution::Outcome::Failed) {
+        Show(*solution.error);
+        keepTransformationInUse();
+        return;
+    }
+
+    screen_.clearPanel();
+    screen_.plotOnPanel(2, 2);
+    shell::Printer out(screen_.panel());
+    PrintResidualReport(out, solution);
+    parameters_ = solution.parameters;
+
+    if (AcceptsSolution(screen_.input(text::kAcceptPrompt))) {
+        flags_.transformationReady = true;
+    } else {
+        keepTransformationInUse();
+    }
+}
+
+void Digitizer::DigitizeWithoutTransformation()
+{
+    parameters_ = kIdentity;
+    flags_.transformationReady = true;
+}
+
+int& Digitizer::LinesThisRun(const std::string& path)
+{
+    return linesThisRun_[fileKey(path)];
+}
+
+bool Digitizer::WouldOverwriteMap() const
+{
+    std::error_code ec;
+    return !mapPath_.empty() && fs::equivalent(mapPath_, coordinatePath_, ec) && !ec;
+}
+
+void Digitizer::CloseFile()
+{
+    if (!file_) {
+        return;
+    }
+    try {
+        file_->close();
+    } catch (const shell::Error& e) {
+        Show(e);
+    }
+    file_.reset();
+}
+
+// Opens the coordinate file at the chosen path in place of any open one,
+// which is closed with every line it got.  False (after a message, with the
+// open file as it was) when it cannot be opened.
+bool Digitizer::OpenCoordinateFile(CoordinateFile::Mode mode)
+{
+    std::unique_ptr<CoordinateFile> opened;
+    try {
+        opened = std::make_unique<CoordinateFile>(coordinatePath_, mode);
+    } catch (const shell::Error& e) {
+        Show(e);
+        return false;
+    }
+    CloseFile();
+    file_ = std::move(opened);
+    return true;
+}
+
+void Digitizer::StartDigitizing()
+{
+    flags_.digitizeMode = true;
+    screen_.clearPanel();
+    shell::Printer out(screen_.panel());
+    out << text::kDigitizePoints << shell::endl;
+}
+
+// After "No, do not start a new file": digitizing goes on at the end of the
+// file, opened again if "End" closed it; the numbering stays.
+bool Digitizer::GoOnInSameFile()
+{
+    const bool sameOpen = fileOpen() && fileKey(file_->path()) == fileKey(coordinatePath_);
+    if (!sameOpen && !OpenCoordinateFile(CoordinateFile::Mode::Append)) {
+        return false;
+    }
+    StartDigitizing();
+    return true;
+}
+
+void Digitizer::Digitize()
+{
+    if (!flags_.transformationReady) {
+        screen_.message(text::kTransformFirst);
+        return;
+    }
+    if (WouldOverwriteMap()) {
+        screen_.message("The coordinate file would replace the map file '" + mapPath_ +
+                        "': choose another file with \"File of ASCII Coords\"");
+        return;
+    }
+    const int lines = LinesThisRun(coordinatePath_);
+    if (lines > 0) {
+        const std::string question =
+            "The coordinate file '" + coordinatePath_ + "' already holds " + std::to_string(lines) +
+            (lines == 1 ? " line" : " lines") + " digitized in this run.\n\nStart a new file?\n\n" +
+            "Yes empties the file and numbers the points from 1 again.\nNo goes on digitizing into "
+            "the same file, numbering on from " +
+            shell::displayText(std::int64_t(counter_) + 1) + ".";
+        if (!screen_.question(question)) {
+            GoOnInSameFile();
+            return;
+        }
+    }
+    if (!OpenCoordinateFile(CoordinateFile::Mode::Create)) {
+        return;
+    }
+    LinesThisRun(coordinatePath_) = 0;
+    counter_ = 0;
+    StartDigitizing();
+}
+
+void Digitizer::ChangeCounter()
+{
+    const std::optional<std::string> answer = screen_.input(text::kCounterPrompt + signedWhole(counter_));
+    if (!answer) {
+        return;  // cancelled: the numbering stays
+    }
+    try {
+        const std::int32_t next = shell::roundToInt32(shell::leadingNumber(*answer), "the point counter");
+        counter_ = shell::checkedInt32(std::int64_t(next) - 1, "the point counter");
+    } catch (const shell::Error& e) {
+        Show(e);
+    }
+}
+
+void Digitizer::WriteTextString()
+{
+    if (!flags_.digitizeMode) {
+        screen_.message(text::kDigitizeFirst);
+        return;
+    }
+    if (!fileOpen()) {
+        screen_.message(text::kFileClosed);
+        return;
+    }
+    const std::optional<std::string> answer = screen_.input(text::kStringPrompt);
+    if (!answer) {
+        return;  // cancelled: nothing written
+    }
+    const std::optional<std::string> line = Latin1FromUtf8(*answer);
+    if (!line) {
+        screen_.message("The coordinate file takes only Latin-1 characters; the text string was not written");
+        return;
+    }
+    try {
+        file_->write(*line);
+        file_->endLine();
+        ++LinesThisRun(file_->path());
+    } catch (const shell::Error& e) {
+        Show(e);
+    }
+}
+
+void Digitizer::SetContourElevation()
+{
+    const std::optional<std::string> answer = screen_.input(text::kElevationPrompt);
+    if (!answer) {
+        return;  // cancelled: the elevation stays
+    }
+    try {
+        const double value = shell::leadingNumber(*answer);
+        if (std::abs(value) > double(FLT_MAX)) {
+            throw shell::overflowError("the contour elevation is beyond the range of a single-precision real");
+        }
+        elevation_ = static_cast<float>(value);
+    } catch (const shell::Error& e) {
+        Show(e);
+    }
+}
+
+void Digitizer::EndDigitizing()
+{
+    CloseFile();
+}
+
+void Digitizer::ClickMap(float x, float y)
+{
+    screen_.showLabel1("Xi = " + shell::signedTextSingle(x) + "Yi = " + shell::signedTextSingle(y));
+    if (flags_.controlPointDigitizing && clickCount_ < table_.n) {
+        const std::int16_t k = ++clickCount_;
+        screen_.clearPanel();
+        screen_.plotOnPanel(kPromptLeft, panelHeight_ / 3.0);
+        if (k != table_.n) {
+            PromptAt(modeText_ + "  " + signedWhole(k + 1));
+        }
+        table_.points[std::size_t(k)].x = x;
+        table_.points[std::size_t(k)].y = y;
+        screen_.showLabel2("No.  " + signedWhole(k) + "  X= " + shell::signedTextSingle(x) + "  Y= " +
+                           shell::signedTextSingle(y));
+        screen_.beep();
+    }
+    if (flags_.digitizeMode) {
+        DigitizePoint(x, y);
+    }
+}
+
+// A click in digitize mode: the next point number, the map coordinates, one
+// record in the coordinate file.  A point that cannot be written is not
+// counted, so the numbering has no gap.
+void Digitizer::DigitizePoint(float x, float y)
+{
+    if (!fileOpen()) {
+        screen_.message(text::kFileClosed);
+        return;
+    }
+    std::int32_t number = 0;
+    MapPoint point{};
+    try {
+        number = shell::checkedInt32(std::int64_t(counter_) + 1, "the point counter");
+        point = MapClick(parameters_, x, y);
+        shell::Printer out(*file_);
+        PrintPointRecord(out, number, point.Xg, point.Yg, elevation_);
+    } catch (const shell::Error& e) {
+        Show(e);
+        return;
+    }
+    counter_ = number;
+    ++LinesThisRun(file_->path());
+    screen_.showLabel2("No. " + signedWhole(number) + "  Xg = " + shell::signedText(point.Xg) +
+                       "Yg = " + shell::signedText(point.Yg));
+    screen_.beep();
+}
+
+}  // namespace pelorin

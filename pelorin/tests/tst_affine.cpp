@@ -1,0 +1,308 @@
+// The control-point answers, the affine fit with its residual report, and
+// the layout of the digitizing window.
+#include "affine.h"
+#include "layout.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace pelorin;
+
+namespace {
+
+// Collects printed lines.
+class Lines : public shell::TextSink {
+public:
+    std::vector<std::string> lines{""};
+    void write(std::string_view chars) override { lines.back().append(chars); }
+    void endLine() override { lines.emplace_back(); }
+};
+
+struct Pt {
+    double x, y, X, Y;
+};
+
+ControlPointTable tableOf(const std::vector<Pt>& points)
+{
+    ControlPointTable t;
+    t.n = static_cast<std::int16_t>(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        t.points[i + 1] = {points[i].X, points[i].Y, points[i].x, points[i].y};
+    }
+    return t;
+}
+
+QStringList report(const AffineSolution& s)
+{
+    Lines sink;
+    shell::Printer out(sink);
+    PrintResidualReport(out, s);
+    sink.lines.pop_back();  // the empty line after the last line end
+    QStringList lines;
+    for (const std::string& line : sink.lines) {
+        lines << QString::fromUtf8(line);
+    }
+    return lines;
+}
+
+const QString sigma = QString::fromUtf8("\u03C3");
+
+}  // namespace
+
+Q_DECLARE_METATYPE(std::vector<Pt>)
+Q_DECLARE_METATYPE(std::optional<std::string>)
+
+class TestAffine : public QObject {
+    Q_OBJECT
+private slots:
+    void count_data();
+    void count();
+    void mapCoordinates_data();
+    void mapCoordinates();
+    void threePointsFitExactly();
+    void residualsAndDivisors();
+    void zeroDeterminant_data();
+    void zeroDeterminant();
+    void twoPointsNeverGiveNaN();
+    void overflowIsRefused();
+    void acceptance_data();
+    void acceptance();
+    void layout_data();
+    void layout();
+};
+
+void TestAffine::count_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("n");  // 0: refused
+    QTest::newRow("three") << "3" << 3;
+    QTest::newRow("words after") << "4 points" << 4;
+    QTest::newRow("half to even down") << "2.5" << 2;
+    QTest::newRow("half to even up") << "3.5" << 4;
+    QTest::newRow("one") << "1" << 1;
+    QTest::newRow("hundred") << "100" << 100;
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("not a number") << "abc" << 0;
+    QTest::newRow("above 100") << "101" << 0;
+    QTest::newRow("negative") << "-3" << 0;
+    QTest::newRow("beyond 16 bits") << "40000" << 0;
+}
+
+void TestAffine::count()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, n);
+    if (n == 0) {
+        QVERIFY_THROWS_EXCEPTION(shell::Error, ControlPointCount(answer.toStdString()));
+    } else {
+        QCOMPARE(ControlPointCount(answer.toStdString()), n);
+    }
+}
+
+void TestAffine::mapCoordinates_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<double>("X");
+    QTest::addColumn<double>("Y");
+    QTest::newRow("comma") << "12.5,30" << true << 12.5 << 30.0;
+    QTest::newRow("comma and blank") << "4750, 6250" << true << 4750.0 << 6250.0;
+    QTest::newRow("blank only") << "12.5 30" << false << 0.0 << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0 << 0.0;
+    QTest::newRow("first comma splits") << "1,2,3" << true << 1.0 << 2.0;
+    QTest::newRow("nothing before") << ",5" << true << 0.0 << 5.0;
+    QTest::newRow("words") << "a,b" << true << 0.0 << 0.0;
+    QTest::newRow("blanks inside a number") << "1 2.5, -3" << true << 12.5 << -3.0;
+}
+
+void TestAffine::mapCoordinates()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, taken);
+    QFETCH(double, X);
+    QFETCH(double, Y);
+    const std::optional<MapCoordinates> c = ParseMapCoordinates(answer.toStdString());
+    QCOMPARE(c.has_value(), taken);
+    if (taken) {
+        QCOMPARE(c->X, X);
+        QCOMPARE(c->Y, Y);
+    }
+}
+
+// X = 500 + x/2 + y/4, Y = 2000 - x/8 - y/2 on three points: every sum and
+// quotient is exact, so the residuals are 0 and the report shows the point
+// alone for them.
+void TestAffine::threePointsFitExactly()
+{
+    const AffineSolution s = SolveAffine(tableOf({{0, 0, 500, 2000}, {1000, 0, 1000, 1875}, {0, 1000, 750, 1500}}));
+    QCOMPARE(s.outcome, AffineSolution::Outcome::Solved);
+    QCOMPARE(s.parameters.A1, 500.0);
+    QCOMPARE(s.parameters.A2, 0.5);
+    QCOMPARE(s.parameters.A3, 0.25);
+    QCOMPARE(s.parameters.B1, 2000.0);
+    QCOMPARE(s.parameters.B2, -0.125);
+    QCOMPARE(s.parameters.B3, -0.5);
+    QCOMPARE(s.sigmaX, 0.0);
+    QCOMPARE(s.sigmaY, 0.0);
+    QCOMPARE(s.rms, 0.0);
+    const QStringList expected{
+        "Residuals of map coords",
+        "",
+        "1        .        .",
+        "2        .        .",
+        "3        .        .",
+        "",
+        " " + sigma + "x  = .",
+        " " + sigma + "y  = .",
+        " RMS = .",
+        "",
+        " A1 = 500.",
+        " A2 = .5",
+        " A3 = .25",
+        " B1 = 2000.",
+        " B2 = -.125",
+        " B3 = -.5",
+    };
+    QCOMPARE(report(s), expected);
+}
+
+// Five points: the corners of a square and its centre, the typed X and Y
+// off an exact transformation by +d, -d, -d, +d, 0 (d = 0.25 for X, 0.5 for
+// Y).  These errors are orthogonal to 1, x and y, so the fit is the exact
+// transformation and the residuals are their negatives; sum vx^2 = 0.25,
+// sum vy^2 = 1, so sigma x = sqrt(0.25 / 4), sigma y = sqrt(1 / 4) and
+// RMS = sqrt(1.25 / 3) = 0.6454972 (the divisors n - 1 and n - 2).
+void TestAffine::residualsAndDivisors()
+{
+    auto X = [](double x, double y) { return 4000 + 0.5 * x + 0.125 * y; };
+    auto Y = [](double x, double y) { return 7000 + 0.25 * x - 0.5 * y; };
+    const double xs[] = {0, 1000, 0, 1000, 500};
+    const double ys[] = {0, 0, 1000, 1000, 500};
+    const double e[] = {1, -1, -1, 1, 0};
+    std::vector<Pt> points;
+    for (int i = 0; i < 5; ++i) {
+        points.push_back({xs[i], ys[i], X(xs[i], ys[i]) + 0.25 * e[i], Y(xs[i], ys[i]) + 0.5 * e[i]});
+    }
+    const AffineSolution s = SolveAffine(tableOf(points));
+    QCOMPARE(s.outcome, AffineSolution::Outcome::Solved);
+    QVERIFY(std::abs(s.rms - std::sqrt(1.25 / 3)) < 1e-12);
+    const QStringList expected{
+        "Residuals of map coords",
+        "",
+        "1        -.25        -.5",
+        "2        .25        .5",
+        "3        .25        .5",
+        "4        -.25        -.5",
+        "5        .        .",
+        "",
+        " " + sigma + "x  = .25",
+        " " + sigma + "y  = .5",
+        " RMS = .645497",
+        "",
+        " A1 = 4000.",
+        " A2 = .5",
+        " A3 = .125",
+        " B1 = 7000.",
+        " B2 = .25",
+        " B3 = -.5",
+    };
+    QCOMPARE(report(s), expected);
+}
+
+void TestAffine::zeroDeterminant_data()
+{
+    QTest::addColumn<std::vector<Pt>>("points");
+    QTest::newRow("one point") << std::vector<Pt>{{1500, 1500, 4750, 6250}};
+    QTest::newRow("two points") << std::vector<Pt>{{1500, 1500, 4750, 6250}, {6000, 4500, 7000, 4750}};
+    QTest::newRow("three on a line") << std::vector<Pt>{{0, 0, 1, 1}, {1, 1, 2, 2}, {2, 2, 3, 5}};
+    QTest::newRow("never clicked") << std::vector<Pt>{{0, 0, 1, 1}, {0, 0, 2, 2}, {0, 0, 3, 5}};
+}
+
+void TestAffine::zeroDeterminant()
+{
+    QFETCH(std::vector<Pt>, points);
+    const AffineSolution s = SolveAffine(tableOf(points));
+    QCOMPARE(s.outcome, AffineSolution::Outcome::ZeroDeterminant);
+    QCOMPARE(s.determinant, 0.0);
+    QCOMPARE(s.parameters.A2, 1.0);
+    QCOMPARE(s.parameters.B3, 1.0);
+}
+
+// Two points whose determinant comes out of rounding different from 0: the
+// RMS would divide by n - 2 = 0, so the fit is refused with a message.
+void TestAffine::twoPointsNeverGiveNaN()
+{
+    const AffineSolution s = SolveAffine(tableOf({{15.3, 7.1, 1, 2}, {1001.7, 333.3, 3, 4}}));
+    QVERIFY(s.determinant != 0);
+    QCOMPARE(s.outcome, AffineSolution::Outcome::Failed);
+    QVERIFY(s.error);
+    QVERIFY(std::string(s.error->what()).find("n - 2") != std::string::npos);
+    QVERIFY(s.vx.empty());
+    QCOMPARE(s.parameters.A1, 0.0);
+}
+
+void TestAffine::overflowIsRefused()
+{
+    const AffineSolution s = SolveAffine(tableOf({{0, 0, 1e308, 0}, {1000, 0, -1e308, 0}, {0, 1000, 1e308, 0}}));
+    QCOMPARE(s.outcome, AffineSolution::Outcome::Failed);
+    QCOMPARE(s.error->kind(), shell::Error::Kind::Overflow);
+    QVERIFY(s.vx.empty());
+}
+
+void TestAffine::acceptance_data()
+{
+    QTest::addColumn<std::optional<std::string>>("answer");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("n") << std::optional<std::string>("n") << false;
+    QTest::newRow("N") << std::optional<std::string>("N") << false;
+    QTest::newRow("no") << std::optional<std::string>("no") << true;
+    QTest::newRow("n with a blank") << std::optional<std::string>(" n") << true;
+    QTest::newRow("Y") << std::optional<std::string>("Y") << true;
+    QTest::newRow("empty") << std::optional<std::string>("") << true;
+    QTest::newRow("cancelled") << std::optional<std::string>() << true;
+}
+
+void TestAffine::acceptance()
+{
+    QFETCH(std::optional<std::string>, answer);
+    QFETCH(bool, accepted);
+    QCOMPARE(AcceptsSolution(answer), accepted);
+}
+
+void TestAffine::layout_data()
+{
+    QTest::addColumn<int>("W");
+    QTest::addColumn<int>("H");
+    QTest::addColumn<QList<int>>("values");  // L, T, IW, IH, PW, PH
+    // 1280 x 1024 pixels at 96 DPI: h8 = 12288, w8 = 15360, L = 614.4,
+    // T = 491.52, PW = 3072, IW = 15360 - 921.6, IH = 12288 - 492.
+    QTest::newRow("1280 x 1024") << 19200 << 15360 << QList<int>{614, 492, 14438, 11796, 3072, 5898};
+    QTest::newRow("800 x 600") << 12000 << 9000 << QList<int>{384, 288, 9024, 6912, 1920, 3456};
+    // Odd IH: IH / 2 ends in one half and goes to the even neighbour.
+    // H = 9001: h8 = 7201, T = 288, IH = 6913, 3456.5 gives 3456 (down).
+    QTest::newRow("odd IH rounds down") << 12000 << 9001 << QList<int>{384, 288, 9024, 6913, 1920, 3456};
+    // H = 9004: h8 = 7203, T = 288, IH = 6915, 3457.5 gives 3458 (up).
+    QTest::newRow("odd IH rounds up") << 12000 << 9004 << QList<int>{384, 288, 9024, 6915, 1920, 3458};
+    // Wider than 16 bits of twips (2560 x 1440 pixels).
+    QTest::newRow("2560 x 1440") << 38400 << 21600 << QList<int>{1229, 691, 28877, 16589, 6144, 8294};
+}
+
+void TestAffine::layout()
+{
+    QFETCH(int, W);
+    QFETCH(int, H);
+    QFETCH(QList<int>, values);
+    const DigitizerLayout d = LayoutDigitizer(W, H);
+    QCOMPARE(d.W, W);
+    QCOMPARE(d.H, H);
+    QCOMPARE((QList<int>{d.L, d.T, d.IW, d.IH, d.PW, d.PH}), values);
+    QCOMPARE(d.panelLeft(), 2 * d.L + d.IW);
+    QCOMPARE(d.panelTop(), d.T + d.PH);
+}
+
+QTEST_APPLESS_MAIN(TestAffine)
+#include "tst_affine.moc"

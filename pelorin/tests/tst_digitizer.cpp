@@ -1,0 +1,566 @@
+// The digitizer's commands and clicks with a recording screen, and the
+// coordinate file.
+#include "coordinatefile.h"
+#include "digitizer.h"
+
+#include <QtTest>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace pelorin;
+
+namespace {
+
+// Answers input boxes and questions from queues and records everything
+// shown.  The panel is recorded as a list of operations.
+class Screen : public DigitizerScreen, public shell::TextSink {
+public:
+    std::deque<std::optional<std::string>> inputs;
+    std::deque<bool> answers;
+    QStringList prompts;
+    QStringList messages;
+    QStringList questions;
+    QStringList panelLog;
+    QString label1, label2;
+    int beeps = 0;
+
+    std::optional<std::string> input(const std::string& prompt) override
+    {
+        prompts << QString::fromStdString(prompt);
+        if (inputs.empty()) {
+            throw std::logic_error("no answer left for " + prompt);
+        }
+        auto answer = inputs.front();
+        inputs.pop_front();
+        return answer;
+    }
+    void message(const std::string& text) override { messages << QString::fromStdString(text); }
+    bool question(const std::string& text) override
+    {
+        questions << QString::fromStdString(text);
+        const bool yes = answers.empty() ? false : answers.front();
+        if (!answers.empty()) {
+            answers.pop_front();
+        }
+        return yes;
+    }
+    void clearPanel() override { panelLog << "clear"; }
+    void plotOnPanel(double x, double y) override { panelLog << QString("point %1 %2").arg(x).arg(y); }
+    shell::TextSink& panel() override { return *this; }
+    void write(std::string_view chars) override { line_.append(chars); }
+    void endLine() override
+    {
+        panelLog << "text " + QString::fromUtf8(line_);
+        line_.clear();
+    }
+    void showLabel1(const std::string& text) override { label1 = QString::fromStdString(text); }
+    void showLabel2(const std::string& text) override { label2 = QString::fromStdString(text); }
+    void beep() override { ++beeps; }
+
+    void answer(std::initializer_list<const char*> texts)
+    {
+        for (const char* t : texts) {
+            inputs.emplace_back(t);
+        }
+    }
+
+private:
+    std::string line_;
+};
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+constexpr int kPanelHeight = 3456;  // prompts at 1152
+
+}  // namespace
+
+class TestDigitizer : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void controlPointAnswers();
+    void countRefusedChangesNothing();
+    void threeControlPointClicks();
+    void buttonModeTextAndRestart();
+    void fitGuards();
+    void fitAcceptedOrRejected_data();
+    void fitAcceptedOrRejected();
+    void zeroDeterminantKeepsTheTransformationInUse();
+    void digitizeNeedsATransformation();
+    void digitizingWithoutTransformation();
+    void negativeCoordinatesAreCutDownwards_data();
+    void negativeCoordinatesAreCutDownwards();
+    void changeNumbering();
+    void elevationAndTextLines();
+    void afterEndNothingIsWritten();
+    void digitizeAgainAsksBeforeEmptying();
+    void noAfterEndAppends();
+    void fileThatCannotBeCreated();
+    void mapIsNeverOverwritten();
+    void otherFileNeedsNoQuestion();
+    void lineThatCannotBeWrittenIsCutOff();
+    void latin1();
+
+private:
+    std::string path(const char* name) const { return dir_.filePath(name).toStdString(); }
+    void fitThreePoints();
+
+    QTemporaryDir dir_;
+    Screen* screen_ = nullptr;
+    Digitizer* d_ = nullptr;
+};
+
+void TestDigitizer::init()
+{
+    screen_ = new Screen;
+    d_ = new Digitizer(*screen_);
+    d_->setPanelHeight(kPanelHeight);
+    d_->setCoordinatePath(path("coords.txt"));
+}
+
+void TestDigitizer::cleanup()
+{
+    delete d_;
+    delete screen_;
+}
+
+// Three control points typed, clicked at the corners of a 1000-twip right
+// angle, fitted and accepted: X = 500 + x/2 + y/4, Y = 2000 - x/8 - y/2.
+void TestDigitizer::fitThreePoints()
+{
+    screen_->answer({"3", "500,2000", "1000,1875", "750,1500"});
+    d_->EnterControlPointCoords();
+    d_->StartControlPointDigitizing(From::Menu);
+    d_->ClickMap(0, 0);
+    d_->ClickMap(1000, 0);
+    d_->ClickMap(0, 1000);
+    screen_->answer({"y"});
+    d_->FitTransformation();
+    QVERIFY(d_->flags().transformationReady);
+}
+
+void TestDigitizer::controlPointAnswers()
+{
+    screen_->answer({"3", "12.5,30", "12.5 30", ""});
+    screen_->inputs.emplace_back(std::nullopt);
+    screen_->answer({"1,2", "3, 4"});
+    d_->EnterControlPointCoords();
+    QCOMPARE(screen_->prompts, QStringList({"Enter total number of control points",
+                                            "Enter X, Y coordinates for point No.  1",
+                                            "Enter X, Y coordinates for point No.  2",
+                                            "Enter X, Y coordinates for point No.  2",
+                                            "Enter X, Y coordinates for point No.  2",
+                                            "Enter X, Y coordinates for point No.  2",
+                                            "Enter X, Y coordinates for point No.  3"}));
+    QCOMPARE(d_->table().n, 3);
+    QCOMPARE(d_->table().points[1].X, 12.5);
+    QCOMPARE(d_->table().points[1].Y, 30.0);
+    QCOMPARE(d_->table().points[2].X, 1.0);
+    QCOMPARE(d_->table().points[3].Y, 4.0);
+    QVERIFY(d_->flags().controlPointsEntered);
+    QVERIFY(screen_->messages.isEmpty());
+}
+
+void TestDigitizer::countRefusedChangesNothing()
+{
+    screen_->answer({"2", "1,1", "2,2"});
+    d_->EnterControlPointCoords();
+    for (const char* count : {"0", "101", "40000", "words"}) {
+        screen_->answer({count});
+        d_->EnterControlPointCoords();
+    }
+    QCOMPARE(screen_->messages.size(), 4);
+    QCOMPARE(screen_->messages[0], "The number of control points must be from 1 to 100");
+    QVERIFY(screen_->messages[2].startsWith("Overflow"));
+    QCOMPARE(d_->table().n, 2);
+    QCOMPARE(d_->table().points[2].X, 2.0);
+}
+
+// n = 3: the first click stores point 1 and prompts for point 2; the third
+// stores point 3 and leaves the panel empty; a fourth records nothing.
+void TestDigitizer::threeControlPointClicks()
+{
+    screen_->answer({"3", "1,1", "2,2", "3,3"});
+    d_->EnterControlPointCoords();
+    d_->StartControlPointDigitizing(From::Menu);
+    QCOMPARE(screen_->panelLog, QStringList({"point 30 1152", "text  Digitize Control Point:   1"}));
+
+    screen_->panelLog.clear();
+    d_->ClickMap(1500, 2250.5f);
+    QCOMPARE(screen_->panelLog,
+             QStringList({"clear", "point 30 1152", "point 30 1152", "text  Digitize Control Point:    2"}));
+    QCOMPARE(screen_->label1, "Xi =  1500Yi =  2250.5");
+    QCOMPARE(screen_->label2, "No.   1  X=  1500  Y=  2250.5");
+    QCOMPARE(screen_->beeps, 1);
+
+    d_->ClickMap(6000, 1500);
+    screen_->panelLog.clear();
+    d_->ClickMap(6000, 4500);
+    QCOMPARE(screen_->panelLog, QStringList({"clear", "point 30 1152"}));
+    QCOMPARE(screen_->label2, "No.   3  X=  6000  Y=  4500");
+    QCOMPARE(screen_->beeps, 3);
+
+    screen_->panelLog.clear();
+    d_->ClickMap(7.25f, 8);
+    QCOMPARE(screen_->label1, "Xi =  7.25Yi =  8");
+    QCOMPARE(screen_->label2, "No.   3  X=  6000  Y=  4500");
+    QVERIFY(screen_->panelLog.isEmpty());
+    QCOMPARE(screen_->beeps, 3);
+    QCOMPARE(d_->clickCount(), 3);
+    QCOMPARE(d_->table().points[1].y, 2250.5);
+    QCOMPARE(d_->table().points[3].x, 6000.0);
+}
+
+void TestDigitizer::buttonModeTextAndRestart()
+{
+    screen_->answer({"2", "1,1", "2,2"});
+    d_->EnterControlPointCoords();
+    d_->StartControlPointDigitizing(From::Button);
+    d_->ClickMap(10, 20);
+    QCOMPARE(screen_->panelLog.last(), "text  Digitize Control Point:     2");
+    d_->ClickMap(30, 40);
+    // Started again: the clicks count from point 1 and overwrite.
+    d_->StartControlPointDigitizing(From::Menu);
+    QCOMPARE(d_->clickCount(), 0);
+    d_->ClickMap(50, 60);
+    QCOMPARE(d_->table().points[1].x, 50.0);
+    QCOMPARE(d_->table().points[2].x, 30.0);
+    QCOMPARE(screen_->panelLog.last(), "text  Digitize Control Point:    2");
+}
+
+void TestDigitizer::fitGuards()
+{
+    d_->FitTransformation();
+    screen_->answer({"3", "1,1", "2,2", "3,3"});
+    d_->EnterControlPointCoords();
+    d_->FitTransformation();
+    QCOMPARE(screen_->messages, QStringList({"Enter first the coordinates of control points (CP)",
+                                             "Digitize the coordinates of control points (CP)"}));
+    // A fit before every point was clicked uses 0 for the others: here all
+    // three are at the origin, so the determinant is 0.
+    d_->StartControlPointDigitizing(From::Menu);
+    d_->FitTransformation();
+    QCOMPARE(screen_->messages.last(), "Zero determinant encountered, solution is rejected ");
+    QVERIFY(!d_->flags().transformationReady);
+    QCOMPARE(d_->parameters().A2, 1.0);
+}
+
+void TestDigitizer::fitAcceptedOrRejected_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("ready");
+    QTest::newRow("no") << "no" << true;
+    QTest::newRow("n") << "n" << false;
+    QTest::newRow("N") << "N" << false;
+    QTest::newRow("empty") << "" << true;
+}
+
+void TestDigitizer::fitAcceptedOrRejected()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, ready);
+    screen_->answer({"3", "500,2000", "1000,1875", "750,1500"});
+    d_->EnterControlPointCoords();
+    d_->StartControlPointDigitizing(From::Menu);
+    d_->ClickMap(0, 0);
+    d_->ClickMap(1000, 0);
+    d_->ClickMap(0, 1000);
+    screen_->panelLog.clear();
+    screen_->inputs.emplace_back(answer.toStdString());
+    d_->FitTransformation();
+    QCOMPARE(screen_->prompts.last(), "is solution acceptable? Y/N");
+    QCOMPARE(d_->flags().transformationReady, ready);
+    // The report is on the panel either way, from (2, 2).
+    QCOMPARE(screen_->panelLog.mid(0, 3), QStringList({"clear", "point 2 2", "text Residuals of map coords"}));
+    QCOMPARE(screen_->panelLog.last(), "text  B3 = -.5");
+    QCOMPARE(d_->parameters().A1, 500.0);
+}
+
+// After an accepted fit, a fit that is refused or rejected leaves the
+// accepted parameters in use for digitizing.
+void TestDigitizer::zeroDeterminantKeepsTheTransformationInUse()
+{
+    fitThreePoints();
+    d_->StartControlPointDigitizing(From::Menu);
+    for (int k = 0; k < 3; ++k) {
+        d_->ClickMap(5, 5);
+    }
+    d_->FitTransformation();
+    QCOMPARE(screen_->messages.last(), "Zero determinant encountered, solution is rejected ");
+    QCOMPARE(d_->parameters().A1, 500.0);
+    QCOMPARE(d_->parameters().B2, -0.125);
+
+    d_->StartControlPointDigitizing(From::Menu);
+    d_->ClickMap(0, 0);
+    d_->ClickMap(2000, 0);
+    d_->ClickMap(0, 1000);
+    screen_->answer({"N"});
+    d_->FitTransformation();
+    QVERIFY(d_->flags().transformationReady);
+    QCOMPARE(d_->parameters().A2, 0.5);
+}
+
+void TestDigitizer::digitizeNeedsATransformation()
+{
+    d_->Digitize();
+    d_->WriteTextString();
+    QCOMPARE(screen_->messages,
+             QStringList({"Make first an Affine transformation", "Enter the menu choice -Digitize-"}));
+    QVERIFY(!d_->flags().digitizeMode);
+    QVERIFY(!std::filesystem::exists(path("coords.txt")));
+}
+
+// Without a transformation the records hold the click positions themselves,
+// cut to three decimals.
+void TestDigitizer::digitizingWithoutTransformation()
+{
+    std::ofstream(path("coords.txt"), std::ios::binary) << "older work\r\n";
+    d_->DigitizeWithoutTransformation();
+    d_->Digitize();
+    QVERIFY(screen_->questions.isEmpty());
+    QCOMPARE(screen_->panelLog, QStringList({"clear", "text   Digitize points"}));
+    d_->ClickMap(1500, 2250.75f);
+    QCOMPARE(screen_->label2, "No.  1  Xg =  1500Yg =  2250.75");
+    d_->ClickMap(0.1234f, 7);
+    QCOMPARE(screen_->beeps, 2);
+    QCOMPARE(slurp(path("coords.txt")), " 1 , 1500 , 2250.75 , 0 \r\n"
+                                        " 2 , .123 , 7 , 0 \r\n");
+    QCOMPARE(d_->counter(), 2);
+}
+
+void TestDigitizer::negativeCoordinatesAreCutDownwards_data()
+{
+    QTest::addColumn<double>("A1");
+    QTest::addColumn<double>("Xg");
+    QTest::newRow("-0.0004") << -0.0004 << -0.001;
+    QTest::newRow("0.0004") << 0.0004 << 0.0;
+    QTest::newRow("-2.5") << -2.5 << -2.5;
+    QTest::newRow("12.3456") << 12.3456 << 12.345;
+    QTest::newRow("-12.3451") << -12.3451 << -12.346;
+}
+
+void TestDigitizer::negativeCoordinatesAreCutDownwards()
+{
+    QFETCH(double, A1);
+    QFETCH(double, Xg);
+    AffineParameters p;
+    p.A1 = A1;
+    p.A2 = 0;
+    const MapPoint m = MapClick(p, 100, 0);
+    QCOMPARE(m.Xg, Xg);
+    QCOMPARE(m.Yg, 0.0);
+}
+
+void TestDigitizer::changeNumbering()
+{
+    d_->DigitizeWithoutTransformation();
+    d_->Digitize();
+    d_->ClickMap(1, 1);
+    screen_->answer({"50"});
+    d_->ChangeCounter();
+    QCOMPARE(screen_->prompts.last(), "Enter new value to the counter   1");
+    d_->ClickMap(2, 2);
+    screen_->inputs.emplace_back(std::nullopt);
+    d_->ChangeCounter();  // cancelled: the numbering goes on
+    QCOMPARE(screen_->prompts.last(), "Enter new value to the counter   50");
+    d_->ClickMap(3, 3);
+    screen_->answer({"x"});
+    d_->ChangeCounter();  // not a number: 0, so the next point is 0
+    d_->ClickMap(4, 4);
+    screen_->answer({"-7"});
+    d_->ChangeCounter();
+    QCOMPARE(screen_->prompts.last(), "Enter new value to the counter   0");
+    d_->ClickMap(5, 5);
+    QCOMPARE(slurp(path("coords.txt")), " 1 , 1 , 1 , 0 \r\n"
+                                        " 50 , 2 , 2 , 0 \r\n"
+                                        " 51 , 3 , 3 , 0 \r\n"
+                                        " 0 , 4 , 4 , 0 \r\n"
+                                        "-7 , 5 , 5 , 0 \r\n");
+}
+
+void TestDigitizer::elevationAndTextLines()
+{
+    fitThreePoints();
+    screen_->answer({"125.5"});
+    d_->SetContourElevation();  // allowed before digitizing
+    d_->Digitize();
+    d_->ClickMap(100, 200);
+    screen_->answer({"\"Contour 125.5\""});
+    d_->WriteTextString();
+    QCOMPARE(screen_->prompts.last(), "Enter character string in double quotients");
+    screen_->inputs.emplace_back(std::nullopt);
+    d_->WriteTextString();  // cancelled: nothing written
+    screen_->answer({"130.123456789"});
+    d_->SetContourElevation();
+    d_->ClickMap(0, 0);
+    screen_->answer({"1e39"});
+    d_->SetContourElevation();
+    QVERIFY(screen_->messages.last().startsWith("Overflow: the contour elevation"));
+    screen_->answer({"Gr\xc3\xbc\xc3\x9f" "e"});
+    d_->WriteTextString();
+    screen_->answer({"\xcf\x83"});
+    d_->WriteTextString();
+    QVERIFY(screen_->messages.last().contains("Latin-1"));
+    screen_->answer({""});
+    d_->WriteTextString();
+    d_->ClickMap(1000, 1000);
+    QCOMPARE(d_->elevation(), 130.123456789f);
+    // 500 + 100/2 + 200/4 = 600, 2000 - 100/8 - 200/2 = 1887.5.
+    QCOMPARE(slurp(path("coords.txt")), " 1 , 600 , 1887.5 , 125.5 \r\n"
+                                        "\"Contour 125.5\"\r\n"
+                                        " 2 , 500 , 2000 , 130.1235 \r\n"
+                                        "Gr\xfc\xdf" "e\r\n"
+                                        "\r\n"
+                                        " 3 , 1250 , 1375 , 130.1235 \r\n");
+}
+
+// "End" closes the file: later clicks and text strings are refused, not
+// written and not counted.
+void TestDigitizer::afterEndNothingIsWritten()
+{
+    d_->DigitizeWithoutTransformation();
+    d_->Digitize();
+    d_->ClickMap(1, 2);
+    d_->EndDigitizing();
+    QVERIFY(!d_->fileOpen());
+    QVERIFY(d_->flags().digitizeMode);
+    d_->ClickMap(3, 4);
+    d_->WriteTextString();
+    QCOMPARE(screen_->messages, QStringList(2, text::kFileClosed));
+    QCOMPARE(screen_->label1, "Xi =  3Yi =  4");
+    QCOMPARE(screen_->beeps, 1);
+    QCOMPARE(d_->counter(), 1);
+    QCOMPARE(slurp(path("coords.txt")), " 1 , 1 , 2 , 0 \r\n");
+}
+
+void TestDigitizer::digitizeAgainAsksBeforeEmptying()
+{
+    d_->DigitizeWithoutTransformation();
+    d_->Digitize();
+    d_->Digitize();  // nothing written yet: no question
+    QVERIFY(screen_->questions.isEmpty());
+    d_->ClickMap(1, 1);
+    d_->ClickMap(2, 2);
+
+    screen_->answers.push_back(false);
+    d_->Digitize();
+    QCOMPARE(screen_->questions.size(), 1);
+    QVERIFY(screen_->questions[0].contains("already holds 2 lines"));
+    QVERIFY(screen_->questions[0].contains("numbering on from 3"));
+    d_->ClickMap(3, 3);
+    QCOMPARE(slurp(path("coords.txt")), " 1 , 1 , 1 , 0 \r\n"
+                                        " 2 , 2 , 2 , 0 \r\n"
+                                        " 3 , 3 , 3 , 0 \r\n");
+
+    screen_->answers.push_back(true);
+    d_->Digitize();
+    QVERIFY(screen_->questions[1].contains("already holds 3 lines"));
+    QCOMPARE(slurp(path("coords.txt")), "");
+    d_->ClickMap(4, 4);
+    QCOMPARE(slurp(path("coords.txt")), " 1 , 4 , 4 , 0 \r\n");
+}
+
+void TestDigitizer::noAfterEndAppends()
+{
+    d_->DigitizeWithoutTransformation();
+    d_->Digitize();
+    d_->ClickMap(1, 1);
+    d_->EndDigitizing();
+    screen_->answers.push_back(false);
+    d_->Digitize();
+    QVERIFY(d_->fileOpen());
+    d_->ClickMap(2, 2);
+    QCOMPARE(slurp(path("coords.txt")), " 1 , 1 , 1 , 0 \r\n"
+                                        " 2 , 2 , 2 , 0 \r\n");
+}
+
+void TestDigitizer::fileThatCannotBeCreated()
+{
+    d_->setCoordinatePath(path("no-such-folder/coords.txt"));
+    d_->DigitizeWithoutTransformation();
+    d_->Digitize();
+    QCOMPARE(screen_->messages.size(), 1);
+    QVERIFY(screen_->messages[0].startsWith("Cannot create the coordinate file"));
+    QVERIFY(!d_->flags().digitizeMode);
+    QVERIFY(screen_->panelLog.isEmpty());
+    d_->setCoordinatePath(dir_.path().toStdString());  // a folder
+    d_->Digitize();
+    QCOMPARE(screen_->messages.size(), 2);
+    QVERIFY(!d_->flags().digitizeMode);
+}
+
+void TestDigitizer::mapIsNeverOverwritten()
+{
+    std::ofstream(path("map.bmp"), std::ios::binary) << "BM picture";
+    d_->setMapPath(path("map.bmp"));
+    d_->setCoordinatePath(dir_.filePath("./map.bmp").toStdString());
+    d_->DigitizeWithoutTransformation();
+    d_->Digitize();
+    QCOMPARE(screen_->messages.size(), 1);
+    QVERIFY(screen_->messages[0].startsWith("The coordinate file would replace the map file"));
+    QVERIFY(!d_->flags().digitizeMode);
+    QCOMPARE(slurp(path("map.bmp")), "BM picture");
+}
+
+// Lines of this run are counted per file: another file is created without
+// a question, and going back to the first asks again.
+void TestDigitizer::otherFileNeedsNoQuestion()
+{
+    d_->DigitizeWithoutTransformation();
+    d_->Digitize();
+    d_->ClickMap(1, 1);
+    d_->setCoordinatePath(path("second.txt"));
+    d_->Digitize();
+    QVERIFY(screen_->questions.isEmpty());
+    d_->ClickMap(2, 2);
+    d_->setCoordinatePath(dir_.filePath("./coords.txt").toStdString());
+    d_->Digitize();  // No: go on in coords.txt
+    QCOMPARE(screen_->questions.size(), 1);
+    QVERIFY(screen_->questions[0].contains("already holds 1 line digitized"));
+    d_->ClickMap(3, 3);
+    QCOMPARE(slurp(path("coords.txt")), " 1 , 1 , 1 , 0 \r\n"
+                                        " 2 , 3 , 3 , 0 \r\n");
+    QCOMPARE(slurp(path("second.txt")), " 1 , 2 , 2 , 0 \r\n");
+}
+
+void TestDigitizer::lineThatCannotBeWrittenIsCutOff()
+{
+    if (!std::filesystem::exists("/dev/full")) {
+        QSKIP("no /dev/full to fill");
+    }
+    CoordinateFile full("/dev/full", CoordinateFile::Mode::Append);
+    shell::Printer out(full);
+    QVERIFY_THROWS_EXCEPTION(shell::Error, PrintPointRecord(out, 1, 2, 3, 4));
+    QCOMPARE(full.linesWritten(), 0);
+
+    d_->setCoordinatePath("/dev/full");
+    d_->DigitizeWithoutTransformation();
+    d_->Digitize();
+    d_->ClickMap(1, 1);
+    QCOMPARE(screen_->messages.size(), 1);
+    QVERIFY(screen_->messages[0].startsWith("Cannot write the coordinate file"));
+    QCOMPARE(d_->counter(), 0);
+    QCOMPARE(screen_->beeps, 0);
+}
+
+void TestDigitizer::latin1()
+{
+    QCOMPARE(Latin1FromUtf8("plain"), std::optional<std::string>("plain"));
+    QCOMPARE(Latin1FromUtf8("\xc3\xa9\xc2\xb0"), std::optional<std::string>("\xe9\xb0"));
+    QCOMPARE(Latin1FromUtf8("\xcf\x83"), std::nullopt);
+    QCOMPARE(Latin1FromUtf8("\xc3"), std::nullopt);
+    QCOMPARE(Latin1FromUtf8("\xe9"), std::nullopt);
+}
+
+QTEST_APPLESS_MAIN(TestDigitizer)
+#include "tst_digitizer.moc"

@@ -1,0 +1,449 @@
+// The main window and the digitizing window driven as a user drives them:
+// scripted dialogs, buttons and menu items, clicks on the real map box.
+#include "form1.h"
+
+#include "twips.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+#include <fstream>
+#include <sstream>
+
+using namespace pelorin;
+
+namespace {
+
+std::string slurp(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+QString examples()
+{
+    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/pelorin/";
+}
+
+// The text lines printed on a canvas: each printed piece joined to the one
+// it continues.
+QStringList canvasTexts(const shell::Canvas* canvas)
+{
+    QStringList texts;
+    const shell::Canvas::Item* previous = nullptr;
+    for (const shell::Canvas::Item& item : canvas->items()) {
+        if (item.kind != shell::Canvas::Item::Kind::Text) {
+            continue;
+        }
+        if (previous == nullptr || item.y1 != previous->y1 || item.x1 != previous->x2) {
+            texts << QString();
+        }
+        texts.last() += QString::fromUtf8(item.text);
+        previous = &item;
+    }
+    return texts;
+}
+
+}  // namespace
+
+class TestPelorinWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void mainWindow();
+    void digitizeNeedsBothFiles();
+    void fileThatIsNoPicture();
+    void digitizerControls();
+    void layoutFromTheScreen();
+    void endAndClose();
+    void sessionWritesTheCoordinateFile();
+    void menuAndButtonModeTexts();
+    void inputBoxesStandAtTheirPlace();
+    void anyPictureFormat();
+    void panelSavedAsPng();
+
+private:
+    void click(QWidget* window, const QString& name)
+    {
+        auto* button = window->findChild<QPushButton*>(name);
+        QVERIFY2(button, qPrintable(name));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void trigger(const QString& name)
+    {
+        auto* action = form_->form2()->findChild<QAction*>(name);
+        QVERIFY2(action, qPrintable(name));
+        action->trigger();
+    }
+    QString label(QWidget* window, const QString& name) const
+    {
+        auto* l = window->findChild<QLabel*>(name);
+        return l ? l->text() : QString("<no %1>").arg(name);
+    }
+    // Chooses both files and opens the digitizing window.
+    void openDigitizer()
+    {
+        dialogs_.files << coordinates_;
+        click(form_->toolFrame(), "Command1");
+        dialogs_.files << examples() + "map.bmp";
+        click(form_->toolFrame(), "Command2");
+        click(form_->toolFrame(), "Command3");
+        QVERIFY(form_->form2()->isVisible());
+    }
+    // A click on the map at (x, y) twips from its corner.
+    void clickMap(int x, int y)
+    {
+        MapBox* map = form_->form2()->image1();
+        const double k = shell::pixelsPerTwip(map);
+        const QPointF at(x * k, y * k);
+        QVERIFY2(at == at.toPoint(), "the screen has no whole pixel for this click");
+        QTest::mousePress(map, Qt::LeftButton, {}, at.toPoint());
+        QTest::mouseRelease(map, Qt::LeftButton, {}, at.toPoint());
+    }
+    void runSession(const QString& path);
+
+    QTemporaryDir dir_;
+    QString coordinates_;
+    shell::ScriptedDialogs dialogs_;
+    Form1* form_ = nullptr;
+};
+
+void TestPelorinWindow::init()
+{
+    dialogs_ = shell::ScriptedDialogs();
+    coordinates_ = dir_.filePath("coordinates.txt");
+    QFile::remove(coordinates_);
+    form_ = new Form1(dialogs_);
+    form_->show();
+}
+
+void TestPelorinWindow::cleanup()
+{
+    delete form_;
+    form_ = nullptr;
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestPelorinWindow::mainWindow()
+{
+    QCOMPARE(form_->windowTitle(), "Digitize scanned map");
+    auto* frame = form_->findChild<QGroupBox*>("Frame1");
+    QVERIFY(frame);
+    QCOMPARE(frame->title(), "");
+    const QStringList captions{"File of ASCII Coords", "File of scanned map", "Digitize", "Information /Disclaimer",
+                               "End"};
+    for (int k = 0; k < captions.size(); ++k) {
+        auto* b = form_->findChild<QPushButton*>(QString("Command%1").arg(k + 1));
+        QVERIFY(b);
+        QCOMPARE(b->text(), captions[k]);
+    }
+    QCOMPARE(label(form_->toolFrame(), "Label1"), "   None");
+    QCOMPARE(label(form_->toolFrame(), "Label2"), "   None");
+    // The built-in picture until a map is chosen.
+    QVERIFY(!form_->preview()->picture().isNull());
+    QVERIFY(!form_->form2()->isVisible());
+
+    click(form_->toolFrame(), "Command4");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(dialogs_.messages[0].contains("educational"));
+}
+
+void TestPelorinWindow::digitizeNeedsBothFiles()
+{
+    const QString guard = " Enter first: (a)Coordinate file, (b) file of scanned map";
+    click(form_->toolFrame(), "Command3");
+    dialogs_.files << coordinates_;
+    click(form_->toolFrame(), "Command1");
+    click(form_->toolFrame(), "Command3");
+    QCOMPARE(dialogs_.messages, QStringList({guard, guard}));
+    QVERIFY(!form_->form2()->isVisible());
+    QCOMPARE(label(form_->toolFrame(), "Label1"), coordinates_);
+
+    dialogs_.files << examples() + "map.bmp";
+    click(form_->toolFrame(), "Command2");
+    QCOMPARE(label(form_->toolFrame(), "Label2"), examples() + "map.bmp");
+    QCOMPARE(form_->preview()->picture().size(), QSize(48, 32));
+    click(form_->toolFrame(), "Command3");
+    QCOMPARE(dialogs_.messages.size(), 2);
+    QVERIFY(form_->form2()->isVisible());
+    QCOMPARE(form_->form2()->image1()->picture().size(), QSize(48, 32));
+    QCOMPARE(dialogs_.filters,
+             QStringList({"All Files|*.*|Text Files|*.txt", "All Files|*.*|Picture Files|*.bmp"}));
+    // Choosing the coordinate file creates nothing: "Digitize" in the
+    // digitizing window does.
+    QVERIFY(!QFile::exists(coordinates_));
+}
+
+void TestPelorinWindow::fileThatIsNoPicture()
+{
+    dialogs_.files << examples() + "map.bmp";
+    click(form_->toolFrame(), "Command2");
+    dialogs_.files << examples() + "session.txt";
+    click(form_->toolFrame(), "Command2");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY2(dialogs_.messages[0].startsWith("The file '" + examples() + "session.txt' cannot be read as a picture"),
+             qPrintable(dialogs_.messages[0]));
+    QCOMPARE(label(form_->toolFrame(), "Label2"), "   None");
+    QVERIFY(!form_->toolFrame()->inputChosen());
+    QVERIFY(form_->preview()->picture().size() != QSize(48, 32));
+    dialogs_.files << coordinates_;
+    click(form_->toolFrame(), "Command1");
+    click(form_->toolFrame(), "Command3");
+    QCOMPARE(dialogs_.messages.last(), " Enter first: (a)Coordinate file, (b) file of scanned map");
+    QVERIFY(!form_->form2()->isVisible());
+}
+
+void TestPelorinWindow::digitizerControls()
+{
+    Form2* f = form_->form2();
+    QCOMPARE(f->windowTitle(), "Digitizer");
+    QCOMPARE(label(f, "Label1"), "");
+    QCOMPARE(label(f, "Label2"), "");
+    auto* frame = f->findChild<QGroupBox*>("Frame1");
+    QVERIFY(frame);
+    QCOMPARE(frame->title(), "Operations");
+    const QStringList captions{"X,Y GCPs",       "Digitize",         "Digitize GCPs",
+                               "Change numbering", "Affine Transf.",   "Character String",
+                               "Without Affine",   "Contour Elevation", "End"};
+    for (int k = 0; k < captions.size(); ++k) {
+        auto* b = frame->findChild<QPushButton*>(QString("Command%1").arg(k + 1));
+        QVERIFY(b);
+        QCOMPARE(b->text(), captions[k]);
+    }
+    auto items = [f](const char* menuName) {
+        QStringList list;
+        auto* menu = f->findChild<QMenu*>(menuName);
+        if (menu == nullptr) {
+            return QStringList{"<no menu>"};
+        }
+        list << menu->title();
+        for (QAction* a : menu->actions()) {
+            list << a->objectName() + " " + a->text();
+        }
+        return list;
+    };
+    QCOMPARE(items("Af1"), QStringList({"Affine", "Af2 Enter CP coords", "Af4 Digitize coords of CP",
+                                        "Af3 Perform Affine transformation", "Af5 Digitize without Affine",
+                                        "Dg5 Exit"}));
+    QCOMPARE(items("dg1"), QStringList({"Digitize", "Dg6 Digitize", "Dg3 Change counter value",
+                                        "Dg4 Enter character string", "Dg7 Enter elevation of contour"}));
+    QCOMPARE(f->menuBar()->actions().size(), 2);
+}
+
+void TestPelorinWindow::layoutFromTheScreen()
+{
+    openDigitizer();
+    Form2* f = form_->form2();
+    const QSize screen = f->screen()->geometry().size();
+    const DigitizerLayout expected =
+        LayoutDigitizer(shell::pixelsToTwips(screen.width(), f), shell::pixelsToTwips(screen.height(), f));
+    const DigitizerLayout& d = f->layoutValues();
+    QCOMPARE((QList<int>{d.W, d.H, d.L, d.T, d.IW, d.IH, d.PW, d.PH}),
+             (QList<int>{expected.W, expected.H, expected.L, expected.T, expected.IW, expected.IH, expected.PW,
+                         expected.PH}));
+    auto px = [f](int twips) { return shell::twipsToPixels(twips, f); };
+    QCOMPARE(f->image1()->geometry(), QRect(px(d.L), px(d.T), px(d.IW), px(d.IH)));
+    QCOMPARE(f->picture1()->geometry(), QRect(px(2 * d.L + d.IW), px(d.T + d.PH), px(d.PW), px(d.PH)));
+    QCOMPARE(f->findChild<QGroupBox*>("Frame1")->pos(), QPoint(px(2 * d.L + d.IW), px(d.T)));
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+
+    // A second "Digitize" lays the window out again; the pointer is set once.
+    click(f, "Command9");
+    click(form_->toolFrame(), "Command3");
+    click(form_->toolFrame(), "Command3");
+    QVERIFY(f->isVisible());
+    click(f, "Command9");
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+// "End" closes the coordinate file and hides the window; closing the window
+// from its title bar hides it and keeps the file open.  Both give the
+// pointer back.
+void TestPelorinWindow::endAndClose()
+{
+    openDigitizer();
+    Form2* f = form_->form2();
+    click(f, "Command7");
+    click(f, "Command2");
+    QVERIFY(f->digitizer().fileOpen());
+    f->close();
+    QVERIFY(!f->isVisible());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QVERIFY(f->digitizer().fileOpen());
+
+    click(form_->toolFrame(), "Command3");
+    QVERIFY(f->isVisible());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    clickMap(150, 300);
+    QCOMPARE(slurp(coordinates_), " 1 , 150 , 300 , 0 \r\n");
+    trigger("Dg5");
+    QVERIFY(!f->isVisible());
+    QVERIFY(!f->digitizer().fileOpen());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+
+    // Back again: a click is refused, not written.
+    click(form_->toolFrame(), "Command3");
+    clickMap(15, 30);
+    QCOMPARE(dialogs_.messages, QStringList({pelorin::text::kFileClosed}));
+    QCOMPARE(label(f, "Label1"), "Xi =  15Yi =  30");
+    QCOMPARE(slurp(coordinates_), " 1 , 150 , 300 , 0 \r\n");
+    // "Digitize" asks before emptying the file; Yes starts a new one.
+    dialogs_.answers << true;
+    click(f, "Command2");
+    QCOMPARE(dialogs_.prompts.size(), 1);
+    QVERIFY(dialogs_.prompts[0].contains("already holds 1 line"));
+    QCOMPARE(slurp(coordinates_), "");
+}
+
+void TestPelorinWindow::runSession(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    Form2* f = form_->form2();
+    QString pending;  // a command whose answers are still being gathered
+    auto press = [&] {
+        if (!pending.isEmpty()) {
+            click(f, pending);
+            QVERIFY2(dialogs_.inputs.isEmpty(), qPrintable(pending + " left answers unread"));
+        }
+        pending.clear();
+    };
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).chopped(1);
+        if (line.isEmpty() || line.startsWith('#')) {
+            continue;
+        }
+        if (line.startsWith("type ")) {
+            dialogs_.inputs << line.mid(5);
+            continue;
+        }
+        press();
+        if (line.startsWith("click ")) {
+            const QStringList xy = line.mid(6).split(' ');
+            clickMap(xy[0].toInt(), xy[1].toInt());
+        } else {
+            pending = line.section(' ', 0, 0);
+        }
+    }
+    press();
+}
+
+// The sample session: control points typed and clicked, the fit accepted,
+// points digitized with elevations, text lines and a new numbering.
+void TestPelorinWindow::sessionWritesTheCoordinateFile()
+{
+    if (shell::pixelsPerTwip(form_) * 15 != 1.0) {
+        QSKIP("the sample's clicks are whole pixels at 96 DPI");
+    }
+    openDigitizer();
+    Form2* f = form_->form2();
+    runSession(examples() + "session.txt");
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.messages.join('\n')));
+    QCOMPARE(slurp(coordinates_), slurp(examples() + "session-coordinates.txt"));
+    QVERIFY(!f->isVisible());
+    QCOMPARE(f->beeps(), 4 + 6);
+    QCOMPARE(label(f, "Label2"), "No.  50  Xg =  5343.812Yg =  7593.812");
+
+    // The residual report stayed on the panel until "Digitize" cleared it;
+    // fit again to read it.
+    click(form_->toolFrame(), "Command3");
+    dialogs_.inputs << "n";
+    click(f, "Command5");
+    const QString sigma = QString::fromUtf8("\u03C3");
+    QCOMPARE(canvasTexts(f->picture1()),
+             QStringList({"Residuals of map coords", "1        .        .", "2        .        .",
+                          "3        .        .", "4        .        .", " " + sigma + "x  = .",
+                          " " + sigma + "y  = .", " RMS = .", " A1 = 3000.0625", " A2 = .5", " A3 = .125",
+                          " B1 = 9000.0625", " B2 = .125", " B3 = -.5"}));
+    const shell::Canvas::Item& first = f->picture1()->items().front();
+    QCOMPARE(first.kind, shell::Canvas::Item::Kind::Point);
+    QCOMPARE(first.x1, 2.0);
+    QCOMPARE(first.y1, 2.0);
+    QVERIFY(f->digitizer().flags().transformationReady);
+}
+
+void TestPelorinWindow::menuAndButtonModeTexts()
+{
+    openDigitizer();
+    Form2* f = form_->form2();
+    dialogs_.inputs << "2" << "1,1" << "2,2";
+    trigger("Af2");
+    QCOMPARE(f->digitizer().table().n, 2);
+    trigger("Af4");
+    QCOMPARE(canvasTexts(f->picture1()).last(), " Digitize Control Point:   1");
+    const shell::Canvas::Item& prompt = f->picture1()->items().back();
+    QCOMPARE(prompt.x1, 30.0);
+    QCOMPARE(prompt.y1, f->layoutValues().PH / 3.0);
+    click(f, "Command3");
+    QCOMPARE(canvasTexts(f->picture1()).last(), " Digitize Control Point:    1");
+    clickMap(30, 45);
+    QCOMPARE(canvasTexts(f->picture1()), QStringList({" Digitize Control Point:     2"}));
+    QCOMPARE(label(f, "Label2"), "No.   1  X=  30  Y=  45");
+    QCOMPARE(f->beeps(), 1);
+    trigger("Af3");
+    QCOMPARE(dialogs_.messages, QStringList({"Zero determinant encountered, solution is rejected "}));
+    trigger("Dg6");
+    QCOMPARE(dialogs_.messages.last(), "Make first an Affine transformation");
+    trigger("Af5");
+    trigger("Dg6");
+    QVERIFY(f->digitizer().flags().digitizeMode);
+    dialogs_.inputs << "7";
+    trigger("Dg7");
+    dialogs_.inputs << "12";
+    trigger("Dg3");
+    dialogs_.inputs << "text";
+    trigger("Dg4");
+    clickMap(60, 90);
+    QCOMPARE(slurp(coordinates_), "text\r\n 12 , 60 , 90 , 7 \r\n");
+}
+
+void TestPelorinWindow::inputBoxesStandAtTheirPlace()
+{
+    openDigitizer();
+    Form2* f = form_->form2();
+    dialogs_.inputs << "5";
+    click(f, "Command8");
+    QCOMPARE(dialogs_.prompts, QStringList({"Enter elevation of contour line"}));
+    const QPoint corner = f->screen()->geometry().topLeft();
+    QCOMPARE(dialogs_.positions.size(), 1);
+    QCOMPARE(dialogs_.positions[0],
+             std::optional<QPoint>(corner + QPoint(shell::twipsToPixels(100, f), shell::twipsToPixels(5000, f))));
+    QCOMPARE(f->digitizer().elevation(), 5.0f);
+}
+
+// Under "All Files" any picture the toolkit reads is a map, not only BMP.
+void TestPelorinWindow::anyPictureFormat()
+{
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString png = dir_.filePath("map.png");
+    QVERIFY(picture.save(png));
+    dialogs_.files << png;
+    click(form_->toolFrame(), "Command2");
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(form_->preview()->picture().size(), QSize(30, 20));
+    QCOMPARE(form_->preview()->picture().pixelColor(5, 5), QColor(Qt::darkGreen));
+}
+
+void TestPelorinWindow::panelSavedAsPng()
+{
+    openDigitizer();
+    Form2* f = form_->form2();
+    trigger("Af4");
+    const QString png = dir_.filePath("panel.png");
+    dialogs_.files << png;
+    emit f->picture1()->savePngRequested();
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(QImage(png).size(), f->picture1()->size());
+    dialogs_.files << dir_.filePath("no-such-folder/panel.png");
+    emit f->picture1()->savePngRequested();
+    QCOMPARE(dialogs_.messages.size(), 1);
+}
+
+QTEST_MAIN(TestPelorinWindow)
+#include "tst_pelorin_window.moc"
