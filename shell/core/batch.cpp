@@ -29,9 +29,7 @@ std::string usageLine(const BatchProgram& p)
 void printHelp(const BatchProgram& p)
 {
     if (!p.hasBatchMode) {
-        std::string text = usageLine(p) + "\n\n" + p.summary + "\n\n" +
-                           "Without arguments the program opens its window; it reads and\n"
-                           "writes no files and has no batch mode.\n\n"
+        std::string text = usageLine(p) + "\n\n" + p.summary + "\n\n" + p.windowOnlyNote + "\n\n" +
                            "  --help       show this text\n"
                            "  --version    show the version\n";
         if (!p.details.empty()) {
