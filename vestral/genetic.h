@@ -192,9 +192,13 @@ public:
     // gene).  Sets crossover done.
     void Crossover();
 
-    // MutationCount(n, pm) flips, each: gene p = r * L and row c = r' * n,
-    // both rounded to the nearest whole number (a half to the even one) and
-    // taken as 1 when 0; gene p of offspring(c) is inverted.  A gene hit
+    // MutationCount(n, pm) flips, each: gene p = r * L and row c = r' * n
+    // (the single-precision draws times the whole numbers, exact in double
+    // precision), both rounded to the nearest whole number (a half to the
+    // even one) and taken as 1 when 0; gene p of offspring(c) is inverted.
+    // The rounding gives the last gene and row half a step of r each, and
+    // the first ones a step and a half (the draws that round to 0 too): they
+    // are not hit equally often.  A gene hit
     // twice is restored.  Throws shell::Error (Overflow) from MutationCount
     // before anything is changed.  Sets mutation done.
     void Mutate(double pm);
