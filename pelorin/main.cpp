@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     program.summary = "Scanned-map digitizer: an affine transformation fitted on control points turns\n"
                       "clicks on the map into map coordinates, written with contour elevations and\n"
                       "text lines to a coordinate file.";
-    program.windowOnlyNote = "its points are clicked\non the map, so it has no batch mode.";
+    program.windowOnlyNote = "Without arguments the program opens its window; its points are clicked\non the map, so it has no batch mode.";
     program.details = "The coordinate file holds one line per digitized point, four comma-separated\n"
                       "values: number, X, Y, contour elevation; and the text lines typed between.";
     program.hasBatchMode = false;

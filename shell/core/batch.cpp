@@ -29,11 +29,7 @@ std::string usageLine(const BatchProgram& p)
 void printHelp(const BatchProgram& p)
 {
     if (!p.hasBatchMode) {
-        const std::string note = p.windowOnlyNote.empty()
-                                     ? "it reads and\nwrites no files and has no batch mode."
-                                     : p.windowOnlyNote;
-        std::string text = usageLine(p) + "\n\n" + p.summary + "\n\n" +
-                           "Without arguments the program opens its window; " + note + "\n\n" +
+        std::string text = usageLine(p) + "\n\n" + p.summary + "\n\n" + p.windowOnlyNote + "\n\n" +
                            "  --help       show this text\n"
                            "  --version    show the version\n";
         if (!p.details.empty()) {

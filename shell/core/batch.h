@@ -24,14 +24,14 @@ struct BatchProgram {
     // Runs the computation; `options` holds the flags given.  Throws
     // shell::Error when the run refuses or fails.
     std::function<void(const std::vector<std::string>& operands, const std::vector<std::string>& options)> run;
-    // False for a program without batch mode (one that reads and writes no
-    // files, or whose work is done at the window): it only answers --help
-    // and --version, and --batch is an unknown option.
+    // False for a program that runs only in its window (no file to compute
+    // from): it only answers --help and --version, and --batch is an
+    // unknown option.
     bool hasBatchMode = true;
-    // Without batch mode, --help says why after "Without arguments the
-    // program opens its window; ".  Empty: "it reads and writes no files and
-    // has no batch mode."
-    std::string windowOnlyNote;
+    // What --help says of a program without batch mode (one that writes a
+    // file from its window says so here instead).
+    std::string windowOnlyNote = "Without arguments the program opens its window; it reads and\n"
+                                 "writes no files and has no batch mode.";
 };
 
 // Handles --batch, --help and --version.  Returns the exit code when the

@@ -1,6 +1,7 @@
-// The command line of a program that reads and writes no files: --help and
+// The command line of a program that runs only in its window: --help and
 // --version answer, anything else of ours (--batch included) is wrong usage.
-// Built once per such program, with PROGRAM_NAME and PROGRAM_EXE defined.
+// Built once per such program, with PROGRAM_NAME and PROGRAM_EXE defined
+// (and PROGRAM_HELP_NOTE, a text its --help must hold, if it has one).
 #include <QProcess>
 #include <QtTest>
 
@@ -40,6 +41,14 @@ void TestWindowOnlyArgs::usage()
     QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.contains(out), qPrintable(stdOut));
     QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.contains(err), qPrintable(stdErr));
     QVERIFY(!stdOut.contains("--batch"));
+#ifdef PROGRAM_HELP_NOTE
+    // A program that writes files from its window says so instead of the
+    // usual note.
+    if (args == QStringList{"--help"}) {
+        QVERIFY2(stdOut.contains(PROGRAM_HELP_NOTE), qPrintable(stdOut));
+        QVERIFY(!stdOut.contains("writes no files"));
+    }
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestWindowOnlyArgs)

@@ -1,0 +1,213 @@
+#include "demonstration.h"
+
+#include "error.h"
+#include "numtext.h"
+#include "printer.h"
+#include "report.h"
+
+namespace vestral {
+
+Demonstration::~Demonstration()
+{
+    closeReport();
+}
+
+CommandResult Demonstration::refuse(std::string_view message)
+{
+    CommandResult result;
+    result.message = message;
+    result.refused = true;
+    return result;
+}
+
+template <typename Operators>
+CommandResult Demonstration::run(Operators operators)
+{
+    CommandResult result;
+    try {
+        operators();
+    } catch (const shell::Error& e) {
+        result.message = e.what();
+    }
+    result.shown = algorithm_.TakeShown();
+    if (result.shown.selection) {
+        writeBlock(result);
+    }
+    return result;
+}
+
+// The block goes out at once, so a program stopped later loses nothing.  A
+// report that cannot be written is closed, so that no block is missing from
+// the middle of it; a new one may be chosen.
+void Demonstration::writeBlock(CommandResult& result)
+{
+    if (!report_ || saveMode_ != "Yes") {
+        return;
+    }
+    try {
+        shell::Printer out(*report_);
+        PrintSelectionBlock(out, algorithm_.population());
+        report_->flush();
+    } catch (const shell::Error& e) {
+        closeReport();
+        result.shown.report = true;
+        if (!result.message.empty()) {
+            result.message += "\n";
+        }
+        result.message += std::string(e.what()) + "\nThe report file is closed; choose one again with \"File out\".";
+    }
+}
+
+std::string Demonstration::closeReport()
+{
+    std::string message;
+    if (report_) {
+        try {
+            report_->close();
+        } catch (const shell::Error& e) {
+            message = e.what();
+        }
+        report_.reset();
+        reportPath_.clear();
+    }
+    return message;
+}
+
+CommandResult Demonstration::ChooseReport(const std::string& path)
+{
+    CommandResult result;
+    std::unique_ptr<shell::ReportFile> file;
+    try {
+        file = std::make_unique<shell::ReportFile>(path, shell::ReportFile::Mode::Direct);
+    } catch (const shell::Error& e) {
+        result.message = e.what();
+        if (report_) {
+            result.message += "\nThe report file '" + reportPath_ + "' stays in use.";
+        }
+        return result;
+    }
+    result.message = closeReport();
+    report_ = std::move(file);
+    reportPath_ = path;
+    result.shown.report = true;
+    return result;
+}
+
+CommandResult Demonstration::Initialize(std::string_view solutionsText, std::string_view saveModeText)
+{
+    std::int16_t n = 0;
+    try {
+        n = NumberOfSolutions(solutionsText);
+    } catch (const shell::Error& e) {
+        return refuse(e.what());
+    }
+    saveMode_ = saveModeText;
+    initialized_ = true;
+    return run([&] { algorithm_.InitializePopulation(n); });
+}
+
+CommandResult Demonstration::Crossover()
+{
+    if (!initialized_) {
+        return refuse(kInitializeFirst);
+    }
+    return run([&] { algorithm_.Crossover(); });
+}
+
+CommandResult Demonstration::Mutate(std::string_view probabilityText)
+{
+    if (!population().steps.crossover) {
+        return refuse(kCrossoverFirst);
+    }
+    return run([&] { algorithm_.Mutate(shell::leadingNumber(probabilityText)); });
+}
+
+CommandResult Demonstration::Reproduce()
+{
+    if (!population().steps.mutation) {
+        return refuse(kMutationFirst);
+    }
+    return run([&] { algorithm_.ShowOffspring(); });
+}
+
+CommandResult Demonstration::NewPopulation()
+{
+    if (!population().steps.reproduce) {
+        return refuse(kReproduceFirst);
+    }
+    return run([&] { algorithm_.MakeNewPopulation(); });
+}
+
+CommandResult Demonstration::Decode()
+{
+    if (!population().steps.newPopulation) {
+        return refuse(kReproductionFirst);
+    }
+    return run([&] { algorithm_.DecodePopulation(); });
+}
+
+CommandResult Demonstration::Evaluate()
+{
+    if (!population().steps.decoding) {
+        return refuse(kDecodingFirst);
+    }
+    return run([&] { algorithm_.EvaluatePopulation(); });
+}
+
+CommandResult Demonstration::Probability()
+{
+    if (!population().steps.evaluation) {
+        return refuse(kEvaluateFirst);
+    }
+    return run([&] { algorithm_.ComputeProbabilities(); });
+}
+
+CommandResult Demonstration::Iterate()
+{
+    return run([&] { algorithm_.NextIteration(); });
+}
+
+CommandResult Demonstration::AllOperations(std::string_view probabilityText)
+{
+    if (!initialized_) {
+        return refuse(kInitializeFirst);
+    }
+    double pm = 0;
+    try {
+        pm = shell::leadingNumber(probabilityText);
+        MutationCount(population().n, pm);
+    } catch (const shell::Error& e) {
+        return refuse(e.what());
+    }
+    return run([&] {
+        algorithm_.NextIteration();
+        algorithm_.Crossover();
+        algorithm_.Mutate(pm);
+        algorithm_.ShowOffspring();
+        algorithm_.MakeNewPopulation();
+        algorithm_.DecodePopulation();
+        algorithm_.EvaluatePopulation();
+        algorithm_.ComputeProbabilities();
+    });
+}
+
+CommandResult Demonstration::SaveMode(std::string_view saveModeText)
+{
+    if (!report_) {
+        return refuse(kReportFirst);
+    }
+    saveMode_ = saveModeText == "Yes" ? "No" : "Yes";
+    CommandResult result;
+    result.shown.saveMode = true;
+    return result;
+}
+
+CommandResult Demonstration::End()
+{
+    CommandResult result;
+    result.message = closeReport();
+    result.shown.report = true;
+    return result;
+}
+
+}  // namespace vestral

@@ -1,0 +1,102 @@
+// The demonstration as the student drives it: the operators run one at a
+// time in the order of a generation, each command only after the one before
+// it; "All operations" runs a whole generation; in save mode every
+// selection appends its block to the report file, which stays open from its
+// choice to the end of the program.
+#pragma once
+
+#include "genetic.h"
+#include "reportfile.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vestral {
+
+// The messages of the refused commands.
+inline constexpr std::string_view kInitializeFirst = " Do Initialization first";
+inline constexpr std::string_view kCrossoverFirst = " Do crossover first";
+inline constexpr std::string_view kMutationFirst = " Do mutation first";
+inline constexpr std::string_view kReproduceFirst = " Do Reproduce first";
+inline constexpr std::string_view kReproductionFirst = " Do Reproduction first";
+inline constexpr std::string_view kDecodingFirst = " Do decoding first";
+inline constexpr std::string_view kEvaluateFirst = " Evaluate y-value first";
+inline constexpr std::string_view kReportFirst = " Enter first the file in and the File out";
+// The question before a new population replaces the one there is.
+inline constexpr std::string_view kReinitializeQuestion =
+    " It is already initialized do you want to reinitialize? Y/N";
+
+struct CommandResult {
+    Shown shown;          // what the window must show again
+    std::string message;  // for a message box; empty when all went well
+    bool refused = false; // a guard refused the command: nothing changed
+};
+
+class Demonstration {
+public:
+    explicit Demonstration(shell::UniformRandom& random) : algorithm_(random) {}
+    // Closes the report, keeping every block written.
+    ~Demonstration();
+    Demonstration(const Demonstration&) = delete;
+    Demonstration& operator=(const Demonstration&) = delete;
+
+    const Population& population() const { return algorithm_.population(); }
+    bool initialized() const { return initialized_; }
+    bool reportChosen() const { return report_ != nullptr; }
+    const std::string& reportPath() const { return reportPath_; }
+    const std::string& saveMode() const { return saveMode_; }
+
+    // "File out": the report is created at once (a file of that name
+    // emptied) and stays open.  A later choice replaces it: the new file is
+    // created first, then the earlier one closed with its blocks; a new file
+    // that cannot be created leaves the earlier one open and in use.
+    CommandResult ChooseReport(const std::string& path);
+
+    // "Initialize" once its question, if any, was answered yes: the number
+    // of solutions from its box (NumberOfSolutions; a refused number changes
+    // nothing), the save mode from its box, then InitializePopulation with
+    // its decoding, evaluation, probabilities and selection.
+    CommandResult Initialize(std::string_view solutionsText, std::string_view saveModeText);
+
+    // The steps of a generation, each refused until the one before it ran.
+    CommandResult Crossover();
+    // The mutation probability from its box (leading-number reading).
+    CommandResult Mutate(std::string_view probabilityText);
+    CommandResult Reproduce();
+    CommandResult NewPopulation();
+    CommandResult Decode();
+    CommandResult Evaluate();
+    CommandResult Probability();
+    // Opens the next generation; always allowed.
+    CommandResult Iterate();
+    // "Iterate" and the seven steps from Crossover to Probability.  A
+    // mutation probability whose number of mutations cannot be formed
+    // refuses the whole command before anything changes.
+    CommandResult AllOperations(std::string_view probabilityText);
+
+    // "Save mode": the box's text exactly "Yes" gives "No", anything else
+    // "Yes".  Needs a report file.
+    CommandResult SaveMode(std::string_view saveModeText);
+
+    // "End": closes the report.
+    CommandResult End();
+
+private:
+    // Runs the operators of one command: an error stops them with its
+    // message (what ran before stays); a selection made writes its block.
+    template <typename Operators>
+    CommandResult run(Operators operators);
+    static CommandResult refuse(std::string_view message);
+    void writeBlock(CommandResult& result);
+    // Closes the report; the message of a failure, or empty.
+    std::string closeReport();
+
+    GeneticAlgorithm algorithm_;
+    bool initialized_ = false;
+    std::string saveMode_ = "No";
+    std::unique_ptr<shell::ReportFile> report_;
+    std::string reportPath_;
+};
+
+}  // namespace vestral

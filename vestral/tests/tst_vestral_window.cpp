@@ -1,0 +1,614 @@
+// The demonstration window driven as a student drives it: typing into the
+// boxes and pressing the buttons, with scripted dialogs and draws.
+#include "form1.h"
+
+#include "genetic.h"
+#include "numtext.h"
+#include "toolframe.h"
+
+#include <QGroupBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+using vestral::Form1;
+
+namespace {
+
+std::string slurp(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+QString examples()
+{
+    return qEnvironmentVariable("SUITE_SOURCE_DIR", SOURCE_DIR) + "/examples/vestral/";
+}
+
+QString qt(std::string_view text)
+{
+    return QString::fromStdString(std::string(text));
+}
+
+// The draws of the example run (examples/vestral/README.txt).
+std::vector<double> exampleDraws()
+{
+    return {0.1, 0.9, 0.9, 0.9, 0.9, 0.9, 0.51, 0.1, 0.5, 0.9, 0.9, 0.52, 0.9, 0.1, 0.9, 0.1, 0.9, 0.1,
+            0.1, 0.1, 0.9, 0.9, 0.9, 0.9, 0.1, 0.2, 0.6, 0.9, 0.3, 0.2, 0.6, 0.5, 0.3, 0.05, 0.5, 0.75, 0.95};
+}
+
+// Columns of ten rows, left to right.
+const QStringList kColumns = {"Text2", "Text12", "Text3", "Text4", "Text5",
+                              "Text9", "Text6", "Text7", "Text10", "Text11"};
+
+}  // namespace
+
+class TestVestralWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void startState();
+    void numberOfSolutions_data();
+    void numberOfSolutions();
+    void initializeFillsTheColumns();
+    void guardsBeforeInitialize_data();
+    void guardsBeforeInitialize();
+    void guardChainAfterInitialize();
+    void firstGenerationStepsThrough();
+    void mutationProbabilityWithoutDigits();
+    void reinitializeQuestion_data();
+    void reinitializeQuestion();
+    void saveModeToggles();
+    void reportBlocksOfTheExample();
+    void fileOutChosenAgain();
+    void zeroSummationLeavesTheWindowUsable();
+    void iterateAlone();
+    void graph();
+    void graphSavedAsPng();
+    void informationAndHelp();
+    void endClosesTheReport();
+
+private:
+    QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
+    QString text(const QString& name) const
+    {
+        QLineEdit* b = box(name);
+        return b ? b->text() : QString("<no %1>").arg(name);
+    }
+    QString label(const QString& name) const
+    {
+        auto* l = form_->findChild<QLabel*>(name);
+        return l ? l->text() : QString("<no %1>").arg(name);
+    }
+    void type(const QString& name, const QString& text)
+    {
+        QLineEdit* b = box(name);
+        b->selectAll();
+        QTest::keyClicks(b, text);
+        if (text.isEmpty()) {
+            b->clear();
+        }
+    }
+    void click(const QString& name)
+    {
+        auto* b = form_->findChild<QPushButton*>(name);
+        QVERIFY2(b, qPrintable(name));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // A new window with these draws.
+    void restart(std::vector<double> draws)
+    {
+        cleanup();
+        random_ = std::make_unique<shell::ScriptedRandom>(std::move(draws));
+        form_ = new Form1(dialogs_, *random_);
+        form_->show();
+    }
+    QStringList column(const QString& name, int rows = vestral::kMaxRows) const
+    {
+        QStringList texts;
+        for (int k = 0; k < rows; ++k) {
+            texts << text(QString("%1(%2)").arg(name).arg(k));
+        }
+        return texts;
+    }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    QTemporaryDir dir_;
+    shell::ScriptedDialogs dialogs_;
+    std::unique_ptr<shell::ScriptedRandom> random_;
+    Form1* form_ = nullptr;
+};
+
+void TestVestralWindow::init()
+{
+    QVERIFY(dir_.isValid());
+    dialogs_ = shell::ScriptedDialogs();
+    restart(exampleDraws());
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+}
+
+void TestVestralWindow::cleanup()
+{
+    delete form_;
+    form_ = nullptr;
+}
+
+void TestVestralWindow::startState()
+{
+    QCOMPARE(form_->windowTitle(), "GA: of  max of y=-2x^2+16x-24");
+    QCOMPARE(form_->findChild<QGroupBox*>("Frame1")->title(), "General operations and information");
+    QCOMPARE(form_->findChild<QGroupBox*>("Frame2")->title(), "Interactive process");
+    const QList<QPair<QString, QString>> buttons = {
+        {"Command2", "File out"},   {"Command3", "Initialize"},     {"Command5", "Information"},
+        {"Command6", "Help"},       {"Command4", "End"},            {"Command1", "Save mode"},
+        {"Command8", "Crossover"},  {"Command9", "Mutate"},         {"Command10", "Reproduce"},
+        {"Command11", "New Population"}, {"Command12", "Decode"},   {"Command13", "Evaluate"},
+        {"Command14", "Probability"}, {"Command15", "Iterate"},     {"Command7", "All operations"}};
+    for (const auto& [name, caption] : buttons) {
+        auto* b = form_->findChild<QPushButton*>(name);
+        QVERIFY2(b, qPrintable(name));
+        QCOMPARE(b->text(), caption);
+    }
+    const QList<QPair<QString, QString>> labels = {
+        {"Label2", "  None"},      {"Label19", "Sugested Solution"}, {"Label4", "Initial"},
+        {"Label17", "Selected"},   {"Label5", "Offspring"},          {"Label1", "New"},
+        {"Label6", "Decoded"},     {"Label14", "x-value"},           {"Label7", "y-value"},
+        {"Label11", "Probability"}, {"Label15", "  Accml."},         {"Label16", "Roulette"},
+        {"Label8", "Summation"},   {"Label9", "Average"},            {"Label10", "Maximum"},
+        {"Label3", "Number of solutions"}, {"Label13", "Mutation probability"},
+        {"Label18", "Iteration number"}};
+    for (const auto& [name, caption] : labels) {
+        QCOMPARE(label(name), caption);
+    }
+    for (int k = 0; k < 10; ++k) {
+        QCOMPARE(label(QString("Label12(%1)").arg(k)), QString::number(k + 1));
+    }
+    const QStringList starts = {"000000", "000000", "000000", "000000", "0", "0", "0", "0", "0", "0"};
+    for (int c = 0; c < kColumns.size(); ++c) {
+        QCOMPARE(column(kColumns[c]), QStringList(10, starts[c]));
+    }
+    QCOMPARE(column("Text6", 13).mid(10), QStringList(3, "0"));
+    QCOMPARE(text("Text1"), "10");
+    QCOMPARE(text("Text8"), "0.001");
+    QCOMPARE(text("Text13"), "0");
+    QCOMPARE(text("Text14"), "0");
+    QCOMPARE(text("Text15"), "No");
+    QVERIFY(!box("Text1")->isReadOnly());
+    QVERIFY(!box("Text8")->isReadOnly());
+    QVERIFY(!box("Text15")->isReadOnly());
+    QVERIFY(box("Text2(0)")->isReadOnly());
+    QVERIFY(form_->picture1());
+    QCOMPARE(form_->picture1()->objectName(), "Picture1");
+}
+
+void TestVestralWindow::numberOfSolutions_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");  // empty: accepted
+    QTest::addColumn<int>("rows");
+    QTest::newRow("5") << "5" << qt(vestral::kSolutionsEvenMessage) << 0;
+    QTest::newRow("3") << "3" << qt(vestral::kSolutionsRangeMessage) << 0;
+    QTest::newRow("12") << "12" << qt(vestral::kSolutionsRangeMessage) << 0;
+    QTest::newRow("7.5") << "7.5" << "" << 8;
+    QTest::newRow("4") << "4" << "" << 4;
+    QTest::newRow("empty") << "" << qt(vestral::kSolutionsRangeMessage) << 0;
+}
+
+void TestVestralWindow::numberOfSolutions()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(int, rows);
+    restart({0.9, 0.1, 0.9, 0.2, 0.8, 0.3, 0.7});
+    type("Text1", typed);
+    click("Command3");
+    if (!message.isEmpty()) {
+        QCOMPARE(dialogs_.messages, QStringList{message});
+        QVERIFY(!form_->demonstration().initialized());
+        QCOMPARE(int(random_->drawn()), 0);
+        QCOMPARE(column("Text2"), QStringList(10, "000000"));
+        return;
+    }
+    QCOMPARE(dialogs_.messages, QStringList());
+    QVERIFY(form_->demonstration().initialized());
+    QCOMPARE(int(form_->demonstration().population().n), rows);
+    QCOMPARE(text("Text1"), typed);
+    for (int k = 0; k < 10; ++k) {
+        const QString initial = text(QString("Text2(%1)").arg(k));
+        QCOMPARE(initial.size(), k < rows ? 6 : 1);
+        QCOMPARE(text(QString("Text4(%1)").arg(k)), initial);
+    }
+}
+
+void TestVestralWindow::initializeFillsTheColumns()
+{
+    type("Text1", "4");
+    click("Command3");
+    QCOMPARE(dialogs_.messages, QStringList());
+    const QStringList blank(6, " ");
+    QCOMPARE(column("Text2"), QStringList({"011111", "000111", "101010", "001111"}) + blank);
+    QCOMPARE(column("Text4"), column("Text2"));
+    QCOMPARE(column("Text12"), QStringList(10, " "));
+    QCOMPARE(column("Text3"), QStringList(10, " "));
+    QCOMPARE(column("Text5"), QStringList({"31", "7", "42", "15"}) + blank);
+    QCOMPARE(column("Text9").first(), "3.96825396825397");
+    QCOMPARE(column("Text6").first(), "7.99798437893676");
+    QCOMPARE(column("Text6", 4)[2], "7.11111111111111");
+    QCOMPARE(column("Text6").mid(4), blank);
+    QCOMPARE(column("Text7", 4), QStringList({"0.332217", "0.131279", "0.295378", "0.241125"}));
+    QCOMPARE(column("Text10", 4), QStringList({"0.332217", "0.463496", "0.758875", "1."}));
+    QCOMPARE(column("Text11"), QStringList({"1", "1", "3", "4"}) + blank);
+    const vestral::Population& p = form_->demonstration().population();
+    QCOMPARE(text("Text6(10)"), qt(shell::displayText(p.summation)));
+    QCOMPARE(text("Text6(11)"), qt(shell::displayText(p.summation / 4)));
+    QCOMPARE(text("Text6(12)"), "7.99798437893676");
+    QCOMPARE(text("Text14"), "7.99798437893676");
+    QCOMPARE(text("Text13"), "0");
+}
+
+void TestVestralWindow::guardsBeforeInitialize_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Crossover") << "Command8" << qt(vestral::kInitializeFirst);
+    QTest::newRow("Mutate") << "Command9" << qt(vestral::kCrossoverFirst);
+    QTest::newRow("Reproduce") << "Command10" << " Do mutation first";
+    QTest::newRow("New Population") << "Command11" << " Do Reproduce first";
+    QTest::newRow("Decode") << "Command12" << " Do Reproduction first";
+    QTest::newRow("Evaluate") << "Command13" << " Do decoding first";
+    QTest::newRow("Probability") << "Command14" << " Evaluate y-value first";
+    QTest::newRow("All operations") << "Command7" << " Do Initialization first";
+    QTest::newRow("Save mode") << "Command1" << " Enter first the file in and the File out";
+}
+
+void TestVestralWindow::guardsBeforeInitialize()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    click(button);
+    QCOMPARE(dialogs_.messages, QStringList{message});
+    QCOMPARE(int(random_->drawn()), 0);
+    QCOMPARE(column("Text2"), QStringList(10, "000000"));
+    QCOMPARE(column("Text11"), QStringList(10, "0"));
+    QCOMPARE(text("Text15"), "No");
+    QCOMPARE(text("Text13"), "0");
+}
+
+// After "Initialize" the steps of the generation are refused until the one
+// before each has run; Evaluate and Probability may run again at once.
+void TestVestralWindow::guardChainAfterInitialize()
+{
+    type("Text1", "4");
+    click("Command3");
+    const struct {
+        const char* button;
+        const char* message;
+    } refused[] = {{"Command9", " Do crossover first"},
+                   {"Command10", " Do mutation first"},
+                   {"Command11", " Do Reproduce first"},
+                   {"Command12", " Do Reproduction first"}};
+    QStringList expected;
+    for (const auto& r : refused) {
+        click(r.button);
+        expected << r.message;
+        QCOMPARE(dialogs_.messages, expected);
+    }
+    QCOMPARE(column("Text12"), QStringList(10, " "));
+    click("Command13");  // Evaluate, at iteration 0 on to a selection: 0.3 0.2 0.6 0.5
+    QCOMPARE(column("Text11", 4), QStringList({"1", "1", "3", "3"}));
+    click("Command14");  // Probability: a new selection, 0.3 0.05 0.5 0.75
+    QCOMPARE(dialogs_.messages, expected);
+    QCOMPARE(int(random_->drawn()), 36);
+    QCOMPARE(column("Text11", 4), QStringList({"1", "1", "3", "3"}));
+}
+
+// Before the first "Iterate", "Decode" goes on with the evaluation and the
+// selection, so a whole generation is stepped through at iteration 0.
+void TestVestralWindow::firstGenerationStepsThrough()
+{
+    type("Text1", "4");
+    click("Command3");
+    click("Command8");  // Crossover
+    QCOMPARE(column("Text12", 4), QStringList({"011111", "101010", "011111", "001111"}));
+    QCOMPARE(column("Text3", 4), QStringList(4, " "));  // not shown yet
+    click("Command9");  // Mutate
+    QCOMPARE(column("Text3", 4), QStringList(4, " "));
+    click("Command10");  // Reproduce
+    // The mutation drew 0.5 (gene 3) and 0.3 (row 1).
+    QCOMPARE(column("Text3", 4), QStringList({"010010", "101111", "011111", "001011"}));
+    QCOMPARE(column("Text4", 4), QStringList({"011111", "000111", "101010", "001111"}));
+    click("Command11");  // New Population
+    QCOMPARE(column("Text4", 4), column("Text3", 4));
+    const QStringList probabilities = column("Text7", 4);
+    click("Command12");  // Decode, then evaluation and selection
+    QCOMPARE(dialogs_.messages, QStringList());
+    QCOMPARE(column("Text5", 4), QStringList({"18", "47", "31", "11"}));
+    QCOMPARE(column("Text9", 1), QStringList{qt(shell::displayText(vestral::XOfDecoded(18)))});
+    QCOMPARE(column("Text11", 4), QStringList({"1", "3", "3", "4"}));
+    QVERIFY(column("Text7", 4) != probabilities);
+    QCOMPARE(text("Text13"), "0");
+    QCOMPARE(text("Text14"), "7.99798437893676");
+}
+
+// A text without digits reads as 0: one mutation, exactly one gene changed.
+void TestVestralWindow::mutationProbabilityWithoutDigits()
+{
+    cleanup();
+    shell::ClockSeededRandom seeded(20240611);
+    form_ = new Form1(dialogs_, seeded);
+    type("Text8", "abc");
+    click("Command3");
+    click("Command8");
+    const vestral::Rows<std::string> before = form_->demonstration().population().offspring;
+    click("Command9");
+    const vestral::Rows<std::string> after = form_->demonstration().population().offspring;
+    int changed = 0;
+    for (int i = 1; i <= 10; ++i) {
+        for (int j = 0; j < 6; ++j) {
+            changed += before[i][j] != after[i][j] ? 1 : 0;
+        }
+    }
+    QCOMPARE(changed, 1);
+    QCOMPARE(dialogs_.messages, QStringList());
+    cleanup();  // before the generator goes
+}
+
+void TestVestralWindow::reinitializeQuestion_data()
+{
+    QTest::addColumn<QVector<std::optional<QString>>>("answers");
+    QTest::addColumn<bool>("again");
+    QTest::newRow("y") << QVector<std::optional<QString>>{QString("y")} << true;
+    QTest::newRow("Yes") << QVector<std::optional<QString>>{QString("Yes")} << true;
+    QTest::newRow("n") << QVector<std::optional<QString>>{QString("n")} << false;
+    QTest::newRow("empty") << QVector<std::optional<QString>>{QString()} << false;
+    QTest::newRow("blank then y") << QVector<std::optional<QString>>{QString(" y")} << false;
+    QTest::newRow("cancel") << QVector<std::optional<QString>>{std::nullopt} << false;
+}
+
+void TestVestralWindow::reinitializeQuestion()
+{
+    QFETCH(QVector<std::optional<QString>>, answers);
+    QFETCH(bool, again);
+    type("Text1", "4");
+    click("Command3");
+    QCOMPARE(dialogs_.prompts, QStringList());
+    click("Command15");  // Iterate
+    QCOMPARE(text("Text13"), "1");
+    const QStringList initial = column("Text2");
+    dialogs_.inputs = answers;
+    type("Text1", "6");
+    click("Command3");
+    QCOMPARE(dialogs_.prompts, QStringList{" It is already initialized do you want to reinitialize? Y/N"});
+    QCOMPARE(dialogs_.messages, QStringList());
+    if (again) {
+        QCOMPARE(text("Text13"), "0");
+        QCOMPARE(int(form_->demonstration().population().n), 6);
+        QVERIFY(column("Text2") != initial);
+    } else {
+        QCOMPARE(text("Text13"), "1");
+        QCOMPARE(int(form_->demonstration().population().n), 4);
+        QCOMPARE(column("Text2"), initial);
+    }
+}
+
+void TestVestralWindow::saveModeToggles()
+{
+    click("Command1");
+    QCOMPARE(dialogs_.messages, QStringList{" Enter first the file in and the File out"});
+    QCOMPARE(text("Text15"), "No");
+    dialogs_.files << path("report.raf");
+    click("Command2");
+    QCOMPARE(dialogs_.filters, QStringList{"All Files|*.*|Random Files|*.raf"});
+    QCOMPARE(label("Label2"), path("report.raf"));
+    QVERIFY(QFileInfo::exists(path("report.raf")));  // created at once
+    click("Command1");
+    QCOMPARE(text("Text15"), "Yes");
+    click("Command1");
+    QCOMPARE(text("Text15"), "No");
+    type("Text15", "maybe");
+    click("Command1");
+    QCOMPARE(text("Text15"), "Yes");
+    QCOMPARE(dialogs_.messages.size(), 1);
+}
+
+void TestVestralWindow::reportBlocksOfTheExample()
+{
+    dialogs_.files << path("run.raf");
+    click("Command2");
+    type("Text15", "Yes");
+    type("Text1", "4");
+    click("Command3");
+    type("Text8", "0.001");
+    click("Command7");  // All operations
+    QCOMPARE(dialogs_.messages, QStringList());
+    QCOMPARE(text("Text13"), "1");
+    QCOMPARE(column("Text3", 4), QStringList({"010010", "101111", "011111", "001011"}));
+    QCOMPARE(column("Text11", 4), QStringList({"1", "3", "3", "4"}));
+    QCOMPARE(slurp(path("run.raf")), slurp(examples() + "scripted-report.txt"));
+}
+
+void TestVestralWindow::fileOutChosenAgain()
+{
+    dialogs_.files << path("first.raf") << path("second.raf") << dir_.path();
+    click("Command2");
+    type("Text15", "Yes");
+    type("Text1", "4");
+    click("Command3");
+    const std::string first = slurp(path("first.raf"));
+    QVERIFY(first.rfind("  \r\nIteration =  0 ", 0) == 0);
+
+    click("Command2");  // the second file replaces the first, which keeps its block
+    QCOMPARE(label("Label2"), path("second.raf"));
+    click("Command7");
+    QCOMPARE(slurp(path("first.raf")), first);
+    QVERIFY(slurp(path("second.raf")).rfind("  \r\nIteration =  1 ", 0) == 0);
+
+    click("Command2");  // a folder cannot be a report: the second stays in use
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(dialogs_.messages[0].startsWith("Cannot create the report file '" + dir_.path() + "'"));
+    QCOMPARE(label("Label2"), path("second.raf"));
+    click("Command7");
+    QVERIFY(slurp(path("second.raf")).find("Iteration =  2 ") != std::string::npos);
+
+    click("Command2");  // cancelled: nothing changes
+    QCOMPARE(label("Label2"), path("second.raf"));
+    QCOMPARE(dialogs_.messages.size(), 1);
+}
+
+void TestVestralWindow::zeroSummationLeavesTheWindowUsable()
+{
+    restart({0.0});  // every gene '0'
+    type("Text1", "4");
+    click("Command3");
+    QCOMPARE(dialogs_.messages, QStringList{qt(vestral::kZeroSummationMessage)});
+    QCOMPARE(column("Text2", 4), QStringList(4, "000000"));
+    QCOMPARE(column("Text6", 4), QStringList(4, "0"));
+    QCOMPARE(text("Text6(10)"), "0");
+    QCOMPARE(column("Text7"), QStringList(10, " "));
+    QCOMPARE(column("Text11"), QStringList(10, " "));
+    click("Command14");  // Probability again: the same message
+    QCOMPARE(dialogs_.messages.size(), 2);
+    click("Command8");  // Crossover goes on with the rows as they stand
+    QCOMPARE(column("Text12", 4), QStringList(4, "000000"));
+    QCOMPARE(dialogs_.messages.size(), 2);
+}
+
+void TestVestralWindow::iterateAlone()
+{
+    click("Command15");
+    click("Command15");
+    QCOMPARE(text("Text13"), "2");
+    QCOMPARE(dialogs_.messages, QStringList());
+    type("Text1", "4");
+    click("Command3");
+    QCOMPARE(text("Text13"), "0");
+}
+
+void TestVestralWindow::graph()
+{
+    const std::vector<shell::Canvas::Item>& items = form_->picture1()->items();
+    using Kind = shell::Canvas::Item::Kind;
+    QVERIFY(items.size() > 4000);
+    const QColor blue(0, 0, 255);
+    const QColor red(255, 0, 0);
+    const auto& xAxis = items[0];
+    QCOMPARE(xAxis.kind, Kind::Line);
+    QCOMPARE(xAxis.color, blue);
+    QCOMPARE(xAxis.x1, 346.875);
+    QCOMPARE(xAxis.y1, 1260.0);
+    QCOMPARE(xAxis.x2, 6 * 346.875);
+    QCOMPARE(xAxis.y2, 1260.0);
+    const auto& yAxis = items[1];
+    QCOMPARE(yAxis.color, blue);
+    QCOMPARE(yAxis.x1, 346.875);
+    QCOMPARE(yAxis.y1, 1260.0);
+    QCOMPARE(yAxis.x2, 346.875);
+    QCOMPARE(yAxis.y2, 157.5);
+
+    // The curve: red segments joined end to start, from (693.75, 1260) over
+    // the top (x = 4, y = 8, 157.5 * 8/9 down) to x = 5.999: the steps of
+    // 0.001 added up pass 6 by a little and the loop ends before it.
+    std::size_t k = 2;
+    double lastX = 693.75;
+    double lastY = 1260;
+    double top = 1260;
+    int segments = 0;
+    for (; k < items.size() && items[k].kind == Kind::Line; ++k, ++segments) {
+        QCOMPARE(items[k].color, red);
+        QCOMPARE(items[k].x1, lastX);
+        QCOMPARE(items[k].y1, lastY);
+        lastX = items[k].x2;
+        lastY = items[k].y2;
+        top = std::min(top, lastY);
+    }
+    QCOMPARE(segments, 4000);
+    QVERIFY(qAbs(lastX - 5.999 * 346.875) < 1e-6);
+    QVERIFY(qAbs(lastY - (8 - 8 * vestral::Fitness(5.999) / 9) * 157.5) < 1e-6);
+    QVERIFY(qAbs(top - 157.5 * 8 / 9) < 1e-6);
+
+    struct Label {
+        const char* text;
+        double x;
+        double y;
+    };
+    const Label labels[] = {{"0", 1, 8.2 * 157.5},
+                            {"2", 2, 8.2 * 157.5},
+                            {"4", 4, 8.2 * 157.5},
+                            {"6", 6, 8.2 * 157.5},
+                            {"x", 6.3, 7 * 157.5},
+                            {"2", 0.6, 157.5 * 7 * 8 / 9},
+                            {"4", 0.6, 157.5 * 5 * 8 / 9},
+                            {"6", 0.6, 157.5 * 3 * 8 / 9},
+                            {"8", 0.6, 157.5 * 1 * 8 / 9},
+                            {"y", 1.2, 157.5 * 8 / 9},
+                            {"y=-2x.x+16x-24", 3.5, 157.5 * 4 * 8 / 9}};
+    QCOMPARE(items.size() - k, std::size(labels));
+    for (const Label& l : labels) {
+        const auto& item = items[k++];
+        QCOMPARE(item.kind, Kind::Text);
+        QCOMPARE(item.text, std::string(l.text));
+        QVERIFY(qAbs(item.x1 - 346.875 * l.x) < 1e-9);
+        QVERIFY(qAbs(item.y1 - l.y) < 1e-9);
+    }
+    // Every label lies inside the picture.
+    for (const auto& item : items) {
+        QVERIFY(item.kind != Kind::Text || item.x2 <= form_->picture1()->widthTwips());
+        QVERIFY(item.kind != Kind::Text || item.y2 <= form_->picture1()->heightTwips());
+    }
+}
+
+void TestVestralWindow::graphSavedAsPng()
+{
+    dialogs_.files << path("graph.png");
+    emit form_->picture1()->savePngRequested();
+    QCOMPARE(dialogs_.filters, QStringList{"PNG Images|*.png|All Files|*.*"});
+    QFile file(path("graph.png"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(8), QByteArray("\x89PNG\r\n\x1a\n"));
+    QImage image(path("graph.png"));
+    QCOMPARE(image.size(), form_->picture1()->size());
+
+    emit form_->picture1()->savePngRequested();  // cancelled: nothing asked further
+    QCOMPARE(dialogs_.messages, QStringList());
+    dialogs_.files << dir_.path();
+    emit form_->picture1()->savePngRequested();
+    QCOMPARE(dialogs_.messages, QStringList{"The graph could not be saved as '" + dir_.path() + "'."});
+}
+
+void TestVestralWindow::informationAndHelp()
+{
+    click("Command6");  // Help: no action
+    QCOMPARE(dialogs_.messages, QStringList());
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        shown += w->isVisible() ? 1 : 0;
+    }
+    QCOMPARE(shown, 1);
+    click("Command5");
+    QCOMPARE(dialogs_.messages, QStringList{shell::noticeText("Vestral")});
+}
+
+void TestVestralWindow::endClosesTheReport()
+{
+    dialogs_.files << path("end.raf");
+    click("Command2");
+    type("Text15", "Yes");
+    type("Text1", "4");
+    click("Command3");
+    const std::string written = slurp(path("end.raf"));
+    QVERIFY(!written.empty());
+    click("Command4");
+    QVERIFY(!form_->isVisible());
+    QVERIFY(!form_->demonstration().reportChosen());
+    QCOMPARE(slurp(path("end.raf")), written);
+}
+
+QTEST_MAIN(TestVestralWindow)
+#include "tst_vestral_window.moc"
