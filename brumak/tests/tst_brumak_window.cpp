@@ -1,27 +1,15 @@
 // The statistics window driven as a user drives it, with scripted dialogs.
 #include "form1.h"
+#include "windowsupport.h"
 
 #include <QtTest>
 
-#include <fstream>
-#include <sstream>
-
 using brumak::Form1;
+using suitetest::readString;
 
 namespace {
 
-std::string slurp(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-QString examples()
-{
-    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/brumak/";
-}
+QString examples() { return suitetest::examplesDir("brumak"); }
 
 }  // namespace
 
@@ -39,29 +27,19 @@ private slots:
     void readErrorIsReported();
 
 private:
-    QString text(const QString& name) const
-    {
-        auto* box = form_->findChild<QLineEdit*>(name);
-        return box ? box->text() : QString("<no %1>").arg(name);
-    }
+    QString text(const QString& name) const { return suitetest::boxText(form_, name); }
     bool shown(const QString& name) const
     {
         auto* w = form_->findChild<QWidget*>(name);
         return w && w->isVisibleTo(form_);
     }
-    void click(const QString& name) { QTest::mouseClick(form_->findChild<QPushButton*>(name), Qt::LeftButton); }
+    void click(const QString& name) { suitetest::clickButton(form_, name); }
     void choose(const QString& input, const QString& output)
     {
-        dialogs_.files << input;
-        click("Command1");
-        dialogs_.files << output;
-        click("Command2");
+        suitetest::chooseFile(dialogs_, form_, "Command1", input);
+        suitetest::chooseFile(dialogs_, form_, "Command2", output);
     }
-    QString write(const QString& name, const char* content)
-    {
-        std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary) << content;
-        return dir_.filePath(name);
-    }
+    QString write(const QString& name, const char* content) { return suitetest::writeFixture(dir_, name, content); }
 
     QTemporaryDir dir_;
     shell::ScriptedDialogs dialogs_;
@@ -110,7 +88,7 @@ void TestBrumakWindow::sampleRun()
     QCOMPARE(form_->findChild<QLabel*>("Label2")->text(), report);
     click("Command3");
     QVERIFY(dialogs_.messages.isEmpty());
-    QCOMPARE(slurp(report), slurp(examples() + "sample-report.txt"));
+    QCOMPARE(readString(report), readString(examples() + "sample-report.txt"));
     QCOMPARE(text("Text3(0)"), "3");
     QCOMPARE(text("Text2(1)"), "4");
     QCOMPARE(QStringList({text("Text4(0)"), text("Text4(1)"), text("Text4(2)")}),
@@ -138,7 +116,7 @@ void TestBrumakWindow::sampleRun()
 
     // Pressed again: the report holds the second run only.
     click("Command3");
-    QCOMPARE(slurp(report), slurp(examples() + "sample-report.txt"));
+    QCOMPARE(readString(report), readString(examples() + "sample-report.txt"));
 }
 
 void TestBrumakWindow::rowsFollowTheSets()
@@ -181,7 +159,7 @@ void TestBrumakWindow::helpShowsSample()
     QCOMPARE(QString::fromStdString(help->view()->line(2)),
              "   3, 4   <-------------- Number of random variables, number of survey data per variable");
     QCOMPARE(QString::fromStdString(help->view()->line(6)), "   15.69       50.67       320.83");
-    QTest::mouseClick(help->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    suitetest::clickButton(help, "Command1");
     QVERIFY(!help->isVisible());
     click("Command6");
     QCOMPARE(form_->form2(), help);
