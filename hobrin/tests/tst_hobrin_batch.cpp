@@ -50,7 +50,7 @@ void TestHobrinBatch::exampleReports()
 void TestHobrinBatch::bothCommandsAgree()
 {
     const QString input = dir_.filePath("random.txt");
-    hobrintest::writeFile(input, hobrintest::randomProblem(300, 4, 99));
+    QVERIFY(suitetest::writeFile(input, hobrintest::randomProblem(300, 4, 99)));
     QCOMPARE(run({"--batch", input, dir_.filePath("m.txt")}).code, 0);
     QCOMPARE(run({"--batch", input, "--optimum", dir_.filePath("o.txt")}).code, 0);
     const QStringList matrix = hobrintest::resultsSection(readString(dir_.filePath("m.txt")));
@@ -90,7 +90,7 @@ void TestHobrinBatch::failures()
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
     const QString input = dir_.filePath("in.txt");
-    hobrintest::writeFile(input, content.toStdString());
+    QVERIFY(suitetest::writeFile(input, content));
     const RunResult r = run({"--batch", input, dir_.filePath("out.txt")});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.startsWith("hobrin: ") && r.err.contains(message), qPrintable(r.err));

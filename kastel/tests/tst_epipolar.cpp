@@ -3,29 +3,19 @@
 #include "epipolar.h"
 #include "error.h"
 #include "numtext.h"
+#include "testsupport.h"
 
 #include <QtTest>
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 using namespace kastel;
+using suitetest::readString;
 
 namespace {
 
-std::string slurp(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-QString examples()
-{
-    return qEnvironmentVariable("SUITE_SOURCE_DIR", SOURCE_DIR) + "/examples/kastel/";
-}
+QString examples() { return suitetest::examplesDir("kastel"); }
 
 struct Pair {
     Station image1;
@@ -346,9 +336,9 @@ void TestEpipolar::exampleReport()
 {
     const QString out = dir_.filePath("report.txt");
     RunBatch((examples() + "pair.txt").toStdString(), out.toStdString());
-    const std::string expected = slurp(examples() + "pair-report.txt");
+    const std::string expected = readString(examples() + "pair-report.txt");
     QVERIFY(!expected.empty());
-    QCOMPARE(slurp(out), expected);
+    QCOMPARE(readString(out), expected);
 }
 
 // Without an input file the report has its station, angle and matrix parts
