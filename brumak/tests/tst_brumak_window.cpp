@@ -16,8 +16,8 @@ QString examples() { return suitetest::examplesDir("brumak"); }
 class TestBrumakWindow : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { suitetest::openWindow(form_, dialogs_); }
+    void cleanup() { suitetest::closeWindow(form_); }
     void startNeedsBothFiles();
     void sampleRun();
     void rowsFollowTheSets();
@@ -45,19 +45,6 @@ private:
     shell::ScriptedDialogs dialogs_;
     Form1* form_ = nullptr;
 };
-
-void TestBrumakWindow::init()
-{
-    dialogs_ = shell::ScriptedDialogs();
-    form_ = new Form1(dialogs_);
-    form_->show();
-}
-
-void TestBrumakWindow::cleanup()
-{
-    delete form_;
-    form_ = nullptr;
-}
 
 void TestBrumakWindow::startNeedsBothFiles()
 {

@@ -5,6 +5,7 @@
 #include "toolframe.h"
 #include "twips.h"
 #include "twipslayout.h"
+#include "windowsupport.h"
 
 #include <QScrollBar>
 #include <QtTest>
@@ -15,7 +16,7 @@ class TestDorvelWindow : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup();
+    void cleanup() { suitetest::closeWindow(form_); }
     void startState();
     void designPositions();
     void runs_data();
@@ -28,26 +29,10 @@ private slots:
 
 private:
     QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
-    QString text(const QString& name) const
-    {
-        QLineEdit* b = box(name);
-        return b ? b->text() : QString("<no %1>").arg(name);
-    }
-    void type(const QString& name, const QString& text)
-    {
-        QLineEdit* b = box(name);
-        b->selectAll();
-        QTest::keyClicks(b, text);
-    }
-    void click(const QString& name) { QTest::mouseClick(form_->findChild<QPushButton*>(name), Qt::LeftButton); }
-    QStringList log() const
-    {
-        QStringList lines;
-        for (std::int64_t i = 0; i < form_->log()->lineCount(); ++i) {
-            lines << QString::fromStdString(form_->log()->line(i));
-        }
-        return lines;
-    }
+    QString text(const QString& name) const { return suitetest::boxText(form_, name); }
+    void type(const QString& name, const QString& text) { suitetest::typeInto(form_, name, text); }
+    void click(const QString& name) { suitetest::clickButton(form_, name); }
+    QStringList log() const { return suitetest::viewLines(*form_->log()); }
 
     shell::ScriptedDialogs dialogs_;
     Form1* form_ = nullptr;
@@ -55,16 +40,8 @@ private:
 
 void TestDorvelWindow::init()
 {
-    dialogs_ = shell::ScriptedDialogs();
-    form_ = new Form1(dialogs_);
-    form_->show();
+    suitetest::openWindow(form_, dialogs_);
     QVERIFY(QTest::qWaitForWindowExposed(form_));
-}
-
-void TestDorvelWindow::cleanup()
-{
-    delete form_;
-    form_ = nullptr;
 }
 
 void TestDorvelWindow::startState()

@@ -5,6 +5,7 @@
 #include "toolframe.h"
 #include "twips.h"
 #include "twipslayout.h"
+#include "windowsupport.h"
 
 #include <QtTest>
 
@@ -14,7 +15,7 @@ class TestGaveshWindow : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup();
+    void cleanup() { suitetest::closeWindow(form_); }
     void startState();
     void designPositions();
     void opensAtDesignSize();
@@ -27,18 +28,9 @@ private slots:
 
 private:
     QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
-    QString text(const QString& name) const
-    {
-        QLineEdit* b = box(name);
-        return b ? b->text() : QString("<no %1>").arg(name);
-    }
-    void type(const QString& name, const QString& text)
-    {
-        QLineEdit* b = box(name);
-        b->selectAll();
-        QTest::keyClicks(b, text);
-    }
-    void click(const QString& name) { QTest::mouseClick(form_->findChild<QPushButton*>(name), Qt::LeftButton); }
+    QString text(const QString& name) const { return suitetest::boxText(form_, name); }
+    void type(const QString& name, const QString& text) { suitetest::typeInto(form_, name, text); }
+    void click(const QString& name) { suitetest::clickButton(form_, name); }
 
     shell::ScriptedDialogs dialogs_;
     Form1* form_ = nullptr;
@@ -46,16 +38,8 @@ private:
 
 void TestGaveshWindow::init()
 {
-    dialogs_ = shell::ScriptedDialogs();
-    form_ = new Form1(dialogs_);
-    form_->show();
+    suitetest::openWindow(form_, dialogs_);
     QVERIFY(QTest::qWaitForWindowExposed(form_));
-}
-
-void TestGaveshWindow::cleanup()
-{
-    delete form_;
-    form_ = nullptr;
 }
 
 void TestGaveshWindow::startState()

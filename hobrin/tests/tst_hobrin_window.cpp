@@ -15,8 +15,8 @@ using suitetest::readString;
 class TestHobrinWindow : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { suitetest::openWindow(form_, dialogs_); }
+    void cleanup() { suitetest::closeWindow(form_); }
     void controls();
     void startNeedsBothFiles_data();
     void startNeedsBothFiles();
@@ -37,19 +37,6 @@ private:
     shell::ScriptedDialogs dialogs_;
     Form1* form_ = nullptr;
 };
-
-void TestHobrinWindow::init()
-{
-    dialogs_ = shell::ScriptedDialogs();
-    form_ = new Form1(dialogs_);
-    form_->show();
-}
-
-void TestHobrinWindow::cleanup()
-{
-    delete form_;
-    form_ = nullptr;
-}
 
 void TestHobrinWindow::controls()
 {

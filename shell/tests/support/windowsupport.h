@@ -15,6 +15,24 @@
 
 namespace suitetest {
 
+// Opens a test function's window: fresh scripted dialogs, a new `Form`
+// that uses them, shown.
+template <class Form>
+void openWindow(Form*& form, shell::ScriptedDialogs& dialogs)
+{
+    dialogs = shell::ScriptedDialogs();
+    form = new Form(dialogs);
+    form->show();
+}
+
+// Deletes the window of a test function, as the end of the program does.
+template <class Form>
+void closeWindow(Form*& form)
+{
+    delete form;
+    form = nullptr;
+}
+
 // Presses the button `name` with the mouse; a missing button fails the test.
 inline void clickButton(QWidget* root, const QString& name)
 {
