@@ -5,7 +5,6 @@
 
 #include <QtTest>
 
-#include <fstream>
 #include <sstream>
 
 using brumak::ComputeStatistics;
@@ -43,7 +42,7 @@ private:
     // Writes `content` as an input file and runs the computation into report.txt.
     StatisticsRun runOn(const std::string& content)
     {
-        std::ofstream(path("in.txt").toStdString(), std::ios::binary) << content;
+        suitetest::writeFixture(dir_, "in.txt", content);
         return ComputeStatistics(path("in.txt").toStdString(), path("report.txt").toStdString());
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
@@ -249,7 +248,7 @@ void TestStatistics::overflowingValues()
 
 void TestStatistics::unreadableInputTouchesNothing()
 {
-    std::ofstream(path("report.txt").toStdString()) << "older report\n";
+    QVERIFY(suitetest::writeFile(path("report.txt"), "older report\n"));
     const StatisticsRun run =
         ComputeStatistics(path("missing.txt").toStdString(), path("report.txt").toStdString());
     QVERIFY(!run.ok());
@@ -260,7 +259,7 @@ void TestStatistics::unreadableInputTouchesNothing()
 
 void TestStatistics::unwritableReport()
 {
-    std::ofstream(path("in.txt").toStdString()) << "1 2\n1\n2\n";
+    QVERIFY(suitetest::writeFile(path("in.txt"), "1 2\n1\n2\n"));
     const StatisticsRun run =
         ComputeStatistics(path("in.txt").toStdString(), path("no/such/folder/r.txt").toStdString());
     QVERIFY(!run.ok());
@@ -280,7 +279,7 @@ void TestStatistics::rerunReplacesReport()
 
 void TestStatistics::reportOverInputRefused()
 {
-    std::ofstream(path("in.txt").toStdString()) << "1 2\n1\n2\n";
+    QVERIFY(suitetest::writeFile(path("in.txt"), "1 2\n1\n2\n"));
     const StatisticsRun run = ComputeStatistics(path("in.txt").toStdString(), path("./in.txt").toStdString());
     QVERIFY(!run.ok());
     QCOMPARE(run.error->kind(), Error::Kind::File);

@@ -9,7 +9,6 @@
 #include <QtTest>
 
 #include <cmath>
-#include <fstream>
 
 using namespace fendric;
 using suitetest::readString;
@@ -81,11 +80,7 @@ private slots:
     void batchFileFailures();
 
 private:
-    QString write(const QString& name, const char* content)
-    {
-        std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary) << content;
-        return dir_.filePath(name);
-    }
+    QString write(const QString& name, const char* content) { return suitetest::writeFixture(dir_, name, content); }
     QTemporaryDir dir_;
 };
 

@@ -8,7 +8,6 @@
 #include <QtTest>
 
 #include <cmath>
-#include <fstream>
 
 using namespace kastel;
 using suitetest::readString;
@@ -120,11 +119,7 @@ private slots:
     void batchFailuresWriteNothing();
 
 private:
-    QString write(const QString& name, const char* content)
-    {
-        std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary) << content;
-        return dir_.filePath(name);
-    }
+    QString write(const QString& name, const char* content) { return suitetest::writeFixture(dir_, name, content); }
     QTemporaryDir dir_;
 };
 

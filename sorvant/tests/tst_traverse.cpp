@@ -8,7 +8,6 @@
 #include <QtTest>
 
 #include <cmath>
-#include <fstream>
 
 using namespace sorvant;
 using suitetest::readString;
@@ -89,7 +88,7 @@ private slots:
 private:
     TraverseRun runOn(const std::string& content)
     {
-        std::ofstream(path("in.txt").toStdString(), std::ios::binary) << content;
+        suitetest::writeFixture(dir_, "in.txt", content);
         return AdjustTraverse(path("in.txt").toStdString(), path("report.txt").toStdString());
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
@@ -205,7 +204,7 @@ void TestTraverse::smallestTraverse()
 
 void TestTraverse::rerunReplacesReport()
 {
-    std::ofstream(path("report.txt").toStdString(), std::ios::binary) << std::string(20000, 'x');
+    QVERIFY(suitetest::writeFile(path("report.txt"), std::string(20000, 'x')));
     QVERIFY(runOn(InputFile().text()).ok());
     const std::string first = report();
     QVERIFY(runOn(InputFile().text()).ok());
@@ -312,7 +311,7 @@ void TestTraverse::failures()
     QFETCH(QString, message);
     QFETCH(QString, report);
     const std::string old = "an earlier report\r\n";
-    std::ofstream(path("report.txt").toStdString(), std::ios::binary) << old;
+    QVERIFY(suitetest::writeFile(path("report.txt"), old));
 
     const TraverseRun run = runOn(content.toStdString());
     QVERIFY(!run.ok());
@@ -352,7 +351,7 @@ void TestTraverse::missingInput()
 void TestTraverse::unwritableReport()
 {
     QVERIFY(QDir(dir_.path()).mkdir("folder"));
-    std::ofstream(path("in.txt").toStdString(), std::ios::binary) << InputFile().text();
+    QVERIFY(suitetest::writeFile(path("in.txt"), InputFile().text()));
     const TraverseRun run = AdjustTraverse(path("in.txt").toStdString(), path("folder").toStdString());
     QVERIFY(!run.ok());
     QVERIFY2(QString(run.error->what()).startsWith("Cannot create the report file '" + path("folder") + "'"),
@@ -363,7 +362,7 @@ void TestTraverse::tooManyStations()
 {
     InputFile f;
     f.records.assign(32768, "90, 10");
-    std::ofstream(path("report.txt").toStdString(), std::ios::binary) << "old";
+    QVERIFY(suitetest::writeFile(path("report.txt"), "old"));
     const TraverseRun run = runOn(f.text());
     QVERIFY(!run.ok());
     QCOMPARE(QString(run.error->what()),

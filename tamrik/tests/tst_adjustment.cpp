@@ -9,7 +9,6 @@
 
 #include <QtTest>
 
-#include <fstream>
 #include <sstream>
 
 using namespace tamrik;
@@ -117,8 +116,7 @@ private:
     QString path(const QString& name) const { return dir_.filePath(name); }
     QString write(const QString& name, const std::string& content) const
     {
-        std::ofstream(path(name).toStdString(), std::ios::binary) << content;
-        return path(name);
+        return suitetest::writeFixture(dir_, name, content);
     }
     PointData sampleData() const
     {
