@@ -34,11 +34,7 @@ private:
         return w && w->isVisibleTo(form_);
     }
     void click(const QString& name) { suitetest::clickButton(form_, name); }
-    void choose(const QString& input, const QString& output)
-    {
-        suitetest::chooseFile(dialogs_, form_, "Command1", input);
-        suitetest::chooseFile(dialogs_, form_, "Command2", output);
-    }
+    void choose(const QString& input, const QString& output) { suitetest::chooseFiles(dialogs_, form_, input, output); }
     QString write(const QString& name, const char* content) { return suitetest::writeFixture(dir_, name, content); }
 
     QTemporaryDir dir_;
@@ -50,21 +46,8 @@ void TestBrumakWindow::startNeedsBothFiles()
 {
     QCOMPARE(form_->windowTitle(), "Compute statistics from one or more series of measurements");
     QCOMPARE(form_->findChild<QLabel*>("Label1")->text(), "  None");
-    const QString report = dir_.filePath("r.raf");
-    click("Command3");
-    dialogs_.files << examples() + "sample.txt";
-    click("Command1");
-    click("Command3");
-    QCOMPARE(dialogs_.messages, QStringList({" Enter first the file in and the File out",
-                                             " Enter first the file in and the File out"}));
-    QVERIFY(!QFile::exists(report));
-    dialogs_.files << report;
-    click("Command2");
-    click("Command3");
-    QCOMPARE(dialogs_.messages.size(), 2);
-    QVERIFY(QFile::exists(report));
-    QCOMPARE(dialogs_.filters,
-             QStringList({"All Files|*.*|Text Files|*.txt", "All Files|*.*|Random Files|*.raf"}));
+    suitetest::checkStartNeedsBothFiles(form_, dialogs_, examples() + "sample.txt", dir_.filePath("r.raf"),
+                                        {"All Files|*.*|Text Files|*.txt", "All Files|*.*|Random Files|*.raf"});
 }
 
 void TestBrumakWindow::sampleRun()

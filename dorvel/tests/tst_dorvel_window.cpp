@@ -15,7 +15,7 @@ using dorvel::Form1;
 class TestDorvelWindow : public QObject {
     Q_OBJECT
 private slots:
-    void init();
+    void init() { QVERIFY(suitetest::openExposedWindow(form_, dialogs_)); }
     void cleanup() { suitetest::closeWindow(form_); }
     void startState();
     void designPositions();
@@ -37,12 +37,6 @@ private:
     shell::ScriptedDialogs dialogs_;
     Form1* form_ = nullptr;
 };
-
-void TestDorvelWindow::init()
-{
-    suitetest::openWindow(form_, dialogs_);
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
-}
 
 void TestDorvelWindow::startState()
 {
@@ -225,14 +219,9 @@ void TestDorvelWindow::tabGoesDownTheBoxes()
 {
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
-    box("Text1(0)")->setFocus();
-    QStringList order;
-    for (int k = 0; k < 12; ++k) {
-        order << QApplication::focusWidget()->objectName();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-    QCOMPARE(order, QStringList({"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text3", "Text2(0)", "Text4",
-                                 "Command2", "Command3", "Command1", "IterationLog", "Text1(0)"}));
+    QCOMPARE(suitetest::tabOrder(form_, "Text1(0)", 12),
+             QStringList({"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text3", "Text2(0)", "Text4", "Command2",
+                          "Command3", "Command1", "IterationLog", "Text1(0)"}));
 }
 
 void TestDorvelWindow::information()

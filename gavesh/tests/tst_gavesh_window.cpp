@@ -14,7 +14,7 @@ using gavesh::Form1;
 class TestGaveshWindow : public QObject {
     Q_OBJECT
 private slots:
-    void init();
+    void init() { QVERIFY(suitetest::openExposedWindow(form_, dialogs_)); }
     void cleanup() { suitetest::closeWindow(form_); }
     void startState();
     void designPositions();
@@ -35,12 +35,6 @@ private:
     shell::ScriptedDialogs dialogs_;
     Form1* form_ = nullptr;
 };
-
-void TestGaveshWindow::init()
-{
-    suitetest::openWindow(form_, dialogs_);
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
-}
 
 void TestGaveshWindow::startState()
 {
@@ -196,15 +190,10 @@ void TestGaveshWindow::tabGoesDownEachColumn()
 {
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
-    box("Text1(0)")->setFocus();
-    QStringList order;
-    for (int k = 0; k < 15; ++k) {
-        order << QApplication::focusWidget()->objectName();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-    QCOMPARE(order, QStringList({"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text1(4)", "Text2(0)",
-                                 "Text2(1)", "Text2(2)", "Text2(3)", "Text2(4)", "Command1", "Command2",
-                                 "Command3", "Command4", "Text1(0)"}));
+    QCOMPARE(suitetest::tabOrder(form_, "Text1(0)", 15),
+             QStringList({"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text1(4)", "Text2(0)", "Text2(1)",
+                          "Text2(2)", "Text2(3)", "Text2(4)", "Command1", "Command2", "Command3", "Command4",
+                          "Text1(0)"}));
 }
 
 void TestGaveshWindow::information()

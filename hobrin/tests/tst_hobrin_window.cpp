@@ -28,8 +28,7 @@ private:
     void click(const QString& name) { suitetest::clickButton(form_, name); }
     void choose(const QString& input, const QString& output)
     {
-        suitetest::chooseFile(dialogs_, form_, "Command4", input);
-        suitetest::chooseFile(dialogs_, form_, "Command5", output);
+        suitetest::chooseFiles(dialogs_, form_, input, output, "Command4", "Command5");
     }
     QStringList windowLines() const { return suitetest::viewLines(*form_->form2()->view()); }
 

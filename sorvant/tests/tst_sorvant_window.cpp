@@ -48,11 +48,7 @@ private:
         return QString("<no %1>").arg(name);
     }
     void click(const QString& name) { suitetest::clickButton(form_, name); }
-    void choose(const QString& input, const QString& output)
-    {
-        suitetest::chooseFile(dialogs_, form_, "Command1", input);
-        suitetest::chooseFile(dialogs_, form_, "Command2", output);
-    }
+    void choose(const QString& input, const QString& output) { suitetest::chooseFiles(dialogs_, form_, input, output); }
     QString write(const QString& name, const std::string& content)
     {
         return suitetest::writeFixture(dir_, name, content);
@@ -180,21 +176,8 @@ void TestSorvantWindow::conversionsChangeOnlyTheirTarget()
 
 void TestSorvantWindow::startNeedsBothFiles()
 {
-    const QString report = dir_.filePath("r.raf");
-    click("Command3");
-    dialogs_.files << examples() + "traverse.txt";
-    click("Command1");
-    click("Command3");
-    QCOMPARE(dialogs_.messages, QStringList({" Enter first the file in and the File out",
-                                             " Enter first the file in and the File out"}));
-    QVERIFY(!QFile::exists(report));
-    dialogs_.files << report;
-    click("Command2");
-    click("Command3");
-    QCOMPARE(dialogs_.messages.size(), 2);
-    QVERIFY(QFile::exists(report));
-    QCOMPARE(dialogs_.filters,
-             QStringList({"All Files|*.*|Text Files|*.txt", "All Files|*.*|Random Files|*.raf"}));
+    suitetest::checkStartNeedsBothFiles(form_, dialogs_, examples() + "traverse.txt", dir_.filePath("r.raf"),
+                                        {"All Files|*.*|Text Files|*.txt", "All Files|*.*|Random Files|*.raf"});
 }
 
 void TestSorvantWindow::workedExample()

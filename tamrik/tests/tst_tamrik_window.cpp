@@ -43,11 +43,7 @@ private slots:
 
 private:
     void click(const QString& name) { suitetest::clickButton(form_, name); }
-    void choose(const QString& input, const QString& output)
-    {
-        suitetest::chooseFile(dialogs_, form_, "Command1", input);
-        suitetest::chooseFile(dialogs_, form_, "Command2", output);
-    }
+    void choose(const QString& input, const QString& output) { suitetest::chooseFiles(dialogs_, form_, input, output); }
     QString write(const QString& name, const std::string& content)
     {
         return suitetest::writeFixture(dir_, name, content);

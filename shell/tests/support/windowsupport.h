@@ -8,6 +8,7 @@
 #include "dialogs.h"
 #include "printview.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +24,15 @@ void openWindow(Form*& form, shell::ScriptedDialogs& dialogs)
     dialogs = shell::ScriptedDialogs();
     form = new Form(dialogs);
     form->show();
+}
+
+// The same, then waits until the window is on the screen (for tests of
+// focus and painting); false when it never got there.
+template <class Form>
+bool openExposedWindow(Form*& form, shell::ScriptedDialogs& dialogs)
+{
+    openWindow(form, dialogs);
+    return QTest::qWaitForWindowExposed(form);
 }
 
 // Deletes the window of a test function, as the end of the program does.
@@ -92,6 +102,58 @@ inline void chooseFile(shell::ScriptedDialogs& dialogs, QWidget* root, const QSt
 {
     dialogs.files << path;
     clickButton(root, command);
+}
+
+// Chooses the input file with `inputCommand`, then the report file with
+// `reportCommand`.
+inline void chooseFiles(shell::ScriptedDialogs& dialogs, QWidget* root, const QString& input, const QString& report,
+                        const QString& inputCommand = "Command1", const QString& reportCommand = "Command2")
+{
+    chooseFile(dialogs, root, inputCommand, input);
+    chooseFile(dialogs, root, reportCommand, report);
+}
+
+// The guard of a frame of File in (Command1), File out (Command2) and Start
+// (Command3) that needs both files: Start only shows the guard's message and
+// writes no report until both are chosen, then writes the report.  `filters`
+// are those the two file dialogs must offer.
+inline void checkStartNeedsBothFiles(QWidget* root, shell::ScriptedDialogs& dialogs, const QString& input,
+                                     const QString& report, const QStringList& filters)
+{
+    clickButton(root, "Command3");
+    chooseFile(dialogs, root, "Command1", input);
+    clickButton(root, "Command3");
+    QCOMPARE(dialogs.messages, QStringList({" Enter first the file in and the File out",
+                                            " Enter first the file in and the File out"}));
+    QVERIFY(!QFile::exists(report));
+    chooseFile(dialogs, root, "Command2", report);
+    clickButton(root, "Command3");
+    QCOMPARE(dialogs.messages.size(), 2);
+    QVERIFY(QFile::exists(report));
+    QCOMPARE(dialogs.filters, filters);
+}
+
+// The object names the keyboard focus passes through: the control `first`,
+// then each control Tab leads to, `count` names in all.  The window must be
+// active.
+inline QStringList tabOrder(QWidget* root, const QString& first, int count)
+{
+    QStringList order;
+    auto* start = root->findChild<QWidget*>(first);
+    if (start == nullptr) {
+        return {QString("<no %1>").arg(first)};
+    }
+    start->setFocus();
+    for (int k = 0; k < count; ++k) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr) {
+            order << "<no focus>";
+            break;
+        }
+        order << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return order;
 }
 
 // The lines a print view holds.
