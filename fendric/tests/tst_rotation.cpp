@@ -1,6 +1,7 @@
 // The rotation matrix, the angles back from it, and the program's report
 // blocks and input file, without a window.
 #include "error.h"
+#include "linesink.h"
 #include "numtext.h"
 #include "orientation.h"
 #include "rotation.h"
@@ -250,20 +251,9 @@ void TestRotation::runNumbers()
     QCOMPARE(runs.current(), std::int16_t(32767));
 }
 
-namespace {
-
-class Lines : public shell::TextSink {
-public:
-    QStringList lines{QString()};
-    void write(std::string_view chars) override { lines.back() += QString::fromLatin1(chars.data(), qsizetype(chars.size())); }
-    void endLine() override { lines << QString(); }
-};
-
-}  // namespace
-
 void TestRotation::reportBlocks()
 {
-    Lines sink;
+    suitetest::LineSink sink;
     shell::Printer out(sink);
     const Matrix3 m = fromDegrees(3.1395, .30426, .08506);
     PrintAnglesToMatrix(out, 1, {3.1395, .30426, .08506}, m);

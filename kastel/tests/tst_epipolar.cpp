@@ -2,6 +2,7 @@
 // the base, the same v in both photographs, the input file and the report.
 #include "epipolar.h"
 #include "error.h"
+#include "linesink.h"
 #include "numtext.h"
 #include "testsupport.h"
 
@@ -85,13 +86,6 @@ Matrix3 elementary(int axis, double x)
         return {{{c, s, 0}, {-s, c, 0}, {0, 0, 1}}};
     }
 }
-
-class Lines : public shell::TextSink {
-public:
-    QStringList lines{QString()};
-    void write(std::string_view chars) override { lines.back() += QString::fromLatin1(chars.data(), qsizetype(chars.size())); }
-    void endLine() override { lines << QString(); }
-};
 
 }  // namespace
 
@@ -343,7 +337,7 @@ void TestEpipolar::reportWithoutInput()
     const WindowValues values = windowValues(kPair);
     const EpipolarRun run = ComputeEpipolar(values, nullptr);
     QVERIFY(run.points.empty());
-    Lines sink;
+    suitetest::LineSink sink;
     shell::Printer out(sink);
     WriteEpipolarReport(out, values, 6, nullptr, run);
     QCOMPARE(sink.lines.value(3), "  Number of points   6 ");
