@@ -1,6 +1,9 @@
 // The program run without its window: exit codes, messages and the report.
-#include <QProcess>
+#include "testsupport.h"
+
 #include <QtTest>
+
+using suitetest::RunResult;
 
 class TestBrumakBatch : public QObject {
     Q_OBJECT
@@ -12,58 +15,33 @@ private slots:
     void failures();
 
 private:
-    struct Result {
-        int code;
-        QString out;
-        QString err;
-    };
-    Result run(const QStringList& args)
-    {
-        QProcess p;
-        p.start(BRUMAK_EXE, args);
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            return {-1, {}, "timed out"};
-        }
-        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-                QString::fromLocal8Bit(p.readAllStandardError())};
-    }
-    QString examples() const { return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/brumak/"; }
+    const QString examples_ = suitetest::examplesDir("brumak");
     QTemporaryDir dir_;
 };
 
 void TestBrumakBatch::sampleReport()
 {
     const QString report = dir_.filePath("out.txt");
-    const Result r = run({"--batch", examples() + "sample.txt", report});
+    const RunResult r = suitetest::runBatch(BRUMAK_EXE, {}, examples_ + "sample.txt", report);
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QString());
-    QFile got(report), expected(examples() + "sample-report.txt");
-    QVERIFY(got.open(QIODevice::ReadOnly));
-    QVERIFY(expected.open(QIODevice::ReadOnly));
-    QCOMPARE(got.readAll(), expected.readAll());
+    SUITE_COMPARE_FILES(report, examples_ + "sample-report.txt");
 }
 
 void TestBrumakBatch::usage_data()
 {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("needle");
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "--batch INPUT REPORT";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "brumak 1.0";
-    QTest::newRow("one operand") << QStringList{"--batch", "in.txt"} << 2 << "usage:";
-    QTest::newRow("unknown option") << QStringList{"--batch", "--fast", "a", "b"} << 2 << "unknown option";
-    QTest::newRow("unknown long option") << QStringList{"--frobnicate"} << 2 << "unknown option";
+    suitetest::usageTable({
+        {"help", {"--help"}, 0, "--batch INPUT REPORT"},
+        {"version", {"--version"}, 0, "brumak 1.0"},
+        {"one operand", {"--batch", "in.txt"}, 2, "usage:"},
+        {"unknown option", {"--batch", "--fast", "a", "b"}, 2, "unknown option"},
+        {"unknown long option", {"--frobnicate"}, 2, "unknown option"},
+    });
 }
 
 void TestBrumakBatch::usage()
 {
-    QFETCH(QStringList, args);
-    QFETCH(int, code);
-    QFETCH(QString, needle);
-    const Result r = run(args);
-    QCOMPARE(r.code, code);
-    QVERIFY2((r.out + r.err).contains(needle), qPrintable(r.out + r.err));
+    suitetest::checkUsage(BRUMAK_EXE);
 }
 
 void TestBrumakBatch::failures_data()
@@ -79,18 +57,13 @@ void TestBrumakBatch::failures()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
-    QFile in(dir_.filePath("in.txt"));
-    QVERIFY(in.open(QIODevice::WriteOnly));
-    in.write(content);
-    in.close();
-    const Result r = run({"--batch", in.fileName(), dir_.filePath("out.txt")});
+    const QString input = dir_.filePath("in.txt");
+    QVERIFY(suitetest::writeFile(input, content));
+    const RunResult r = suitetest::runBatch(BRUMAK_EXE, {}, input, dir_.filePath("out.txt"));
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
 
-    const Result missing = run({"--batch", dir_.filePath("none.txt"), dir_.filePath("out2.txt")});
-    QCOMPARE(missing.code, 1);
-    QVERIFY(missing.err.contains("none.txt"));
-    QVERIFY(!QFile::exists(dir_.filePath("out2.txt")));
+    suitetest::checkMissingInput(BRUMAK_EXE, dir_);
 }
 
 QTEST_GUILESS_MAIN(TestBrumakBatch)

@@ -1,35 +1,23 @@
 // The statistics window driven as a user drives it, with scripted dialogs.
 #include "form1.h"
+#include "windowsupport.h"
 
 #include <QtTest>
 
-#include <fstream>
-#include <sstream>
-
 using brumak::Form1;
+using suitetest::readString;
 
 namespace {
 
-std::string slurp(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-QString examples()
-{
-    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/brumak/";
-}
+QString examples() { return suitetest::examplesDir("brumak"); }
 
 }  // namespace
 
 class TestBrumakWindow : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { suitetest::openWindow(form_, dialogs_); }
+    void cleanup() { suitetest::closeWindow(form_); }
     void startNeedsBothFiles();
     void sampleRun();
     void rowsFollowTheSets();
@@ -39,67 +27,27 @@ private slots:
     void readErrorIsReported();
 
 private:
-    QString text(const QString& name) const
-    {
-        auto* box = form_->findChild<QLineEdit*>(name);
-        return box ? box->text() : QString("<no %1>").arg(name);
-    }
+    QString text(const QString& name) const { return suitetest::boxText(form_, name); }
     bool shown(const QString& name) const
     {
         auto* w = form_->findChild<QWidget*>(name);
         return w && w->isVisibleTo(form_);
     }
-    void click(const QString& name) { QTest::mouseClick(form_->findChild<QPushButton*>(name), Qt::LeftButton); }
-    void choose(const QString& input, const QString& output)
-    {
-        dialogs_.files << input;
-        click("Command1");
-        dialogs_.files << output;
-        click("Command2");
-    }
-    QString write(const QString& name, const char* content)
-    {
-        std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary) << content;
-        return dir_.filePath(name);
-    }
+    void click(const QString& name) { suitetest::clickButton(form_, name); }
+    void choose(const QString& input, const QString& output) { suitetest::chooseFiles(dialogs_, form_, input, output); }
+    QString write(const QString& name, const char* content) { return suitetest::writeFixture(dir_, name, content); }
 
     QTemporaryDir dir_;
     shell::ScriptedDialogs dialogs_;
     Form1* form_ = nullptr;
 };
 
-void TestBrumakWindow::init()
-{
-    dialogs_ = shell::ScriptedDialogs();
-    form_ = new Form1(dialogs_);
-    form_->show();
-}
-
-void TestBrumakWindow::cleanup()
-{
-    delete form_;
-    form_ = nullptr;
-}
-
 void TestBrumakWindow::startNeedsBothFiles()
 {
     QCOMPARE(form_->windowTitle(), "Compute statistics from one or more series of measurements");
     QCOMPARE(form_->findChild<QLabel*>("Label1")->text(), "  None");
-    const QString report = dir_.filePath("r.raf");
-    click("Command3");
-    dialogs_.files << examples() + "sample.txt";
-    click("Command1");
-    click("Command3");
-    QCOMPARE(dialogs_.messages, QStringList({" Enter first the file in and the File out",
-                                             " Enter first the file in and the File out"}));
-    QVERIFY(!QFile::exists(report));
-    dialogs_.files << report;
-    click("Command2");
-    click("Command3");
-    QCOMPARE(dialogs_.messages.size(), 2);
-    QVERIFY(QFile::exists(report));
-    QCOMPARE(dialogs_.filters,
-             QStringList({"All Files|*.*|Text Files|*.txt", "All Files|*.*|Random Files|*.raf"}));
+    suitetest::checkStartNeedsBothFiles(form_, dialogs_, examples() + "sample.txt", dir_.filePath("r.raf"),
+                                        {"All Files|*.*|Text Files|*.txt", "All Files|*.*|Random Files|*.raf"});
 }
 
 void TestBrumakWindow::sampleRun()
@@ -110,7 +58,7 @@ void TestBrumakWindow::sampleRun()
     QCOMPARE(form_->findChild<QLabel*>("Label2")->text(), report);
     click("Command3");
     QVERIFY(dialogs_.messages.isEmpty());
-    QCOMPARE(slurp(report), slurp(examples() + "sample-report.txt"));
+    QCOMPARE(readString(report), readString(examples() + "sample-report.txt"));
     QCOMPARE(text("Text3(0)"), "3");
     QCOMPARE(text("Text2(1)"), "4");
     QCOMPARE(QStringList({text("Text4(0)"), text("Text4(1)"), text("Text4(2)")}),
@@ -138,7 +86,7 @@ void TestBrumakWindow::sampleRun()
 
     // Pressed again: the report holds the second run only.
     click("Command3");
-    QCOMPARE(slurp(report), slurp(examples() + "sample-report.txt"));
+    QCOMPARE(readString(report), readString(examples() + "sample-report.txt"));
 }
 
 void TestBrumakWindow::rowsFollowTheSets()
@@ -181,7 +129,7 @@ void TestBrumakWindow::helpShowsSample()
     QCOMPARE(QString::fromStdString(help->view()->line(2)),
              "   3, 4   <-------------- Number of random variables, number of survey data per variable");
     QCOMPARE(QString::fromStdString(help->view()->line(6)), "   15.69       50.67       320.83");
-    QTest::mouseClick(help->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    suitetest::clickButton(help, "Command1");
     QVERIFY(!help->isVisible());
     click("Command6");
     QCOMPARE(form_->form2(), help);

@@ -1,30 +1,20 @@
 // The statistics computation without its window: the sample report byte for
 // byte, the window values, and every way a run can stop.
 #include "statistics.h"
+#include "testsupport.h"
 
 #include <QtTest>
 
-#include <fstream>
 #include <sstream>
 
 using brumak::ComputeStatistics;
 using brumak::StatisticsRun;
 using shell::Error;
+using suitetest::readString;
 
 namespace {
 
-std::string slurp(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-QString examples()
-{
-    return qEnvironmentVariable("SUITE_SOURCE_DIR", SOURCE_DIR) + "/examples/brumak/";
-}
+QString examples() { return suitetest::examplesDir("brumak"); }
 
 }  // namespace
 
@@ -52,13 +42,13 @@ private:
     // Writes `content` as an input file and runs the computation into report.txt.
     StatisticsRun runOn(const std::string& content)
     {
-        std::ofstream(path("in.txt").toStdString(), std::ios::binary) << content;
+        suitetest::writeFixture(dir_, "in.txt", content);
         return ComputeStatistics(path("in.txt").toStdString(), path("report.txt").toStdString());
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
     QStringList reportLines() const
     {
-        QString text = QString::fromStdString(slurp(path("report.txt")));
+        QString text = QString::fromStdString(readString(path("report.txt")));
         QStringList lines = text.split("\r\n");
         return lines;
     }
@@ -71,9 +61,9 @@ void TestStatistics::sampleReport()
     const StatisticsRun run =
         ComputeStatistics((examples() + "sample.txt").toStdString(), path("report.txt").toStdString());
     QVERIFY(run.ok());
-    const std::string expected = slurp(examples() + "sample-report.txt");
+    const std::string expected = readString(examples() + "sample-report.txt");
     QVERIFY(!expected.empty());
-    QCOMPARE(slurp(path("report.txt")), expected);
+    QCOMPARE(readString(path("report.txt")), expected);
 }
 
 void TestStatistics::sampleWindowValues()
@@ -201,7 +191,7 @@ void TestStatistics::nothingToCompute()
     QVERIFY(!run.shown.sets);
     QCOMPARE(run.shown.visibleRows, -1);
     QVERIFY(QFile::exists(path("report.txt")));
-    QCOMPARE(slurp(path("report.txt")), std::string());
+    QCOMPARE(readString(path("report.txt")), std::string());
 }
 
 void TestStatistics::shortFileKeepsEcho()
@@ -213,7 +203,7 @@ void TestStatistics::shortFileKeepsEcho()
     QCOMPARE(int(*run.shown.sets), 3);
     QVERIFY(run.shown.averages.empty());
     // The value line in progress stays without its line end.
-    QCOMPARE(slurp(path("report.txt")), std::string("This job has  3  Sets and  4  Measurements\r\n \r\n"
+    QCOMPARE(readString(path("report.txt")), std::string("This job has  3  Sets and  4  Measurements\r\n \r\n"
                                                     "The input data is:\r\n12.14    53.28    316.67    \r\n"
                                                     "14.27    51.65    "));
 }
@@ -240,7 +230,7 @@ void TestStatistics::tooManySets()
     QCOMPARE(int(*run.shown.sets), 181);
     QCOMPARE(int(*run.shown.measurements), 2);
     QCOMPARE(run.shown.visibleRows, -1);
-    QCOMPARE(slurp(path("report.txt")), std::string());
+    QCOMPARE(readString(path("report.txt")), std::string());
 
     std::ostringstream file;
     file << "180 2\n";
@@ -258,18 +248,18 @@ void TestStatistics::overflowingValues()
 
 void TestStatistics::unreadableInputTouchesNothing()
 {
-    std::ofstream(path("report.txt").toStdString()) << "older report\n";
+    QVERIFY(suitetest::writeFile(path("report.txt"), "older report\n"));
     const StatisticsRun run =
         ComputeStatistics(path("missing.txt").toStdString(), path("report.txt").toStdString());
     QVERIFY(!run.ok());
     QCOMPARE(run.error->kind(), Error::Kind::File);
     QVERIFY(QString(run.error->what()).contains("missing.txt"));
-    QCOMPARE(slurp(path("report.txt")), std::string("older report\n"));
+    QCOMPARE(readString(path("report.txt")), std::string("older report\n"));
 }
 
 void TestStatistics::unwritableReport()
 {
-    std::ofstream(path("in.txt").toStdString()) << "1 2\n1\n2\n";
+    QVERIFY(suitetest::writeFile(path("in.txt"), "1 2\n1\n2\n"));
     const StatisticsRun run =
         ComputeStatistics(path("in.txt").toStdString(), path("no/such/folder/r.txt").toStdString());
     QVERIFY(!run.ok());
@@ -280,21 +270,21 @@ void TestStatistics::unwritableReport()
 void TestStatistics::rerunReplacesReport()
 {
     QVERIFY(runOn("1 3\n1\n2\n3\n").ok());
-    const std::string first = slurp(path("report.txt"));
+    const std::string first = readString(path("report.txt"));
     QVERIFY(runOn("1 2\n5\n6\n").ok());
-    const std::string second = slurp(path("report.txt"));
+    const std::string second = readString(path("report.txt"));
     QVERIFY(second != first);
     QVERIFY(second.rfind("This job has  1  Sets and  2  Measurements\r\n", 0) == 0);
 }
 
 void TestStatistics::reportOverInputRefused()
 {
-    std::ofstream(path("in.txt").toStdString()) << "1 2\n1\n2\n";
+    QVERIFY(suitetest::writeFile(path("in.txt"), "1 2\n1\n2\n"));
     const StatisticsRun run = ComputeStatistics(path("in.txt").toStdString(), path("./in.txt").toStdString());
     QVERIFY(!run.ok());
     QCOMPARE(run.error->kind(), Error::Kind::File);
     QVERIFY(QString(run.error->what()).contains("would replace the input file"));
-    QCOMPARE(slurp(path("in.txt")), std::string("1 2\n1\n2\n"));
+    QCOMPARE(readString(path("in.txt")), std::string("1 2\n1\n2\n"));
 }
 
 QTEST_APPLESS_MAIN(TestStatistics)

@@ -5,6 +5,7 @@
 #include "toolframe.h"
 #include "twips.h"
 #include "twipslayout.h"
+#include "windowsupport.h"
 
 #include <QScrollBar>
 #include <QtTest>
@@ -14,8 +15,8 @@ using dorvel::Form1;
 class TestDorvelWindow : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { QVERIFY(suitetest::openExposedWindow(form_, dialogs_)); }
+    void cleanup() { suitetest::closeWindow(form_); }
     void startState();
     void designPositions();
     void runs_data();
@@ -28,44 +29,14 @@ private slots:
 
 private:
     QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
-    QString text(const QString& name) const
-    {
-        QLineEdit* b = box(name);
-        return b ? b->text() : QString("<no %1>").arg(name);
-    }
-    void type(const QString& name, const QString& text)
-    {
-        QLineEdit* b = box(name);
-        b->selectAll();
-        QTest::keyClicks(b, text);
-    }
-    void click(const QString& name) { QTest::mouseClick(form_->findChild<QPushButton*>(name), Qt::LeftButton); }
-    QStringList log() const
-    {
-        QStringList lines;
-        for (std::int64_t i = 0; i < form_->log()->lineCount(); ++i) {
-            lines << QString::fromStdString(form_->log()->line(i));
-        }
-        return lines;
-    }
+    QString text(const QString& name) const { return suitetest::boxText(form_, name); }
+    void type(const QString& name, const QString& text) { suitetest::typeInto(form_, name, text); }
+    void click(const QString& name) { suitetest::clickButton(form_, name); }
+    QStringList log() const { return suitetest::viewLines(*form_->log()); }
 
     shell::ScriptedDialogs dialogs_;
     Form1* form_ = nullptr;
 };
-
-void TestDorvelWindow::init()
-{
-    dialogs_ = shell::ScriptedDialogs();
-    form_ = new Form1(dialogs_);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
-}
-
-void TestDorvelWindow::cleanup()
-{
-    delete form_;
-    form_ = nullptr;
-}
 
 void TestDorvelWindow::startState()
 {
@@ -248,14 +219,9 @@ void TestDorvelWindow::tabGoesDownTheBoxes()
 {
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
-    box("Text1(0)")->setFocus();
-    QStringList order;
-    for (int k = 0; k < 12; ++k) {
-        order << QApplication::focusWidget()->objectName();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-    QCOMPARE(order, QStringList({"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text3", "Text2(0)", "Text4",
-                                 "Command2", "Command3", "Command1", "IterationLog", "Text1(0)"}));
+    QCOMPARE(suitetest::tabOrder(form_, "Text1(0)", 12),
+             QStringList({"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text3", "Text2(0)", "Text4", "Command2",
+                          "Command3", "Command1", "IterationLog", "Text1(0)"}));
 }
 
 void TestDorvelWindow::information()

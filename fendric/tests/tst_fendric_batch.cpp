@@ -1,6 +1,9 @@
 // The program run without its window: exit codes, messages and the reports.
-#include <QProcess>
+#include "testsupport.h"
+
 #include <QtTest>
+
+using suitetest::RunResult;
 
 class TestFendricBatch : public QObject {
     Q_OBJECT
@@ -13,23 +16,7 @@ private slots:
     void failures();
 
 private:
-    struct Result {
-        int code;
-        QString out;
-        QString err;
-    };
-    Result run(const QStringList& args)
-    {
-        QProcess p;
-        p.start(FENDRIC_EXE, args);
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            return {-1, {}, "timed out"};
-        }
-        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-                QString::fromLocal8Bit(p.readAllStandardError())};
-    }
-    QString exampleDir() const { return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/fendric/"; }
+    const QString exampleDir_ = suitetest::examplesDir("fendric");
     QTemporaryDir dir_;
 };
 
@@ -48,34 +35,25 @@ void TestFendricBatch::examples()
     QFETCH(QString, input);
     QFETCH(QString, expected);
     const QString report = dir_.filePath("out.txt");
-    const Result r = run(QStringList{"--batch"} + options + QStringList{exampleDir() + input, report});
+    const RunResult r = suitetest::runBatch(FENDRIC_EXE, options, exampleDir_ + input, report);
     QCOMPARE(r.err, QString());
     QCOMPARE(r.code, 0);
-    QFile got(report), want(exampleDir() + expected);
-    QVERIFY(got.open(QIODevice::ReadOnly));
-    QVERIFY(want.open(QIODevice::ReadOnly));
-    QCOMPARE(got.readAll(), want.readAll());
+    SUITE_COMPARE_FILES(report, exampleDir_ + expected);
 }
 
 void TestFendricBatch::usage_data()
 {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("needle");
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "--batch [--matrices] INPUT REPORT";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "fendric 1.0";
-    QTest::newRow("one operand") << QStringList{"--batch", "in.txt"} << 2 << "usage:";
-    QTest::newRow("unknown option") << QStringList{"--batch", "--angles", "a", "b"} << 2 << "unknown option";
+    suitetest::usageTable({
+        {"help", {"--help"}, 0, "--batch [--matrices] INPUT REPORT"},
+        {"version", {"--version"}, 0, "fendric 1.0"},
+        {"one operand", {"--batch", "in.txt"}, 2, "usage:"},
+        {"unknown option", {"--batch", "--angles", "a", "b"}, 2, "unknown option"},
+    });
 }
 
 void TestFendricBatch::usage()
 {
-    QFETCH(QStringList, args);
-    QFETCH(int, code);
-    QFETCH(QString, needle);
-    const Result r = run(args);
-    QCOMPARE(r.code, code);
-    QVERIFY2((r.out + r.err).contains(needle), qPrintable(r.out + r.err));
+    suitetest::checkUsage(FENDRIC_EXE);
 }
 
 void TestFendricBatch::failures_data()
@@ -96,18 +74,13 @@ void TestFendricBatch::failures()
     QFETCH(QByteArray, content);
     QFETCH(QStringList, options);
     QFETCH(QString, message);
-    QFile in(dir_.filePath("in.txt"));
-    QVERIFY(in.open(QIODevice::WriteOnly));
-    in.write(content);
-    in.close();
-    const Result r = run(QStringList{"--batch"} + options + QStringList{in.fileName(), dir_.filePath("out.txt")});
+    const QString input = dir_.filePath("in.txt");
+    QVERIFY(suitetest::writeFile(input, content));
+    const RunResult r = suitetest::runBatch(FENDRIC_EXE, options, input, dir_.filePath("out.txt"));
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
 
-    const Result missing = run({"--batch", dir_.filePath("none.txt"), dir_.filePath("out2.txt")});
-    QCOMPARE(missing.code, 1);
-    QVERIFY(missing.err.contains("none.txt"));
-    QVERIFY(!QFile::exists(dir_.filePath("out2.txt")));
+    suitetest::checkMissingInput(FENDRIC_EXE, dir_);
 }
 
 QTEST_GUILESS_MAIN(TestFendricBatch)

@@ -1,28 +1,16 @@
 // The orientation-matrix window driven as a user drives it, with scripted
 // dialogs.
 #include "form1.h"
+#include "windowsupport.h"
 
 #include <QtTest>
 
-#include <fstream>
-#include <sstream>
-
 using fendric::Form1;
+using suitetest::readString;
 
 namespace {
 
-std::string slurp(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-QString examples()
-{
-    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/fendric/";
-}
+QString examples() { return suitetest::examplesDir("fendric"); }
 
 const QStringList kHelpMatrix = {"0.999984798215358",     "1.77317907013559E-03", "-5.22103190712774E-03",
                                  "-1.48455558416395E-03", "0.998497618738956",    "5.47750076891995E-02",
@@ -33,8 +21,8 @@ const QStringList kHelpMatrix = {"0.999984798215358",     "1.77317907013559E-03"
 class TestFendricWindow : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { suitetest::openWindow(form_, dialogs_); }
+    void cleanup() { suitetest::closeWindow(form_); }
     void controls();
     void helpExampleBothWays();
     void typedMatrixIsReadAsTyped();
@@ -52,67 +40,19 @@ private slots:
     void help();
 
 private:
-    QString text(const QString& name) const
-    {
-        auto* box = form_->findChild<QLineEdit*>(name);
-        return box ? box->text() : QString("<no %1>").arg(name);
-    }
-    QStringList texts(const QString& array, int count) const
-    {
-        QStringList out;
-        for (int k = 0; k < count; ++k) {
-            out << text(QString("%1(%2)").arg(array).arg(k));
-        }
-        return out;
-    }
-    void type(const QString& array, const QStringList& values)
-    {
-        for (int k = 0; k < values.size(); ++k) {
-            form_->findChild<QLineEdit*>(QString("%1(%2)").arg(array).arg(k))->setText(values[k]);
-        }
-    }
-    void click(const QString& name)
-    {
-        auto* b = form_->findChild<QPushButton*>(name);
-        QVERIFY2(b, qPrintable(name));
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    QString label(const QString& name) const { return form_->findChild<QLabel*>(name)->text(); }
-    QString write(const QString& name, const char* content)
-    {
-        std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary) << content;
-        return dir_.filePath(name);
-    }
-    void chooseInput(const QString& path)
-    {
-        dialogs_->files << path;
-        click("Command1");
-    }
-    void chooseReport(const QString& path)
-    {
-        dialogs_->files << path;
-        click("Command2");
-    }
+    QString text(const QString& name) const { return suitetest::boxText(form_, name); }
+    QStringList texts(const QString& array, int count) const { return suitetest::boxTexts(form_, array, 0, count); }
+    void type(const QString& array, const QStringList& values) { suitetest::setBoxTexts(form_, array, values); }
+    void click(const QString& name) { suitetest::clickButton(form_, name); }
+    QString label(const QString& name) const { return suitetest::labelText(form_, name); }
+    QString write(const QString& name, const char* content) { return suitetest::writeFixture(dir_, name, content); }
+    void chooseInput(const QString& path) { suitetest::chooseFile(dialogs_, form_, "Command1", path); }
+    void chooseReport(const QString& path) { suitetest::chooseFile(dialogs_, form_, "Command2", path); }
 
     QTemporaryDir dir_;
-    shell::ScriptedDialogs* dialogs_ = nullptr;
+    shell::ScriptedDialogs dialogs_;
     Form1* form_ = nullptr;
 };
-
-void TestFendricWindow::init()
-{
-    dialogs_ = new shell::ScriptedDialogs;
-    form_ = new Form1(*dialogs_);
-    form_->show();
-}
-
-void TestFendricWindow::cleanup()
-{
-    delete form_;
-    form_ = nullptr;
-    delete dialogs_;
-    dialogs_ = nullptr;
-}
 
 void TestFendricWindow::controls()
 {
@@ -155,7 +95,7 @@ void TestFendricWindow::controls()
         QCOMPARE(label(QString("Label6(%1)").arg(k)), QString("m-%1%2").arg(k / 3 + 1).arg(k % 3 + 1));
     }
     click("Command6");
-    QVERIFY(dialogs_->messages.value(0).contains("educational"));
+    QVERIFY(dialogs_.messages.value(0).contains("educational"));
 }
 
 void TestFendricWindow::helpExampleBothWays()
@@ -166,7 +106,7 @@ void TestFendricWindow::helpExampleBothWays()
     type("Text1", {"0", "0", "0"});
     click("Command9");
     QCOMPARE(texts("Text1", 3), QStringList({"3.1395", "0.30426", "0.08506"}));
-    QVERIFY(dialogs_->messages.isEmpty());
+    QVERIFY(dialogs_.messages.isEmpty());
 }
 
 // Typed digits are the matrix: the 15-digit rounding of the example matrix
@@ -205,18 +145,18 @@ void TestFendricWindow::divisionByZeroChangesNothing()
     chooseReport(report);
     type("Text1", {"1", "2", "3"});
     click("Command9");  // the matrix boxes are empty: m-11 is 0
-    QCOMPARE(dialogs_->messages.size(), 1);
-    QVERIFY(dialogs_->messages[0].contains("division by zero"));
-    QVERIFY(dialogs_->messages[0].contains("m-11 is 0"));
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(dialogs_.messages[0].contains("division by zero"));
+    QVERIFY(dialogs_.messages[0].contains("m-11 is 0"));
     QCOMPARE(texts("Text1", 3), QStringList({"1", "2", "3"}));
     type("Text2", {"0.5", "0", "0", "0", "1", "0", "0", "0", "0"});
     click("Command9");
-    QVERIFY(dialogs_->messages.last().contains("m-33 is 0"));
+    QVERIFY(dialogs_.messages.last().contains("m-33 is 0"));
     QCOMPARE(texts("Text1", 3), QStringList({"1", "2", "3"}));
-    QCOMPARE(slurp(report), std::string());
+    QCOMPARE(readString(report), std::string());
     // The window goes on: the next calculation is run 1.
     click("Command3");
-    QVERIFY(slurp(report).starts_with(" Input values for run No.  1 \r\n 1  2  3 \r\n"));
+    QVERIFY(readString(report).starts_with(" Input values for run No.  1 \r\n 1  2  3 \r\n"));
 }
 
 // The mixed example of the help, read and calculated in its order.
@@ -237,13 +177,13 @@ void TestFendricWindow::mixedFileInOrder()
     click("Command8");
     QCOMPARE(texts("Text1", 3), QStringList({"0.1374", "0.0156", "-6.4348"}));
     click("Command3");
-    QVERIFY(dialogs_->messages.isEmpty());
+    QVERIFY(dialogs_.messages.isEmpty());
     click("Command8");
-    QCOMPARE(dialogs_->messages, QStringList({"No more data in the input file"}));
+    QCOMPARE(dialogs_.messages, QStringList({"No more data in the input file"}));
     QVERIFY(!form_->inputOpen());
     QCOMPARE(texts("Text1", 3), QStringList({"0.1374", "0.0156", "-6.4348"}));
     // The report is complete on disk while the program runs.
-    QCOMPARE(slurp(report), slurp(examples() + "mixed-report.txt"));
+    QCOMPARE(readString(report), readString(examples() + "mixed-report.txt"));
 }
 
 void TestFendricWindow::inputRefusedWhileOpen()
@@ -251,27 +191,27 @@ void TestFendricWindow::inputRefusedWhileOpen()
     const QString other = write("other.txt", "5 6 7\n0 0 0\n");
     chooseInput(examples() + "angles.txt");
     chooseInput(other);
-    QCOMPARE(dialogs_->messages, QStringList({" You must close the opened file first"}));
+    QCOMPARE(dialogs_.messages, QStringList({" You must close the opened file first"}));
     QCOMPARE(label("Label1"), examples() + "angles.txt");
     for (int k = 0; k < 4; ++k) {
         click("Command8");
     }
     QCOMPARE(text("Text1(0)"), "120");
     click("Command8");
-    QCOMPARE(dialogs_->messages.last(), "No more data in the input file");
+    QCOMPARE(dialogs_.messages.last(), "No more data in the input file");
     // Free again after the end row.
     chooseInput(other);
     QCOMPARE(label("Label1"), other);
     click("Command8");
     QCOMPARE(texts("Text1", 3), QStringList({"5", "6", "7"}));
-    QCOMPARE(dialogs_->messages.size(), 2);
+    QCOMPARE(dialogs_.messages.size(), 2);
 }
 
 void TestFendricWindow::enterWithoutInput()
 {
     click("Command8");
     click("Command4");
-    QCOMPARE(dialogs_->messages,
+    QCOMPARE(dialogs_.messages,
              QStringList({"Enter input and output file name first", "Enter input and output file name first"}));
     QCOMPARE(texts("Text1", 3), QStringList({"0", "0", "0"}));
 }
@@ -282,10 +222,10 @@ void TestFendricWindow::endOfFileWithoutEndRow()
     click("Command4");
     QCOMPARE(text("Text2(8)"), "0.9");
     click("Command4");
-    QCOMPARE(dialogs_->messages, QStringList({"No more data in the input file"}));
+    QCOMPARE(dialogs_.messages, QStringList({"No more data in the input file"}));
     QVERIFY(!form_->inputOpen());
     click("Command4");
-    QCOMPARE(dialogs_->messages.last(), "Enter input and output file name first");
+    QCOMPARE(dialogs_.messages.last(), "Enter input and output file name first");
 }
 
 void TestFendricWindow::malformedRowClosesTheInput()
@@ -294,25 +234,25 @@ void TestFendricWindow::malformedRowClosesTheInput()
     chooseInput(bad);
     click("Command8");
     click("Command8");
-    QCOMPARE(dialogs_->messages.size(), 1);
-    QVERIFY2(dialogs_->messages[0].startsWith(bad + ": line 2, field 2: expected a number, found 'five'"),
-             qPrintable(dialogs_->messages[0]));
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY2(dialogs_.messages[0].startsWith(bad + ": line 2, field 2: expected a number, found 'five'"),
+             qPrintable(dialogs_.messages[0]));
     QCOMPARE(texts("Text1", 3), QStringList({"1", "2", "3"}));
     QVERIFY(!form_->inputOpen());
     chooseInput(examples() + "angles.txt");  // may be chosen again at once
-    QCOMPARE(dialogs_->messages.size(), 1);
+    QCOMPARE(dialogs_.messages.size(), 1);
     QVERIFY(form_->inputOpen());
 }
 
 void TestFendricWindow::unreadableInput()
 {
     chooseInput(dir_.filePath("missing.txt"));
-    QCOMPARE(dialogs_->messages.size(), 1);
-    QVERIFY(dialogs_->messages[0].contains("missing.txt"));
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(dialogs_.messages[0].contains("missing.txt"));
     QCOMPARE(label("Label1"), "None");
     QVERIFY(!form_->inputOpen());
     click("Command8");
-    QCOMPARE(dialogs_->messages.last(), "Enter input and output file name first");
+    QCOMPARE(dialogs_.messages.last(), "Enter input and output file name first");
 }
 
 void TestFendricWindow::reportOnceAndKeptOpen()
@@ -320,40 +260,40 @@ void TestFendricWindow::reportOnceAndKeptOpen()
     const QString report = dir_.filePath("kept.txt");
     write("kept.txt", "an older report\n");
     chooseReport(report);
-    QCOMPARE(slurp(report), std::string());  // created anew at once
+    QCOMPARE(readString(report), std::string());  // created anew at once
     chooseReport(dir_.filePath("second.txt"));
-    QCOMPARE(dialogs_->messages, QStringList({" You must close the existing file first"}));
+    QCOMPARE(dialogs_.messages, QStringList({" You must close the existing file first"}));
     QCOMPARE(label("Label2"), report);
     QVERIFY(!QFile::exists(dir_.filePath("second.txt")));
     type("Text1", {"3.1395", ".30426", ".08506"});
     click("Command3");
-    const std::string first = slurp(report);
+    const std::string first = readString(report);
     QCOMPARE(QString::fromStdString(first).count("\r\n"), 8);
     click("Command9");
-    const std::string both = slurp(report);
+    const std::string both = readString(report);
     QVERIFY(both.starts_with(first));
     QCOMPARE(QString::fromStdString(both).count("\r\n"), 16);
     QVERIFY(both.find(" Input values for run No.  2 \r\n") != std::string::npos);
     delete form_;  // the program ends: the report is closed with everything in it
     form_ = nullptr;
-    QCOMPARE(slurp(report), both);
+    QCOMPARE(readString(report), both);
 }
 
 void TestFendricWindow::unwritableReport()
 {
     chooseReport(dir_.filePath("no/such/folder/r.txt"));
-    QCOMPARE(dialogs_->messages.size(), 1);
-    QVERIFY(dialogs_->messages[0].contains("r.txt"));
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(dialogs_.messages[0].contains("r.txt"));
     QCOMPARE(label("Label2"), "None");
     QVERIFY(!form_->reportOpen());
     type("Text1", {"1", "2", "3"});
     click("Command3");  // calculations need no file
-    QCOMPARE(dialogs_->messages.size(), 1);
+    QCOMPARE(dialogs_.messages.size(), 1);
     const QString report = dir_.filePath("good.txt");
     chooseReport(report);  // not refused: nothing was opened
-    QCOMPARE(dialogs_->messages.size(), 1);
+    QCOMPARE(dialogs_.messages.size(), 1);
     click("Command3");
-    QVERIFY(slurp(report).starts_with(" Input values for run No.  2 "));
+    QVERIFY(readString(report).starts_with(" Input values for run No.  2 "));
 }
 
 // A report that cannot take its lines is closed with a message; the result
@@ -367,8 +307,8 @@ void TestFendricWindow::reportThatFillsTheDisk()
     QVERIFY(form_->reportOpen());
     type("Text1", {"120", "0", "0"});
     click("Command3");
-    QCOMPARE(dialogs_->messages.size(), 1);
-    QVERIFY2(dialogs_->messages[0].startsWith("Cannot write the report file '/dev/full'"), qPrintable(dialogs_->messages[0]));
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY2(dialogs_.messages[0].startsWith("Cannot write the report file '/dev/full'"), qPrintable(dialogs_.messages[0]));
     QCOMPARE(text("Text2(4)"), "-0.5");
     QVERIFY(!form_->reportOpen());
     QCOMPARE(label("Label2"), "None");
@@ -376,7 +316,7 @@ void TestFendricWindow::reportThatFillsTheDisk()
     chooseReport(report);
     QCOMPARE(label("Label2"), report);
     click("Command3");
-    QVERIFY(slurp(report).starts_with(" Input values for run No.  2 "));
+    QVERIFY(readString(report).starts_with(" Input values for run No.  2 "));
 }
 
 void TestFendricWindow::help()

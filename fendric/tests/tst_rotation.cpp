@@ -1,32 +1,22 @@
 // The rotation matrix, the angles back from it, and the program's report
 // blocks and input file, without a window.
 #include "error.h"
+#include "linesink.h"
 #include "numtext.h"
 #include "orientation.h"
 #include "rotation.h"
+#include "testsupport.h"
 
 #include <QtTest>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 using namespace fendric;
+using suitetest::readString;
 
 namespace {
 
-std::string slurp(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-QString examples()
-{
-    return qEnvironmentVariable("SUITE_SOURCE_DIR", SOURCE_DIR) + "/examples/fendric/";
-}
+QString examples() { return suitetest::examplesDir("fendric"); }
 
 QString display(double value)
 {
@@ -91,11 +81,7 @@ private slots:
     void batchFileFailures();
 
 private:
-    QString write(const QString& name, const char* content)
-    {
-        std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary) << content;
-        return dir_.filePath(name);
-    }
+    QString write(const QString& name, const char* content) { return suitetest::writeFixture(dir_, name, content); }
     QTemporaryDir dir_;
 };
 
@@ -265,20 +251,9 @@ void TestRotation::runNumbers()
     QCOMPARE(runs.current(), std::int16_t(32767));
 }
 
-namespace {
-
-class Lines : public shell::TextSink {
-public:
-    QStringList lines{QString()};
-    void write(std::string_view chars) override { lines.back() += QString::fromLatin1(chars.data(), qsizetype(chars.size())); }
-    void endLine() override { lines << QString(); }
-};
-
-}  // namespace
-
 void TestRotation::reportBlocks()
 {
-    Lines sink;
+    suitetest::LineSink sink;
     shell::Printer out(sink);
     const Matrix3 m = fromDegrees(3.1395, .30426, .08506);
     PrintAnglesToMatrix(out, 1, {3.1395, .30426, .08506}, m);
@@ -308,7 +283,7 @@ void TestRotation::reportBlocks()
 // Angle rows and matrix blocks are read in whatever order they are asked for.
 void TestRotation::inputFileOnDemand()
 {
-    OrientationInput in(shell::FieldReader("mixed.txt", slurp(examples() + "mixed.txt")));
+    OrientationInput in(shell::FieldReader("mixed.txt", readString(examples() + "mixed.txt")));
     const std::optional<Matrix3> m = in.nextMatrix();
     QVERIFY(m);
     QCOMPARE((*m)[1][2], 5.47750076891995E-02);
@@ -384,9 +359,9 @@ void TestRotation::batchExamples()
     QFETCH(QString, report);
     const QString out = dir_.filePath("report.txt");
     RunInputFile((examples() + input).toStdString(), out.toStdString(), matrices);
-    const std::string expected = slurp(examples() + report);
+    const std::string expected = readString(examples() + report);
     QVERIFY(!expected.empty());
-    QCOMPARE(slurp(out), expected);
+    QCOMPARE(readString(out), expected);
 }
 
 void TestRotation::batchStopsAtMatrixWithoutAngles()
@@ -399,7 +374,7 @@ void TestRotation::batchStopsAtMatrixWithoutAngles()
     } catch (const shell::Error& e) {
         QVERIFY2(QString(e.what()).startsWith(in + ": line 4: Arithmetic error: division by zero"), e.what());
     }
-    const QString report = QString::fromStdString(slurp(out));
+    const QString report = QString::fromStdString(readString(out));
     QCOMPARE(report.count(" Input values for run No."), 1);  // the first block stays
     QVERIFY(report.endsWith(" \r\n"));
 }
@@ -415,7 +390,7 @@ void TestRotation::batchFileFailures()
     // Without an end row the end of the file ends the rows.
     write("short.txt", "1 2 3\n4 5 6");
     RunInputFile(dir_.filePath("short.txt").toStdString(), out.toStdString(), false);
-    QCOMPARE(QString::fromStdString(slurp(out)).count(" Input values for run No."), 2);
+    QCOMPARE(QString::fromStdString(readString(out)).count(" Input values for run No."), 2);
 }
 
 QTEST_GUILESS_MAIN(TestRotation)

@@ -5,6 +5,7 @@
 #include "toolframe.h"
 #include "twips.h"
 #include "twipslayout.h"
+#include "windowsupport.h"
 
 #include <QtTest>
 
@@ -13,8 +14,8 @@ using gavesh::Form1;
 class TestGaveshWindow : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { QVERIFY(suitetest::openExposedWindow(form_, dialogs_)); }
+    void cleanup() { suitetest::closeWindow(form_); }
     void startState();
     void designPositions();
     void opensAtDesignSize();
@@ -27,36 +28,13 @@ private slots:
 
 private:
     QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
-    QString text(const QString& name) const
-    {
-        QLineEdit* b = box(name);
-        return b ? b->text() : QString("<no %1>").arg(name);
-    }
-    void type(const QString& name, const QString& text)
-    {
-        QLineEdit* b = box(name);
-        b->selectAll();
-        QTest::keyClicks(b, text);
-    }
-    void click(const QString& name) { QTest::mouseClick(form_->findChild<QPushButton*>(name), Qt::LeftButton); }
+    QString text(const QString& name) const { return suitetest::boxText(form_, name); }
+    void type(const QString& name, const QString& text) { suitetest::typeInto(form_, name, text); }
+    void click(const QString& name) { suitetest::clickButton(form_, name); }
 
     shell::ScriptedDialogs dialogs_;
     Form1* form_ = nullptr;
 };
-
-void TestGaveshWindow::init()
-{
-    dialogs_ = shell::ScriptedDialogs();
-    form_ = new Form1(dialogs_);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
-}
-
-void TestGaveshWindow::cleanup()
-{
-    delete form_;
-    form_ = nullptr;
-}
 
 void TestGaveshWindow::startState()
 {
@@ -212,15 +190,10 @@ void TestGaveshWindow::tabGoesDownEachColumn()
 {
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
-    box("Text1(0)")->setFocus();
-    QStringList order;
-    for (int k = 0; k < 15; ++k) {
-        order << QApplication::focusWidget()->objectName();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-    QCOMPARE(order, QStringList({"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text1(4)", "Text2(0)",
-                                 "Text2(1)", "Text2(2)", "Text2(3)", "Text2(4)", "Command1", "Command2",
-                                 "Command3", "Command4", "Text1(0)"}));
+    QCOMPARE(suitetest::tabOrder(form_, "Text1(0)", 15),
+             QStringList({"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text1(4)", "Text2(0)", "Text2(1)",
+                          "Text2(2)", "Text2(3)", "Text2(4)", "Command1", "Command2", "Command3", "Command4",
+                          "Text1(0)"}));
 }
 
 void TestGaveshWindow::information()

@@ -1,5 +1,7 @@
-// What the Hobrin tests share: files, report sections, sample problems.
+// What the Hobrin tests share: report sections, sample problems.
 #pragma once
+
+#include "testsupport.h"
 
 #include <QByteArray>
 #include <QString>
@@ -7,33 +9,19 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 namespace hobrintest {
 
-inline std::string slurp(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void writeFile(const QString& path, const std::string& content)
-{
-    std::ofstream(path.toStdString(), std::ios::binary) << content;
-}
-
 inline QString examples()
 {
-    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/hobrin/";
+    return suitetest::examplesDir("hobrin");
 }
 
 inline QString testData()
 {
-    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/hobrin/tests/data/";
+    return suitetest::sourceDir() + "/hobrin/tests/data/";
 }
 
 // The lines of a report file (CR LF) or a window transcript (LF).

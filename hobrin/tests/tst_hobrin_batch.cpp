@@ -1,10 +1,11 @@
 // The program run without its window: both ways, exit codes, messages.
+#include "testsupport.h"
 #include "testutil.h"
 
-#include <QProcess>
 #include <QtTest>
 
-using hobrintest::slurp;
+using suitetest::readString;
+using suitetest::RunResult;
 
 class TestHobrinBatch : public QObject {
     Q_OBJECT
@@ -18,22 +19,7 @@ private slots:
     void failures();
 
 private:
-    struct Result {
-        int code;
-        QString out;
-        QString err;
-    };
-    Result run(const QStringList& args)
-    {
-        QProcess p;
-        p.start(HOBRIN_EXE, args);
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            return {-1, {}, "timed out"};
-        }
-        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-                QString::fromLocal8Bit(p.readAllStandardError())};
-    }
+    RunResult run(const QStringList& args) { return suitetest::runProgram(HOBRIN_EXE, args); }
     QTemporaryDir dir_;
 };
 
@@ -55,44 +41,37 @@ void TestHobrinBatch::exampleReports()
     QFETCH(QString, example);
     QFETCH(QString, expected);
     const QString report = dir_.filePath("out.txt");
-    const QStringList args = QStringList{"--batch"} + options + QStringList{hobrintest::examples() + example + ".txt", report};
-    const Result r = run(args);
+    const RunResult r = suitetest::runBatch(HOBRIN_EXE, options, hobrintest::examples() + example + ".txt", report);
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QString());
-    QCOMPARE(slurp(report), slurp(hobrintest::examples() + expected));
+    QCOMPARE(readString(report), readString(hobrintest::examples() + expected));
 }
 
 void TestHobrinBatch::bothCommandsAgree()
 {
     const QString input = dir_.filePath("random.txt");
-    hobrintest::writeFile(input, hobrintest::randomProblem(300, 4, 99));
+    QVERIFY(suitetest::writeFile(input, hobrintest::randomProblem(300, 4, 99)));
     QCOMPARE(run({"--batch", input, dir_.filePath("m.txt")}).code, 0);
     QCOMPARE(run({"--batch", input, "--optimum", dir_.filePath("o.txt")}).code, 0);
-    const QStringList matrix = hobrintest::resultsSection(slurp(dir_.filePath("m.txt")));
+    const QStringList matrix = hobrintest::resultsSection(readString(dir_.filePath("m.txt")));
     QVERIFY(matrix.size() > 300);
-    QCOMPARE(hobrintest::resultsSection(slurp(dir_.filePath("o.txt"))), matrix);
+    QCOMPARE(hobrintest::resultsSection(readString(dir_.filePath("o.txt"))), matrix);
 }
 
 void TestHobrinBatch::usage_data()
 {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("needle");
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "--batch [--optimum] INPUT REPORT";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "hobrin 1.0";
-    QTest::newRow("one operand") << QStringList{"--batch", "--optimum", "in.txt"} << 2 << "usage:";
-    QTest::newRow("unknown option") << QStringList{"--batch", "--fast", "a", "b"} << 2 << "unknown option";
-    QTest::newRow("option without batch") << QStringList{"--optimum"} << 2 << "unknown option";
+    suitetest::usageTable({
+        {"help", {"--help"}, 0, "--batch [--optimum] INPUT REPORT"},
+        {"version", {"--version"}, 0, "hobrin 1.0"},
+        {"one operand", {"--batch", "--optimum", "in.txt"}, 2, "usage:"},
+        {"unknown option", {"--batch", "--fast", "a", "b"}, 2, "unknown option"},
+        {"option without batch", {"--optimum"}, 2, "unknown option"},
+    });
 }
 
 void TestHobrinBatch::usage()
 {
-    QFETCH(QStringList, args);
-    QFETCH(int, code);
-    QFETCH(QString, needle);
-    const Result r = run(args);
-    QCOMPARE(r.code, code);
-    QVERIFY2((r.out + r.err).contains(needle), qPrintable(r.out + r.err));
+    suitetest::checkUsage(HOBRIN_EXE);
 }
 
 void TestHobrinBatch::failures_data()
@@ -111,17 +90,14 @@ void TestHobrinBatch::failures()
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
     const QString input = dir_.filePath("in.txt");
-    hobrintest::writeFile(input, content.toStdString());
-    const Result r = run({"--batch", input, dir_.filePath("out.txt")});
+    QVERIFY(suitetest::writeFile(input, content));
+    const RunResult r = run({"--batch", input, dir_.filePath("out.txt")});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.startsWith("hobrin: ") && r.err.contains(message), qPrintable(r.err));
-    const Result optimum = run({"--batch", "--optimum", input, dir_.filePath("out.txt")});
+    const RunResult optimum = run({"--batch", "--optimum", input, dir_.filePath("out.txt")});
     QCOMPARE(optimum.code, 1);
 
-    const Result missing = run({"--batch", "--optimum", dir_.filePath("none.txt"), dir_.filePath("out2.txt")});
-    QCOMPARE(missing.code, 1);
-    QVERIFY(missing.err.contains("none.txt"));
-    QVERIFY(!QFile::exists(dir_.filePath("out2.txt")));
+    suitetest::checkMissingInput(HOBRIN_EXE, dir_, {"--optimum"});
 }
 
 QTEST_GUILESS_MAIN(TestHobrinBatch)

@@ -12,7 +12,7 @@
 using hobrin::Matrix;
 using hobrin::Vector;
 using hobrintest::lines;
-using hobrintest::slurp;
+using suitetest::readString;
 using shell::Error;
 
 namespace {
@@ -97,8 +97,7 @@ private:
     QString path(const QString& name) const { return dir_.filePath(name); }
     QString problem(const std::string& content)
     {
-        hobrintest::writeFile(path("in.txt"), content);
-        return path("in.txt");
+        return suitetest::writeFixture(dir_, "in.txt", content);
     }
     QTemporaryDir dir_;
 };
@@ -120,8 +119,8 @@ void TestHobrinCore::exampleReports()
     const QString expected = hobrintest::examples() + example + (way == MatrixAlgebra ? "-matrix" : "-optimum") +
                              "-report.txt";
     solve(way, hobrintest::examples() + example + ".txt", path("report.txt"));
-    QVERIFY(!slurp(expected).empty());
-    QCOMPARE(slurp(path("report.txt")), slurp(expected));
+    QVERIFY(!readString(expected).empty());
+    QCOMPARE(readString(path("report.txt")), readString(expected));
 }
 
 void TestHobrinCore::windowLayouts_data()
@@ -139,7 +138,7 @@ void TestHobrinCore::windowLayouts()
     Transcript window;
     solve(way, hobrintest::examples() + "small.txt", path("report.txt"), &window);
     QCOMPARE(window.shown, 1);
-    QCOMPARE(window.lines, lines(slurp(hobrintest::testData() + transcript)));
+    QCOMPARE(window.lines, lines(readString(hobrintest::testData() + transcript)));
 }
 
 void TestHobrinCore::storageEstimates()
@@ -156,8 +155,8 @@ void TestHobrinCore::storageEstimates()
 void TestHobrinCore::bothWaysAgree_data()
 {
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("small example") << QByteArray::fromStdString(slurp(hobrintest::examples() + "small.txt"));
-    QTest::newRow("larger example") << QByteArray::fromStdString(slurp(hobrintest::examples() + "larger.txt"));
+    QTest::newRow("small example") << QByteArray::fromStdString(readString(hobrintest::examples() + "small.txt"));
+    QTest::newRow("larger example") << QByteArray::fromStdString(readString(hobrintest::examples() + "larger.txt"));
     QTest::newRow("one unknown") << QByteArray::fromStdString(hobrintest::randomProblem(7, 1, 11));
     QTest::newRow("one degree of freedom") << QByteArray::fromStdString(hobrintest::randomProblem(4, 3, 12));
     QTest::newRow("six unknowns") << QByteArray::fromStdString(hobrintest::randomProblem(40, 6, 13));
@@ -171,9 +170,9 @@ void TestHobrinCore::bothWaysAgree()
     const QString input = problem(content.toStdString());
     solve(MatrixAlgebra, input, path("matrix.txt"));
     solve(Optimum, input, path("optimum.txt"));
-    const QStringList matrix = hobrintest::resultsSection(slurp(path("matrix.txt")));
+    const QStringList matrix = hobrintest::resultsSection(readString(path("matrix.txt")));
     QVERIFY(matrix.size() > 20);
-    QCOMPARE(hobrintest::resultsSection(slurp(path("optimum.txt"))), matrix);
+    QCOMPARE(hobrintest::resultsSection(readString(path("optimum.txt"))), matrix);
 }
 
 void TestHobrinCore::wideEntriesWrap()
@@ -183,11 +182,11 @@ void TestHobrinCore::wideEntriesWrap()
     solve(Optimum, input, path("optimum.txt"));
     // A coefficient wider than its 11 columns pushes the next item of its
     // line to the next line, at that item's column.
-    const QStringList echo = lines(slurp(path("optimum.txt")));
+    const QStringList echo = lines(readString(path("optimum.txt")));
     const auto at = echo.indexOf("-------------------");
     QCOMPARE(echo.mid(at + 1, 3), QStringList({" 123456789012.5 ", "            7           1 ",
                                                "-.25        8           1 "}));
-    const QStringList matrix = lines(slurp(path("matrix.txt")));
+    const QStringList matrix = lines(readString(path("matrix.txt")));
     QCOMPARE(matrix[matrix.indexOf("---------") + 1], " 123456789012.5  ");
 }
 
@@ -351,7 +350,7 @@ void TestHobrinCore::failures()
     const QString input = problem(content.toStdString());
     for (int way : {MatrixAlgebra, Optimum}) {
         Transcript window;
-        hobrintest::writeFile(path("report.txt"), "an earlier report\n");
+        QVERIFY(suitetest::writeFile(path("report.txt"), "an earlier report\n"));
         try {
             solve(way, input, path("report.txt"), &window);
             QFAIL("solved");
@@ -361,7 +360,7 @@ void TestHobrinCore::failures()
         }
         // No report that looks complete: no results at all, in the file or
         // on the window.
-        const std::string report = slurp(path("report.txt"));
+        const std::string report = readString(path("report.txt"));
         QVERIFY(report.find("N-Matrix") == std::string::npos);
         QVERIFY(report.find("an earlier report") == std::string::npos);
         QVERIFY(!window.lines.join('\n').contains("N-Matrix"));
@@ -428,7 +427,7 @@ void TestHobrinCore::tooLargeForTheMachine()
                  e.what());
         QVERIFY(!QString(e.what()).contains("Start optimum algorithm"));
     }
-    QCOMPARE(slurp(path("report.txt")), std::string());
+    QCOMPARE(readString(path("report.txt")), std::string());
 }
 
 void TestHobrinCore::optimumCountsAreRounded()
@@ -436,10 +435,10 @@ void TestHobrinCore::optimumCountsAreRounded()
     // The optimum algorithm reads its counts as reals and rounds them.
     const QString input = problem("4.4, 2.\n1 1 3.1 .5\n1 2 4.9 1\n1 3 7.2 .5\n1 4 8.8 1\n");
     solve(Optimum, input, path("optimum.txt"));
-    QCOMPARE(hobrintest::resultsSection(slurp(path("optimum.txt"))),
-             hobrintest::resultsSection(slurp(hobrintest::examples() + "small-matrix-report.txt")));
+    QCOMPARE(hobrintest::resultsSection(readString(path("optimum.txt"))),
+             hobrintest::resultsSection(readString(hobrintest::examples() + "small-matrix-report.txt")));
     QVERIFY_THROWS_EXCEPTION(Error, solve(MatrixAlgebra, input, path("matrix.txt")));
-    hobrintest::writeFile(input, "3e10 1\n");
+    QVERIFY(suitetest::writeFile(input, "3e10 1\n"));
     try {
         solve(Optimum, input, path("optimum.txt"));
         QFAIL("solved");
@@ -472,7 +471,7 @@ void TestHobrinCore::fileChangedBetweenReadings()
 
 void TestHobrinCore::reportOverProblemIsRefused()
 {
-    const std::string content = slurp(hobrintest::examples() + "small.txt");
+    const std::string content = readString(hobrintest::examples() + "small.txt");
     const QString input = problem(content);
     QVERIFY(QFile::link(input, path("link.txt")));
     for (int way : {MatrixAlgebra, Optimum}) {
@@ -484,7 +483,7 @@ void TestHobrinCore::reportOverProblemIsRefused()
                 QCOMPARE(e.kind(), Error::Kind::File);
                 QVERIFY(QString(e.what()).contains("is the problem file itself"));
             }
-            QCOMPARE(slurp(input), content);
+            QCOMPARE(readString(input), content);
         }
     }
 }
@@ -492,7 +491,7 @@ void TestHobrinCore::reportOverProblemIsRefused()
 void TestHobrinCore::missingProblemTouchesNothing()
 {
     for (int way : {MatrixAlgebra, Optimum}) {
-        hobrintest::writeFile(path("report.txt"), "an earlier report\n");
+        QVERIFY(suitetest::writeFile(path("report.txt"), "an earlier report\n"));
         try {
             solve(way, path("missing.txt"), path("report.txt"));
             QFAIL("solved");
@@ -500,7 +499,7 @@ void TestHobrinCore::missingProblemTouchesNothing()
             QCOMPARE(e.kind(), Error::Kind::File);
             QVERIFY(QString(e.what()).contains("missing.txt"));
         }
-        QCOMPARE(slurp(path("report.txt")), std::string("an earlier report\n"));
+        QCOMPARE(readString(path("report.txt")), std::string("an earlier report\n"));
         try {
             solve(way, hobrintest::examples() + "small.txt", path("no/such/folder/report.txt"));
             QFAIL("solved");

@@ -62,7 +62,7 @@ void TestHobrinStreaming::optimumHoldsOnlyItsVectors()
     const int m = 100000;
     const int n = 10;
     const QString input = dir.filePath("big.txt");
-    hobrintest::writeFile(input, hobrintest::randomProblem(m, n, 77));
+    QVERIFY(suitetest::writeFile(input, hobrintest::randomProblem(m, n, 77)));
     const auto fileBytes = std::filesystem::file_size(input.toStdString());
 
     // The method's own reals (with the copy of N), plus the file and report
@@ -78,7 +78,7 @@ void TestHobrinStreaming::optimumHoldsOnlyItsVectors()
     const std::size_t growth = heapPeak.load() - before;
     QVERIFY2(growth < bound, qPrintable(QString("peak heap growth %1 bytes, bound %2").arg(growth).arg(bound)));
     QVERIFY(growth > std::size_t(8) * m);  // the residuals are held, as the method says
-    QVERIFY(hobrintest::slurp(dir.filePath("report.txt")).find("  X-vector,") != std::string::npos);
+    QVERIFY(suitetest::readString(dir.filePath("report.txt")).find("  X-vector,") != std::string::npos);
 }
 
 QTEST_APPLESS_MAIN(TestHobrinStreaming)

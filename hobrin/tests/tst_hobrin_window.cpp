@@ -2,6 +2,7 @@
 // scripted dialogs.
 #include "form1.h"
 #include "testutil.h"
+#include "windowsupport.h"
 
 #include <QtTest>
 
@@ -9,13 +10,13 @@
 
 using hobrin::Form1;
 using hobrintest::lines;
-using hobrintest::slurp;
+using suitetest::readString;
 
 class TestHobrinWindow : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { suitetest::openWindow(form_, dialogs_); }
+    void cleanup() { suitetest::closeWindow(form_); }
     void controls();
     void startNeedsBothFiles_data();
     void startNeedsBothFiles();
@@ -24,42 +25,17 @@ private slots:
     void millionEquations();
 
 private:
-    QPushButton* button(const QString& name) const { return form_->findChild<QPushButton*>(name); }
-    void click(const QString& name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void click(const QString& name) { suitetest::clickButton(form_, name); }
     void choose(const QString& input, const QString& output)
     {
-        dialogs_.files << input;
-        click("Command4");
-        dialogs_.files << output;
-        click("Command5");
+        suitetest::chooseFiles(dialogs_, form_, input, output, "Command4", "Command5");
     }
-    QStringList windowLines() const
-    {
-        QStringList out;
-        const shell::PrintView* view = form_->form2()->view();
-        for (std::int64_t i = 0; i < view->lineCount(); ++i) {
-            out << QString::fromStdString(view->line(i));
-        }
-        return out;
-    }
+    QStringList windowLines() const { return suitetest::viewLines(*form_->form2()->view()); }
 
     QTemporaryDir dir_;
     shell::ScriptedDialogs dialogs_;
     Form1* form_ = nullptr;
 };
-
-void TestHobrinWindow::init()
-{
-    dialogs_ = shell::ScriptedDialogs();
-    form_ = new Form1(dialogs_);
-    form_->show();
-}
-
-void TestHobrinWindow::cleanup()
-{
-    delete form_;
-    form_ = nullptr;
-}
 
 void TestHobrinWindow::controls()
 {
@@ -132,17 +108,17 @@ void TestHobrinWindow::reportsOnTheResultsWindow()
     QCOMPARE(results->objectName(), "Form2");
     QCOMPARE(results->windowTitle(), "Results");
     QVERIFY(results->isVisible());
-    QCOMPARE(windowLines(), lines(slurp(hobrintest::testData() + "small-matrix-window.txt")));
-    QCOMPARE(slurp(report), slurp(hobrintest::examples() + "small-matrix-report.txt"));
+    QCOMPARE(windowLines(), lines(readString(hobrintest::testData() + "small-matrix-window.txt")));
+    QCOMPARE(readString(report), readString(hobrintest::examples() + "small-matrix-report.txt"));
 
     // "Return" hides; the next run shows the window again, cleared.
-    QTest::mouseClick(results->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    suitetest::clickButton(results, "Command1");
     QVERIFY(!results->isVisible());
     click("Command6");
     QCOMPARE(form_->form2(), results);
     QVERIFY(results->isVisible());
-    QCOMPARE(windowLines(), lines(slurp(hobrintest::testData() + "small-optimum-window.txt")));
-    QCOMPARE(slurp(report), slurp(hobrintest::examples() + "small-optimum-report.txt"));
+    QCOMPARE(windowLines(), lines(readString(hobrintest::testData() + "small-optimum-window.txt")));
+    QCOMPARE(readString(report), readString(hobrintest::examples() + "small-optimum-report.txt"));
     QVERIFY(dialogs_.messages.isEmpty());
 }
 
@@ -154,7 +130,7 @@ void TestHobrinWindow::failureLeavesTheWindowUsable()
     QVERIFY(form_->form2()->view()->lineCount() > 10);
 
     const QString bad = dir_.filePath("bad.txt");
-    hobrintest::writeFile(bad, "4 2\n1 1 3 1\n1 2 4 0\n1 3 5 1\n1 4 6 1\n");
+    QVERIFY(suitetest::writeFile(bad, "4 2\n1 1 3 1\n1 2 4 0\n1 3 5 1\n1 4 6 1\n"));
     dialogs_.files << bad;
     click("Command4");
     click("Command1");
@@ -163,7 +139,7 @@ void TestHobrinWindow::failureLeavesTheWindowUsable()
                                          "above 0 (the weight is 1 / sigma^2)");
     // The earlier results are gone from the window, as from the report.
     QCOMPARE(form_->form2()->view()->lineCount(), std::int64_t(0));
-    QCOMPARE(slurp(report), std::string());
+    QCOMPARE(readString(report), std::string());
 
     // The optimum algorithm echoes the equations it read before the stop.
     click("Command6");
@@ -178,7 +154,7 @@ void TestHobrinWindow::failureLeavesTheWindowUsable()
     click("Command4");
     click("Command6");
     QCOMPARE(dialogs_.messages.size(), 2);
-    QCOMPARE(slurp(report), slurp(hobrintest::examples() + "larger-optimum-report.txt"));
+    QCOMPARE(readString(report), readString(hobrintest::examples() + "larger-optimum-report.txt"));
 }
 
 void TestHobrinWindow::millionEquations()
@@ -190,7 +166,7 @@ void TestHobrinWindow::millionEquations()
         problem += std::to_string(1 + i % 3) + ' ' + std::to_string(i % 97) + " 1\n";
     }
     const QString input = dir_.filePath("million.txt");
-    hobrintest::writeFile(input, problem);
+    QVERIFY(suitetest::writeFile(input, problem));
     problem = std::string();
     choose(input, dir_.filePath("million-report.txt"));
     click("Command6");
@@ -213,7 +189,7 @@ void TestHobrinWindow::millionEquations()
     view->scrollToEnd();
     const QImage shot = form_->form2()->grab().toImage();
     QVERIFY(!shot.isNull());
-    QTest::mouseClick(form_->form2()->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    suitetest::clickButton(form_->form2(), "Command1");
     QVERIFY(!form_->form2()->isVisible());
 }
 

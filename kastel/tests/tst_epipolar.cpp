@@ -2,30 +2,20 @@
 // the base, the same v in both photographs, the input file and the report.
 #include "epipolar.h"
 #include "error.h"
+#include "linesink.h"
 #include "numtext.h"
+#include "testsupport.h"
 
 #include <QtTest>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 using namespace kastel;
+using suitetest::readString;
 
 namespace {
 
-std::string slurp(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-QString examples()
-{
-    return qEnvironmentVariable("SUITE_SOURCE_DIR", SOURCE_DIR) + "/examples/kastel/";
-}
+QString examples() { return suitetest::examplesDir("kastel"); }
 
 struct Pair {
     Station image1;
@@ -97,13 +87,6 @@ Matrix3 elementary(int axis, double x)
     }
 }
 
-class Lines : public shell::TextSink {
-public:
-    QStringList lines{QString()};
-    void write(std::string_view chars) override { lines.back() += QString::fromLatin1(chars.data(), qsizetype(chars.size())); }
-    void endLine() override { lines << QString(); }
-};
-
 }  // namespace
 
 class TestEpipolar : public QObject {
@@ -130,11 +113,7 @@ private slots:
     void batchFailuresWriteNothing();
 
 private:
-    QString write(const QString& name, const char* content)
-    {
-        std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary) << content;
-        return dir_.filePath(name);
-    }
+    QString write(const QString& name, const char* content) { return suitetest::writeFixture(dir_, name, content); }
     QTemporaryDir dir_;
 };
 
@@ -346,9 +325,9 @@ void TestEpipolar::exampleReport()
 {
     const QString out = dir_.filePath("report.txt");
     RunBatch((examples() + "pair.txt").toStdString(), out.toStdString());
-    const std::string expected = slurp(examples() + "pair-report.txt");
+    const std::string expected = readString(examples() + "pair-report.txt");
     QVERIFY(!expected.empty());
-    QCOMPARE(slurp(out), expected);
+    QCOMPARE(readString(out), expected);
 }
 
 // Without an input file the report has its station, angle and matrix parts
@@ -358,7 +337,7 @@ void TestEpipolar::reportWithoutInput()
     const WindowValues values = windowValues(kPair);
     const EpipolarRun run = ComputeEpipolar(values, nullptr);
     QVERIFY(run.points.empty());
-    Lines sink;
+    suitetest::LineSink sink;
     shell::Printer out(sink);
     WriteEpipolarReport(out, values, 6, nullptr, run);
     QCOMPARE(sink.lines.value(3), "  Number of points   6 ");

@@ -1,6 +1,9 @@
 // The program run without its window: exit codes, messages and the report.
-#include <QProcess>
+#include "testsupport.h"
+
 #include <QtTest>
+
+using suitetest::RunResult;
 
 class TestKastelBatch : public QObject {
     Q_OBJECT
@@ -12,57 +15,32 @@ private slots:
     void failures();
 
 private:
-    struct Result {
-        int code;
-        QString out;
-        QString err;
-    };
-    Result run(const QStringList& args)
-    {
-        QProcess p;
-        p.start(KASTEL_EXE, args);
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            return {-1, {}, "timed out"};
-        }
-        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-                QString::fromLocal8Bit(p.readAllStandardError())};
-    }
-    QString examples() const { return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/kastel/"; }
+    const QString examples_ = suitetest::examplesDir("kastel");
     QTemporaryDir dir_;
 };
 
 void TestKastelBatch::exampleReport()
 {
     const QString report = dir_.filePath("out.txt");
-    const Result r = run({"--batch", examples() + "pair.txt", report});
+    const RunResult r = suitetest::runBatch(KASTEL_EXE, {}, examples_ + "pair.txt", report);
     QCOMPARE(r.err, QString());
     QCOMPARE(r.code, 0);
-    QFile got(report), expected(examples() + "pair-report.txt");
-    QVERIFY(got.open(QIODevice::ReadOnly));
-    QVERIFY(expected.open(QIODevice::ReadOnly));
-    QCOMPARE(got.readAll(), expected.readAll());
+    SUITE_COMPARE_FILES(report, examples_ + "pair-report.txt");
 }
 
 void TestKastelBatch::usage_data()
 {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("needle");
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "--batch INPUT REPORT";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "kastel 1.0";
-    QTest::newRow("one operand") << QStringList{"--batch", "in.txt"} << 2 << "usage:";
-    QTest::newRow("unknown option") << QStringList{"--batch", "--fast", "a", "b"} << 2 << "unknown option";
+    suitetest::usageTable({
+        {"help", {"--help"}, 0, "--batch INPUT REPORT"},
+        {"version", {"--version"}, 0, "kastel 1.0"},
+        {"one operand", {"--batch", "in.txt"}, 2, "usage:"},
+        {"unknown option", {"--batch", "--fast", "a", "b"}, 2, "unknown option"},
+    });
 }
 
 void TestKastelBatch::usage()
 {
-    QFETCH(QStringList, args);
-    QFETCH(int, code);
-    QFETCH(QString, needle);
-    const Result r = run(args);
-    QCOMPARE(r.code, code);
-    QVERIFY2((r.out + r.err).contains(needle), qPrintable(r.out + r.err));
+    suitetest::checkUsage(KASTEL_EXE);
 }
 
 void TestKastelBatch::failures_data()
@@ -82,20 +60,15 @@ void TestKastelBatch::failures()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
-    QFile in(dir_.filePath("in.txt"));
-    QVERIFY(in.open(QIODevice::WriteOnly));
-    in.write(content);
-    in.close();
+    const QString input = dir_.filePath("in.txt");
+    QVERIFY(suitetest::writeFile(input, content));
     const QString report = dir_.filePath("refused.txt");
-    const Result r = run({"--batch", in.fileName(), report});
+    const RunResult r = suitetest::runBatch(KASTEL_EXE, {}, input, report);
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFile::exists(report));
 
-    const Result missing = run({"--batch", dir_.filePath("none.txt"), dir_.filePath("out2.txt")});
-    QCOMPARE(missing.code, 1);
-    QVERIFY(missing.err.contains("none.txt"));
-    QVERIFY(!QFile::exists(dir_.filePath("out2.txt")));
+    suitetest::checkMissingInput(KASTEL_EXE, dir_);
 }
 
 QTEST_GUILESS_MAIN(TestKastelBatch)

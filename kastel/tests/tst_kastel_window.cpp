@@ -1,27 +1,15 @@
 // The epipolar window driven as a user drives it, with scripted dialogs.
 #include "form1.h"
+#include "windowsupport.h"
 
 #include <QtTest>
 
-#include <fstream>
-#include <sstream>
-
 using kastel::Form1;
+using suitetest::readString;
 
 namespace {
 
-std::string slurp(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-QString examples()
-{
-    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/kastel/";
-}
+QString examples() { return suitetest::examplesDir("kastel"); }
 
 const QStringList kStation1 = {"1000", "2000", "1500", "1.5", "-0.8", "12"};
 const QStringList kStation2 = {"1600", "2150", "1520", "-0.7", "1.2", "10"};
@@ -31,8 +19,8 @@ const QStringList kStation2 = {"1600", "2150", "1520", "-0.7", "1.2", "10"};
 class TestKastelWindow : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { suitetest::openWindow(form_, dialogs_); }
+    void cleanup() { suitetest::closeWindow(form_); }
     void controls();
     void exampleRun();
     void computeAgainNeedsTheFiles();
@@ -46,67 +34,22 @@ private slots:
     void reportThatFillsTheDisk();
 
 private:
-    QString text(const QString& name) const
-    {
-        auto* box = form_->findChild<QLineEdit*>(name);
-        return box ? box->text() : QString("<no %1>").arg(name);
-    }
+    QString text(const QString& name) const { return suitetest::boxText(form_, name); }
     QStringList texts(const QString& array, int from, int count) const
     {
-        QStringList out;
-        for (int k = from; k < from + count; ++k) {
-            out << text(QString("%1(%2)").arg(array).arg(k));
-        }
-        return out;
+        return suitetest::boxTexts(form_, array, from, count);
     }
-    void type(const QString& array, const QStringList& values)
-    {
-        for (int k = 0; k < values.size(); ++k) {
-            form_->findChild<QLineEdit*>(QString("%1(%2)").arg(array).arg(k))->setText(values[k]);
-        }
-    }
-    void click(const QString& name)
-    {
-        auto* b = form_->findChild<QPushButton*>(name);
-        QVERIFY2(b, qPrintable(name));
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    QString label(const QString& name) const { return form_->findChild<QLabel*>(name)->text(); }
-    QString write(const QString& name, const char* content)
-    {
-        std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary) << content;
-        return dir_.filePath(name);
-    }
-    void chooseInput(const QString& path)
-    {
-        dialogs_->files << path;
-        click("Command3");
-    }
-    void chooseReport(const QString& path)
-    {
-        dialogs_->files << path;
-        click("Command5");
-    }
+    void type(const QString& array, const QStringList& values) { suitetest::setBoxTexts(form_, array, values); }
+    void click(const QString& name) { suitetest::clickButton(form_, name); }
+    QString label(const QString& name) const { return suitetest::labelText(form_, name); }
+    QString write(const QString& name, const char* content) { return suitetest::writeFixture(dir_, name, content); }
+    void chooseInput(const QString& path) { suitetest::chooseFile(dialogs_, form_, "Command3", path); }
+    void chooseReport(const QString& path) { suitetest::chooseFile(dialogs_, form_, "Command5", path); }
 
     QTemporaryDir dir_;
-    shell::ScriptedDialogs* dialogs_ = nullptr;
+    shell::ScriptedDialogs dialogs_;
     Form1* form_ = nullptr;
 };
-
-void TestKastelWindow::init()
-{
-    dialogs_ = new shell::ScriptedDialogs;
-    form_ = new Form1(*dialogs_);
-    form_->show();
-}
-
-void TestKastelWindow::cleanup()
-{
-    delete form_;
-    form_ = nullptr;
-    delete dialogs_;
-    dialogs_ = nullptr;
-}
 
 void TestKastelWindow::controls()
 {
@@ -154,7 +97,7 @@ void TestKastelWindow::controls()
     QVERIFY(!form_->findChild<QLineEdit*>("Text4(27)"));
     QVERIFY(!form_->findChild<QPushButton*>("Command6"));  // no help command
     click("Command4");
-    QVERIFY(dialogs_->messages.value(0).contains("educational"));
+    QVERIFY(dialogs_.messages.value(0).contains("educational"));
 }
 
 // The window's report is the batch report of the example, and the boxes
@@ -169,10 +112,10 @@ void TestKastelWindow::exampleRun()
     QCOMPARE(text("Text3(0)"), "152");
     chooseReport(report);
     QCOMPARE(label("Label6"), report);
-    QCOMPARE(slurp(report), std::string());  // created at once
+    QCOMPARE(readString(report), std::string());  // created at once
     click("Command1");
-    QCOMPARE(dialogs_->messages, QStringList());
-    QCOMPARE(slurp(report), slurp(examples() + "pair-report.txt"));
+    QCOMPARE(dialogs_.messages, QStringList());
+    QCOMPARE(readString(report), readString(examples() + "pair-report.txt"));
     // x, y and u, v of the last point.
     QCOMPARE(texts("Text1", 6, 4), QStringList({"30.014", "-32.817", "26.768", "-31.416"}));
     QCOMPARE(texts("Text2", 6, 4), QStringList({"-29.43", "-31.001", "-40.574", "-31.415"}));
@@ -190,19 +133,19 @@ void TestKastelWindow::computeAgainNeedsTheFiles()
     chooseInput(examples() + "pair.txt");
     chooseReport(report);
     click("Command1");
-    const std::string first = slurp(report);
+    const std::string first = readString(report);
     click("Command1");
-    QCOMPARE(dialogs_->messages, QStringList({"Enter input file name"}));
-    QCOMPARE(slurp(report), first);  // closed by the first run
+    QCOMPARE(dialogs_.messages, QStringList({"Enter input file name"}));
+    QCOMPARE(readString(report), first);  // closed by the first run
     QCOMPARE(text("Text1(9)"), "-31.416");  // the last point's u, v stay
     // A new report without a new input file: no point lines, the count kept.
     chooseReport(report);
     click("Command1");
-    const QString second = QString::fromStdString(slurp(report));
+    const QString second = QString::fromStdString(readString(report));
     QVERIFY(second.contains("  Number of points   6 \r\n"));
     QVERIFY(second.contains("  Input coordinates x1, y1, x2, y2\r\n  --------------------------------------\r\n \r\n"));
     QVERIFY(second.endsWith("  Output coordinates x1, y1, x2, y2\r\n  ---------------------------------------\r\n"));
-    QCOMPARE(dialogs_->messages.size(), 2);
+    QCOMPARE(dialogs_.messages.size(), 2);
 }
 
 void TestKastelWindow::typedValuesWithoutFiles()
@@ -211,7 +154,7 @@ void TestKastelWindow::typedValuesWithoutFiles()
     type("Text2", kStation2);
     type("Text3", {"152", "anything", "at", "all"});
     click("Command1");
-    QCOMPARE(dialogs_->messages, QStringList({"Enter input file name"}));
+    QCOMPARE(dialogs_.messages, QStringList({"Enter input file name"}));
     QCOMPARE(texts("Text3", 4, 3), QStringList({".4", "-1.85219", "14.03624"}));
     QCOMPARE(text("Text4(4)"), ".97006");
     QCOMPARE(texts("Text1", 8, 2), QStringList({".", "."}));  // no point transformed yet
@@ -228,18 +171,18 @@ void TestKastelWindow::verticalBaseChangesNothing()
     chooseInput(write("vertical.txt", "1000 2000 1500 1 0 0\n1000 2000 1700 0 1 0\n152\n1 1 2 3 4\n"));
     chooseReport(report);
     click("Command1");
-    QCOMPARE(dialogs_->messages.size(), 1);
-    QVERIFY(dialogs_->messages[0].contains("the air base is vertical (bx = by = 0)"));
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(dialogs_.messages[0].contains("the air base is vertical (bx = by = 0)"));
     QCOMPARE(texts("Text3", 4, 3), QStringList({"", "", ""}));
     QCOMPARE(text("Text4(0)"), QString());
-    QCOMPARE(slurp(report), std::string());
+    QCOMPARE(readString(report), std::string());
     QVERIFY(form_->inputOpen());
     QVERIFY(form_->reportOpen());
     // Corrected in the window, the same files serve the next run.
     type("Text2", {"1100"});
     click("Command1");
-    QCOMPARE(dialogs_->messages.size(), 1);
-    const QString written = QString::fromStdString(slurp(report));
+    QCOMPARE(dialogs_.messages.size(), 1);
+    const QString written = QString::fromStdString(readString(report));
     QVERIFY(written.contains("\r\n1      1.000       2.000       3.000       4.000\r\n"));
     QVERIFY(!written.contains("nan") && !written.contains("inf"));
 }
@@ -250,10 +193,10 @@ void TestKastelWindow::pointWithoutCoordinatesChangesNothing()
     chooseInput(write("flat.txt", "0 0 1000 0 0 0\n500 0 1000 0 0 0\n0\n1 1 2 3 4\n0 0 0 0 0\n"));
     chooseReport(report);
     click("Command1");
-    QCOMPARE(dialogs_->messages.size(), 1);
-    QVERIFY(dialogs_->messages[0].contains("division by zero for point 1 in photograph 1: w3 is 0"));
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(dialogs_.messages[0].contains("division by zero for point 1 in photograph 1: w3 is 0"));
     QCOMPARE(texts("Text1", 6, 4), QStringList({"", "", "", ""}));
-    QCOMPARE(slurp(report), std::string());
+    QCOMPARE(readString(report), std::string());
     QVERIFY(form_->inputOpen());
 }
 
@@ -267,8 +210,8 @@ void TestKastelWindow::inputChosenAgainReplacesIt()
     QCOMPARE(text("Text2(0)"), "500");
     chooseReport(report);
     click("Command1");
-    QCOMPARE(dialogs_->messages, QStringList());
-    const QString written = QString::fromStdString(slurp(report));
+    QCOMPARE(dialogs_.messages, QStringList());
+    const QString written = QString::fromStdString(readString(report));
     QVERIFY(written.contains("  Number of points   1 "));
     QVERIFY(written.contains("\r\n9      1.000       2.000       3.000       2.000\r\n"));
 }
@@ -282,9 +225,9 @@ void TestKastelWindow::reportChosenAgainReplacesIt()
     chooseReport(second);
     QCOMPARE(label("Label6"), second);
     click("Command1");
-    QCOMPARE(dialogs_->messages, QStringList());
-    QCOMPARE(slurp(first), std::string());
-    QCOMPARE(slurp(second), slurp(examples() + "pair-report.txt"));
+    QCOMPARE(dialogs_.messages, QStringList());
+    QCOMPARE(readString(first), std::string());
+    QCOMPARE(readString(second), readString(examples() + "pair-report.txt"));
 }
 
 void TestKastelWindow::malformedInput()
@@ -293,21 +236,21 @@ void TestKastelWindow::malformedInput()
     type("Text1", {"1"});
     const QString bad = write("bad.txt", "1 2 3 4 5 6\n7 8 9 10 11 12\n152\n1 2 3 4 5\n2 2 x 4 5\n");
     chooseInput(bad);
-    QCOMPARE(dialogs_->messages, QStringList({bad + ": line 5, field 3: expected a number, found 'x'"}));
+    QCOMPARE(dialogs_.messages, QStringList({bad + ": line 5, field 3: expected a number, found 'x'"}));
     QCOMPARE(label("Label9"), "None");
     QVERIFY(!form_->inputOpen());
     QCOMPARE(text("Text1(0)"), "1");  // the boxes as they were
     QCOMPARE(text("Text2(0)"), "1600");
     chooseInput(dir_.filePath("missing.txt"));
-    QCOMPARE(dialogs_->messages.size(), 2);
-    QVERIFY(dialogs_->messages[1].contains("missing.txt"));
+    QCOMPARE(dialogs_.messages.size(), 2);
+    QVERIFY(dialogs_.messages[1].contains("missing.txt"));
 }
 
 void TestKastelWindow::unwritableReport()
 {
     chooseReport(dir_.filePath("no/such/folder/r.txt"));
-    QCOMPARE(dialogs_->messages.size(), 1);
-    QVERIFY(dialogs_->messages[0].contains("r.txt"));
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(dialogs_.messages[0].contains("r.txt"));
     QCOMPARE(label("Label6"), "None");
     QVERIFY(!form_->reportOpen());
 }
@@ -323,8 +266,8 @@ void TestKastelWindow::reportThatFillsTheDisk()
     chooseReport("/dev/full");
     QVERIFY(form_->reportOpen());
     click("Command1");
-    QCOMPARE(dialogs_->messages.size(), 1);
-    QVERIFY2(dialogs_->messages[0].startsWith("Cannot write the report file '/dev/full'"), qPrintable(dialogs_->messages[0]));
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY2(dialogs_.messages[0].startsWith("Cannot write the report file '/dev/full'"), qPrintable(dialogs_.messages[0]));
     QCOMPARE(text("Text1(9)"), "-31.416");
     QCOMPARE(text("Text3(6)"), "14.03624");
     QVERIFY(!form_->reportOpen());

@@ -1,11 +1,14 @@
 // The program run without its window: exit codes, messages and the report.
 // Its draws come from the clock, so the report is checked for its layout and
 // for figures that agree with its own values.
-#include <QProcess>
+#include "testsupport.h"
+
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
+
+using suitetest::RunResult;
 
 class TestLirondBatch : public QObject {
     Q_OBJECT
@@ -20,31 +23,7 @@ private slots:
     void reportThatCannotBeCreated();
 
 private:
-    struct Result {
-        int code;
-        QString out;
-        QString err;
-    };
-    Result run(const QStringList& args)
-    {
-        QProcess p;
-        p.start(LIROND_EXE, args);
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            return {-1, {}, "timed out"};
-        }
-        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-                QString::fromLocal8Bit(p.readAllStandardError())};
-    }
-    QStringList lines(const QString& path)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList l = QString::fromUtf8(f.readAll()).split("\r\n");
-        l.removeLast();
-        return l;
-    }
+    static RunResult run(const QStringList& args) { return suitetest::runProgram(LIROND_EXE, args); }
     // The number after the last blank of a line.
     static double lastNumber(const QString& line) { return line.section(' ', -1).toDouble(); }
 
@@ -81,10 +60,10 @@ void TestLirondBatch::reportOfARun()
     QFETCH(QString, sigmaLine);
     QFETCH(double, mean);
     const QString report = dir_->filePath("out.txt");
-    const Result r = run(QStringList{"--batch"} + numbers + QStringList{report});
+    const RunResult r = run(QStringList{"--batch"} + numbers + QStringList{report});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QString());
-    const QStringList l = lines(report);
+    const QStringList l = suitetest::reportLines(report);
     QCOMPARE(l.size(), 15 + n + 2);
     QCOMPARE(l[0], "     The Input values area as follows:");
     QCOMPARE(l[1], "     ==============================");
@@ -118,24 +97,18 @@ void TestLirondBatch::reportOfARun()
 
 void TestLirondBatch::usage_data()
 {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("needle");
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "--batch N SIGMA MEAN REPORT";
-    QTest::newRow("help names the bound") << QStringList{"--help"} << 0 << "2 to 500";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "lirond 1.0";
-    QTest::newRow("three operands") << QStringList{"--batch", "10", "1", "0"} << 2 << "usage:";
-    QTest::newRow("unknown option") << QStringList{"--batch", "-x", "10", "1", "0", "r"} << 2 << "unknown option";
+    suitetest::usageTable({
+        {"help", {"--help"}, 0, "--batch N SIGMA MEAN REPORT"},
+        {"help names the bound", {"--help"}, 0, "2 to 500"},
+        {"version", {"--version"}, 0, "lirond 1.0"},
+        {"three operands", {"--batch", "10", "1", "0"}, 2, "usage:"},
+        {"unknown option", {"--batch", "-x", "10", "1", "0", "r"}, 2, "unknown option"},
+    });
 }
 
 void TestLirondBatch::usage()
 {
-    QFETCH(QStringList, args);
-    QFETCH(int, code);
-    QFETCH(QString, needle);
-    const Result r = run(args);
-    QCOMPARE(r.code, code);
-    QVERIFY2((r.out + r.err).contains(needle), qPrintable(r.out + r.err));
+    suitetest::checkUsage(LIROND_EXE);
 }
 
 void TestLirondBatch::failures_data()
@@ -158,21 +131,17 @@ void TestLirondBatch::failures()
     QFETCH(QString, message);
     // An earlier report of that name is left as it was.
     const QString report = dir_->filePath("out.txt");
-    {
-        QFile f(report);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("earlier\r\n");
-    }
-    const Result r = run(QStringList{"--batch"} + numbers + QStringList{report});
+    QVERIFY(suitetest::writeFile(report, "earlier\r\n"));
+    const RunResult r = run(QStringList{"--batch"} + numbers + QStringList{report});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
-    QCOMPARE(lines(report), QStringList{"earlier"});
+    QCOMPARE(suitetest::reportLines(report), QStringList{"earlier"});
 }
 
 void TestLirondBatch::reportThatCannotBeCreated()
 {
     const QString missing = dir_->filePath("no folder/out.txt");
-    const Result r = run({"--batch", "10", "1", "0", missing});
+    const RunResult r = run({"--batch", "10", "1", "0", missing});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(missing), qPrintable(r.err));
 }

@@ -3,37 +3,20 @@
 #include "form1.h"
 #include "simulation.h"
 #include "toolframe.h"
+#include "windowsupport.h"
 
 #include <QtTest>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 using lirond::Form1;
+using suitetest::readString;
+using suitetest::reportLines;
 
 namespace {
 
-std::string slurp(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+QString examples() { return suitetest::examplesDir("lirond"); }
 
-QString examples()
-{
-    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/lirond/";
-}
-
-// The lines of a report file as the window shows them (sigma as a letter).
-QStringList reportLines(const QString& path)
-{
-    QStringList lines = QString::fromUtf8(slurp(path)).split("\r\n");
-    lines.removeLast();  // after the last CR LF
-    return lines;
-}
 
 const QString kWindowN10 = QString::fromUtf8("     The Input values are as follows:\n"
                                              "     ==============================\n"
@@ -83,18 +66,14 @@ private:
     QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
     QLabel* label(const QString& name) const { return form_->findChild<QLabel*>(name); }
     QPushButton* button(const QString& name) const { return form_->findChild<QPushButton*>(name); }
-    void click(const QString& name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void click(const QString& name) { suitetest::clickButton(form_, name); }
     void type(const QString& count, const QString& sigma, const QString& mean)
     {
         box("Text4")->setText(count);
         box("Text5")->setText(sigma);
         box("Text1")->setText(mean);
     }
-    void chooseFile(const QString& path)
-    {
-        dialogs_.files << path;
-        click("Command4");
-    }
+    void chooseFile(const QString& path) { suitetest::chooseFile(dialogs_, form_, "Command4", path); }
     // Makes a new window whose draws are `draws`.
     void restart(std::vector<double> draws)
     {
@@ -186,7 +165,7 @@ void TestLirondWindow::startWritesTheChosenFile()
     type("11", "2.5", "1000");
     click("Command1");
     QVERIFY(dialogs_.messages.isEmpty());
-    QCOMPARE(slurp(path), slurp(examples() + "n11-report.txt"));
+    QCOMPARE(readString(path), readString(examples() + "n11-report.txt"));
 
     // The window has the figures and values of the file, without its blank
     // lines and headings, and with the mean masked.
@@ -206,10 +185,10 @@ void TestLirondWindow::eachStartRewritesTheFile()
     const QString path = dir_->filePath("values.txt");
     chooseFile(path);
     click("Command1");
-    QCOMPARE(slurp(path), slurp(examples() + "n10-report.txt"));
+    QCOMPARE(readString(path), readString(examples() + "n10-report.txt"));
     type("2", "1", "0");
     click("Command1");
-    QCOMPARE(slurp(path), slurp(examples() + "n2-report.txt"));
+    QCOMPARE(readString(path), readString(examples() + "n2-report.txt"));
     QVERIFY(dialogs_.messages.isEmpty());
 }
 
@@ -241,7 +220,7 @@ void TestLirondWindow::refusedCounts()
     type("10", "1", "0");
     click("Command1");
     QCOMPARE(dialogs_.messages.size(), 1);
-    QCOMPARE(slurp(path), slurp(examples() + "n10-report.txt"));
+    QCOMPARE(readString(path), readString(examples() + "n10-report.txt"));
 }
 
 void TestLirondWindow::fileThatCannotBeCreated()
@@ -301,7 +280,7 @@ void TestLirondWindow::returnHidesAndStartShowsAgain()
 {
     click("Command1");
     shell::PrintWindow* form2 = form_->form2();
-    QTest::mouseClick(form2->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    suitetest::clickButton(form2, "Command1");
     QVERIFY(!form2->isVisible());
     QCOMPARE(windowText(), kWindowN10);  // hidden, not cleared
     click("Command1");

@@ -1,17 +1,17 @@
 // The normal value simulation without its window: values, figures, input
 // reading, the report file and the window lines.
 #include "simulation.h"
+#include "testsupport.h"
 
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using namespace lirond;
+using suitetest::readString;
 
 Q_DECLARE_METATYPE(std::vector<double>)
 
@@ -25,18 +25,7 @@ public:
     std::string text;
 };
 
-std::string slurp(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-QString examples()
-{
-    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/lirond/";
-}
+QString examples() { return suitetest::examplesDir("lirond"); }
 
 Simulation simulate(std::int32_t n, double sigma, double mean, std::vector<double> draws)
 {
@@ -331,7 +320,7 @@ void TestSimulation::reports()
     const QString path = dir.filePath("report.txt");
     const Simulation s = simulate(n, sigma, mean, draws);
     WriteReportFile(path.toStdString(), s);
-    QCOMPARE(slurp(path), slurp(examples() + name));
+    QCOMPARE(readString(path), readString(examples() + name));
 }
 
 void TestSimulation::reportReplacesAnEarlierFile()
@@ -340,7 +329,7 @@ void TestSimulation::reportReplacesAnEarlierFile()
     const QString path = dir.filePath("report.txt");
     WriteReportFile(path.toStdString(), simulate(11, 2.5, 1000, {0.75, 0.3, 0.9, 0.05}));
     WriteReportFile(path.toStdString(), simulate(2, 1, 0, {0.0}));
-    QCOMPARE(slurp(path), slurp(examples() + "n2-report.txt"));
+    QCOMPARE(readString(path), readString(examples() + "n2-report.txt"));
 }
 
 void TestSimulation::reportThatCannotBeCreated()

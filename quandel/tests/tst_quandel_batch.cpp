@@ -1,7 +1,10 @@
 // The program run without its window: Data Input, Process Data and Output
 // results to file in one go; exit codes, messages and the report.
-#include <QProcess>
+#include "testsupport.h"
+
 #include <QtTest>
+
+using suitetest::RunResult;
 
 class TestQuandelBatch : public QObject {
     Q_OBJECT
@@ -15,30 +18,8 @@ private slots:
     void reportNotOverTheJob();
 
 private:
-    struct Result {
-        int code;
-        QString out;
-        QString err;
-    };
-    Result run(const QStringList& args)
-    {
-        QProcess p;
-        p.start(QUANDEL_EXE, args);
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            return {-1, {}, "timed out"};
-        }
-        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-                QString::fromLocal8Bit(p.readAllStandardError())};
-    }
-    QString examples() const { return qEnvironmentVariable("SUITE_SOURCE_DIR", SOURCE_DIR) + "/examples/quandel/"; }
-    QString write(const QString& name, const QByteArray& content)
-    {
-        QFile f(dir_.filePath(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(content);
-        return f.fileName();
-    }
+    RunResult run(const QStringList& args) { return suitetest::runProgram(QUANDEL_EXE, args); }
+    const QString examples_ = suitetest::examplesDir("quandel");
     QTemporaryDir dir_;
 };
 
@@ -57,34 +38,25 @@ void TestQuandelBatch::reports()
     QFETCH(QString, job);
     QFETCH(QString, expected);
     const QString report = dir_.filePath("out.txt");
-    const Result r = run({"--batch", examples() + job, report});
+    const RunResult r = run({"--batch", examples_ + job, report});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QString());
-    QFile got(report), want(examples() + expected);
-    QVERIFY(got.open(QIODevice::ReadOnly));
-    QVERIFY(want.open(QIODevice::ReadOnly));
-    QCOMPARE(got.readAll(), want.readAll());
+    SUITE_COMPARE_FILES(report, examples_ + expected);
 }
 
 void TestQuandelBatch::usage_data()
 {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("needle");
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Process Data";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "quandel 1.0";
-    QTest::newRow("one operand") << QStringList{"--batch", "job.txt"} << 2 << "usage:";
-    QTest::newRow("unknown option") << QStringList{"--batch", "--plot", "a", "b"} << 2 << "unknown option";
+    suitetest::usageTable({
+        {"help", {"--help"}, 0, "Process Data"},
+        {"version", {"--version"}, 0, "quandel 1.0"},
+        {"one operand", {"--batch", "job.txt"}, 2, "usage:"},
+        {"unknown option", {"--batch", "--plot", "a", "b"}, 2, "unknown option"},
+    });
 }
 
 void TestQuandelBatch::usage()
 {
-    QFETCH(QStringList, args);
-    QFETCH(int, code);
-    QFETCH(QString, needle);
-    const Result r = run(args);
-    QCOMPARE(r.code, code);
-    QVERIFY2((r.out + r.err).contains(needle), qPrintable(r.out + r.err));
+    suitetest::checkUsage(QUANDEL_EXE);
 }
 
 void TestQuandelBatch::failures_data()
@@ -108,22 +80,22 @@ void TestQuandelBatch::failures()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
-    const QString input = write("in.txt", content);
+    const QString input = suitetest::writeFixture(dir_, "in.txt", content);
     const QString report = dir_.filePath("never.txt");
-    const Result r = run({"--batch", input, report});
+    const RunResult r = run({"--batch", input, report});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFile::exists(report));
 
     // A design job is not simulated in a batch run: the same file must give
     // the same report.
-    const Result design = run({"--batch", examples() + "design.txt", report});
+    const RunResult design = run({"--batch", examples_ + "design.txt", report});
     QCOMPARE(design.code, 1);
-    QCOMPARE(design.err, "quandel: " + examples() + "design.txt: a design job (job option 1) has no observations "
+    QCOMPARE(design.err, "quandel: " + examples_ + "design.txt: a design job (job option 1) has no observations "
                          "until they are simulated, and a batch run does not simulate. Simulate data in the window, "
                          "save the job as a processing job (job option 0 or -1, then Update Input file) and run that "
                          "file.\n");
-    const Result missing = run({"--batch", dir_.filePath("none.txt"), report});
+    const RunResult missing = run({"--batch", dir_.filePath("none.txt"), report});
     QCOMPARE(missing.code, 1);
     QVERIFY(missing.err.contains("Cannot open the input file '" + dir_.filePath("none.txt") + "'"));
     QVERIFY(!QFile::exists(report));
@@ -131,13 +103,11 @@ void TestQuandelBatch::failures()
 
 void TestQuandelBatch::reportNotOverTheJob()
 {
-    QFile::copy(examples() + "worked-example.txt", dir_.filePath("job.txt"));
-    const Result r = run({"--batch", dir_.filePath("job.txt"), dir_.filePath("./job.txt")});
+    QFile::copy(examples_ + "worked-example.txt", dir_.filePath("job.txt"));
+    const RunResult r = run({"--batch", dir_.filePath("job.txt"), dir_.filePath("./job.txt")});
     QCOMPARE(r.code, 1);
     QVERIFY(r.err.contains("is the job file itself"));
-    QFile job(dir_.filePath("job.txt")), original(examples() + "worked-example.txt");
-    QVERIFY(job.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
-    QCOMPARE(job.readAll(), original.readAll());
+    SUITE_COMPARE_FILES(dir_.filePath("job.txt"), examples_ + "worked-example.txt");
 }
 
 QTEST_GUILESS_MAIN(TestQuandelBatch)

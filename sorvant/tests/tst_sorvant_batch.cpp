@@ -1,6 +1,9 @@
 // The program run without its window: exit codes, messages and the report.
-#include <QProcess>
+#include "testsupport.h"
+
 #include <QtTest>
+
+using suitetest::RunResult;
 
 class TestSorvantBatch : public QObject {
     Q_OBJECT
@@ -12,43 +15,19 @@ private slots:
     void failures();
 
 private:
-    struct Result {
-        int code;
-        QString out;
-        QString err;
-    };
-    Result run(const QStringList& args)
-    {
-        QProcess p;
-        p.start(SORVANT_EXE, args);
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            return {-1, {}, "timed out"};
-        }
-        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-                QString::fromLocal8Bit(p.readAllStandardError())};
-    }
-    QString examples() const { return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/sorvant/"; }
-    QByteArray example() const
-    {
-        QFile f(examples() + "traverse.txt");
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    const QString examples_ = suitetest::examplesDir("sorvant");
     QTemporaryDir dir_;
 };
 
 void TestSorvantBatch::workedExample()
 {
     const QString report = dir_.filePath("out.txt");
-    const Result r = run({"--batch", examples() + "traverse.txt", report});
+    const RunResult r = suitetest::runBatch(SORVANT_EXE, {}, examples_ + "traverse.txt", report);
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QString());
     QCOMPARE(r.out, QString());
-    QFile got(report), expected(examples() + "traverse-report.txt");
-    QVERIFY(got.open(QIODevice::ReadOnly));
-    QVERIFY(expected.open(QIODevice::ReadOnly));
-    const QByteArray text = got.readAll();
-    QCOMPARE(text, expected.readAll());
+    SUITE_COMPARE_FILES(report, examples_ + "traverse-report.txt");
+    const QByteArray text = suitetest::readBytes(report);
     // The figures of the worked example.
     QVERIFY(text.contains("\r\n000000.0003108, 000000.2723555, -000000.0467831\r\n"));
     QVERIFY(text.contains("\r\nThe standard error of unit weight is:  1.276757\r\n"));
@@ -60,24 +39,18 @@ void TestSorvantBatch::workedExample()
 
 void TestSorvantBatch::usage_data()
 {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("needle");
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "--batch INPUT REPORT";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "sorvant 1.0";
-    QTest::newRow("one operand") << QStringList{"--batch", "in.txt"} << 2 << "usage:";
-    QTest::newRow("three operands") << QStringList{"--batch", "a", "b", "c"} << 2 << "usage:";
-    QTest::newRow("unknown option") << QStringList{"--batch", "--fast", "a", "b"} << 2 << "unknown option";
+    suitetest::usageTable({
+        {"help", {"--help"}, 0, "--batch INPUT REPORT"},
+        {"version", {"--version"}, 0, "sorvant 1.0"},
+        {"one operand", {"--batch", "in.txt"}, 2, "usage:"},
+        {"three operands", {"--batch", "a", "b", "c"}, 2, "usage:"},
+        {"unknown option", {"--batch", "--fast", "a", "b"}, 2, "unknown option"},
+    });
 }
 
 void TestSorvantBatch::usage()
 {
-    QFETCH(QStringList, args);
-    QFETCH(int, code);
-    QFETCH(QString, needle);
-    const Result r = run(args);
-    QCOMPARE(r.code, code);
-    QVERIFY2((r.out + r.err).contains(needle), qPrintable(r.out + r.err));
+    suitetest::checkUsage(SORVANT_EXE);
 }
 
 void TestSorvantBatch::failures_data()
@@ -100,21 +73,16 @@ void TestSorvantBatch::failures()
     QFETCH(QByteArray, from);
     QFETCH(QByteArray, to);
     QFETCH(QString, message);
-    QByteArray content = example();
+    QByteArray content = suitetest::readBytes(examples_ + "traverse.txt");
     QVERIFY(content.contains(from));
     content.replace(from, to);
-    QFile in(dir_.filePath("in.txt"));
-    QVERIFY(in.open(QIODevice::WriteOnly));
-    in.write(content);
-    in.close();
-    const Result r = run({"--batch", in.fileName(), dir_.filePath("out.txt")});
+    const QString input = dir_.filePath("in.txt");
+    QVERIFY(suitetest::writeFile(input, content));
+    const RunResult r = suitetest::runBatch(SORVANT_EXE, {}, input, dir_.filePath("out.txt"));
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
 
-    const Result missing = run({"--batch", dir_.filePath("none.txt"), dir_.filePath("out2.txt")});
-    QCOMPARE(missing.code, 1);
-    QVERIFY(missing.err.contains("none.txt"));
-    QVERIFY(!QFile::exists(dir_.filePath("out2.txt")));
+    suitetest::checkMissingInput(SORVANT_EXE, dir_);
 }
 
 QTEST_GUILESS_MAIN(TestSorvantBatch)

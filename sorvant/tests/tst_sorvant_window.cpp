@@ -2,28 +2,16 @@
 // the conversion frame, the adjustment through "Start", and the help window.
 #include "charset.h"
 #include "form1.h"
+#include "windowsupport.h"
 
 #include <QtTest>
 
-#include <fstream>
-#include <sstream>
-
 using sorvant::Form1;
+using suitetest::readString;
 
 namespace {
 
-std::string slurp(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-QString examples()
-{
-    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/sorvant/";
-}
+QString examples() { return suitetest::examplesDir("sorvant"); }
 
 const QString kRefused = "Degrees or seconds larger than 59.99999999";
 
@@ -32,8 +20,8 @@ const QString kRefused = "Degrees or seconds larger than 59.99999999";
 class TestSorvantWindow : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { suitetest::openWindow(form_, dialogs_); }
+    void cleanup() { suitetest::closeWindow(form_); }
     void captions();
     void conversions_data();
     void conversions();
@@ -59,42 +47,17 @@ private:
         }
         return QString("<no %1>").arg(name);
     }
-    void click(const QString& name)
-    {
-        auto* b = form_->findChild<QPushButton*>(name);
-        QVERIFY2(b, qPrintable(name));
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    void choose(const QString& input, const QString& output)
-    {
-        dialogs_.files << input;
-        click("Command1");
-        dialogs_.files << output;
-        click("Command2");
-    }
+    void click(const QString& name) { suitetest::clickButton(form_, name); }
+    void choose(const QString& input, const QString& output) { suitetest::chooseFiles(dialogs_, form_, input, output); }
     QString write(const QString& name, const std::string& content)
     {
-        std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary) << content;
-        return dir_.filePath(name);
+        return suitetest::writeFixture(dir_, name, content);
     }
 
     QTemporaryDir dir_;
     shell::ScriptedDialogs dialogs_;
     Form1* form_ = nullptr;
 };
-
-void TestSorvantWindow::init()
-{
-    dialogs_ = shell::ScriptedDialogs();
-    form_ = new Form1(dialogs_);
-    form_->show();
-}
-
-void TestSorvantWindow::cleanup()
-{
-    delete form_;
-    form_ = nullptr;
-}
 
 void TestSorvantWindow::captions()
 {
@@ -213,21 +176,8 @@ void TestSorvantWindow::conversionsChangeOnlyTheirTarget()
 
 void TestSorvantWindow::startNeedsBothFiles()
 {
-    const QString report = dir_.filePath("r.raf");
-    click("Command3");
-    dialogs_.files << examples() + "traverse.txt";
-    click("Command1");
-    click("Command3");
-    QCOMPARE(dialogs_.messages, QStringList({" Enter first the file in and the File out",
-                                             " Enter first the file in and the File out"}));
-    QVERIFY(!QFile::exists(report));
-    dialogs_.files << report;
-    click("Command2");
-    click("Command3");
-    QCOMPARE(dialogs_.messages.size(), 2);
-    QVERIFY(QFile::exists(report));
-    QCOMPARE(dialogs_.filters,
-             QStringList({"All Files|*.*|Text Files|*.txt", "All Files|*.*|Random Files|*.raf"}));
+    suitetest::checkStartNeedsBothFiles(form_, dialogs_, examples() + "traverse.txt", dir_.filePath("r.raf"),
+                                        {"All Files|*.*|Text Files|*.txt", "All Files|*.*|Random Files|*.raf"});
 }
 
 void TestSorvantWindow::workedExample()
@@ -238,25 +188,25 @@ void TestSorvantWindow::workedExample()
     QCOMPARE(caption("Label2"), report);
     click("Command3");
     QVERIFY(dialogs_.messages.isEmpty());
-    const std::string expected = slurp(examples() + "traverse-report.txt");
-    QCOMPARE(slurp(report), expected);
+    const std::string expected = readString(examples() + "traverse-report.txt");
+    QCOMPARE(readString(report), expected);
     // Nothing of the run shows in the window.
     QCOMPARE(box("Text2")->text(), QString("0.00"));
     // Pressed again: the report holds the second run only.
     click("Command3");
-    QCOMPARE(slurp(report), expected);
+    QCOMPARE(readString(report), expected);
 }
 
 void TestSorvantWindow::failureKeepsWindowUsable()
 {
-    std::string text = slurp(examples() + "traverse.txt");
+    std::string text = readString(examples() + "traverse.txt");
     text.replace(text.find("336.3419"), 8, "336.6019");
     const QString bad = write("bad.txt", text);
     const QString report = dir_.filePath("r.raf");
     choose(bad, report);
     click("Command3");
     QCOMPARE(dialogs_.messages, QStringList{"Minutes or seconds larger than 59.99999999"});
-    QCOMPARE(slurp(report), std::string());  // created, empty and closed
+    QCOMPARE(readString(report), std::string());  // created, empty and closed
 
     const QString shortFile = write("short.txt", "Title\n20, 8000\n1005.68,2419.11\n");
     dialogs_.files << shortFile;
@@ -273,7 +223,7 @@ void TestSorvantWindow::failureKeepsWindowUsable()
     click("Command1");
     click("Command3");
     QCOMPARE(dialogs_.messages.size(), 2);
-    QCOMPARE(slurp(report), slurp(examples() + "traverse-report.txt"));
+    QCOMPARE(readString(report), readString(examples() + "traverse-report.txt"));
 }
 
 void TestSorvantWindow::help()
@@ -298,7 +248,7 @@ void TestSorvantWindow::help()
     QCOMPARE(int(view->lineCount()), 13);
 
     // "Return" clears the window, then hides it.
-    QTest::mouseClick(help->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    suitetest::clickButton(help, "Command1");
     QVERIFY(!help->isVisible());
     QCOMPARE(int(view->lineCount()), 0);
     click("Command6");

@@ -3,29 +3,18 @@
 #include "angles.h"
 #include "charset.h"
 #include "traverse.h"
+#include "testsupport.h"
 
 #include <QtTest>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 using namespace sorvant;
+using suitetest::readString;
 
 namespace {
 
-std::string slurp(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-QString examples()
-{
-    return qEnvironmentVariable("SUITE_SOURCE_DIR", SOURCE_DIR) + "/examples/sorvant/";
-}
+QString examples() { return suitetest::examplesDir("sorvant"); }
 
 const double kDegree = 4.0 * std::atan(1.0) / 180.0;
 
@@ -99,11 +88,11 @@ private slots:
 private:
     TraverseRun runOn(const std::string& content)
     {
-        std::ofstream(path("in.txt").toStdString(), std::ios::binary) << content;
+        suitetest::writeFixture(dir_, "in.txt", content);
         return AdjustTraverse(path("in.txt").toStdString(), path("report.txt").toStdString());
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
-    std::string report() const { return slurp(path("report.txt")); }
+    std::string report() const { return readString(path("report.txt")); }
 
     QTemporaryDir dir_;
 };
@@ -113,7 +102,7 @@ void TestTraverse::workedExampleReport()
     const TraverseRun run =
         AdjustTraverse((examples() + "traverse.txt").toStdString(), path("report.txt").toStdString());
     QVERIFY2(run.ok(), run.error ? run.error->what() : "");
-    const std::string expected = slurp(examples() + "traverse-report.txt");
+    const std::string expected = readString(examples() + "traverse-report.txt");
     QVERIFY(expected.size() > 2000);
     QCOMPARE(report(), expected);
     // The same file built here (control points written to 17 digits).
@@ -173,7 +162,7 @@ void TestTraverse::lastDistanceIsNotUsed()
     InputFile f;
     f.records.back() = "34.5150, 987.65";
     QVERIFY(runOn(f.text()).ok());
-    QCOMPARE(report(), slurp(examples() + "traverse-report.txt"));
+    QCOMPARE(report(), readString(examples() + "traverse-report.txt"));
 }
 
 // Two stations: two angles and one distance, three observations for three
@@ -215,12 +204,12 @@ void TestTraverse::smallestTraverse()
 
 void TestTraverse::rerunReplacesReport()
 {
-    std::ofstream(path("report.txt").toStdString(), std::ios::binary) << std::string(20000, 'x');
+    QVERIFY(suitetest::writeFile(path("report.txt"), std::string(20000, 'x')));
     QVERIFY(runOn(InputFile().text()).ok());
     const std::string first = report();
     QVERIFY(runOn(InputFile().text()).ok());
     QCOMPARE(report(), first);
-    QCOMPARE(first, slurp(examples() + "traverse-report.txt"));
+    QCOMPARE(first, readString(examples() + "traverse-report.txt"));
 }
 
 // The same traverse closing on a foresight just east of north, while the
@@ -322,7 +311,7 @@ void TestTraverse::failures()
     QFETCH(QString, message);
     QFETCH(QString, report);
     const std::string old = "an earlier report\r\n";
-    std::ofstream(path("report.txt").toStdString(), std::ios::binary) << old;
+    QVERIFY(suitetest::writeFile(path("report.txt"), old));
 
     const TraverseRun run = runOn(content.toStdString());
     QVERIFY(!run.ok());
@@ -346,7 +335,7 @@ void TestTraverse::failures()
     }
     // Nothing is left open: the next run with good data writes its report.
     QVERIFY(runOn(InputFile().text()).ok());
-    QCOMPARE(this->report(), slurp(examples() + "traverse-report.txt"));
+    QCOMPARE(this->report(), readString(examples() + "traverse-report.txt"));
 }
 
 void TestTraverse::missingInput()
@@ -362,7 +351,7 @@ void TestTraverse::missingInput()
 void TestTraverse::unwritableReport()
 {
     QVERIFY(QDir(dir_.path()).mkdir("folder"));
-    std::ofstream(path("in.txt").toStdString(), std::ios::binary) << InputFile().text();
+    QVERIFY(suitetest::writeFile(path("in.txt"), InputFile().text()));
     const TraverseRun run = AdjustTraverse(path("in.txt").toStdString(), path("folder").toStdString());
     QVERIFY(!run.ok());
     QVERIFY2(QString(run.error->what()).startsWith("Cannot create the report file '" + path("folder") + "'"),
@@ -373,7 +362,7 @@ void TestTraverse::tooManyStations()
 {
     InputFile f;
     f.records.assign(32768, "90, 10");
-    std::ofstream(path("report.txt").toStdString(), std::ios::binary) << "old";
+    QVERIFY(suitetest::writeFile(path("report.txt"), "old"));
     const TraverseRun run = runOn(f.text());
     QVERIFY(!run.ok());
     QCOMPARE(QString(run.error->what()),

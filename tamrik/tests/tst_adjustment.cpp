@@ -5,29 +5,19 @@
 #include "fieldreader.h"
 #include "numtext.h"
 #include "runstate.h"
+#include "testsupport.h"
 
 #include <QtTest>
 
-#include <fstream>
 #include <sstream>
 
 using namespace tamrik;
 using Outcome = CommandResult::Outcome;
+using suitetest::readString;
 
 namespace {
 
-std::string slurp(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-QString examples()
-{
-    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/tamrik/";
-}
+QString examples() { return suitetest::examplesDir("tamrik"); }
 
 // The example job of the help window.
 const char* const kSample = "Test on Generalized adjustment affine transformation\n"
@@ -126,8 +116,7 @@ private:
     QString path(const QString& name) const { return dir_.filePath(name); }
     QString write(const QString& name, const std::string& content) const
     {
-        std::ofstream(path(name).toStdString(), std::ios::binary) << content;
-        return path(name);
+        return suitetest::writeFixture(dir_, name, content);
     }
     PointData sampleData() const
     {
@@ -139,7 +128,7 @@ private:
     {
         return run.EnterData(write("in.txt", content).toStdString(), path("report.txt").toStdString(), window);
     }
-    std::string report() const { return slurp(path("report.txt")); }
+    std::string report() const { return readString(path("report.txt")); }
 
     QTemporaryDir dir_;
 };
@@ -157,7 +146,7 @@ void TestAdjustment::exampleReport()
     QFETCH(bool, perturb);
     QFETCH(QString, expected);
     RunBatch((examples() + "sample.txt").toStdString(), path("report.txt").toStdString(), perturb);
-    const std::string want = slurp(examples() + expected);
+    const std::string want = readString(examples() + expected);
     QVERIFY(!want.empty());
     QCOMPARE(report(), want);
 }
@@ -180,7 +169,7 @@ void TestAdjustment::exampleWindow()
     }
     QVERIFY(run.GeneralizedLs(window).done());
     const QString fixture = QString(SUITE_TEST_DIR) + (perturb ? "/sample-perturb-window.txt" : "/sample-window.txt");
-    const std::string want = slurp(fixture);
+    const std::string want = readString(fixture);
     QVERIFY(!want.empty());
     QCOMPARE(window.text(), want);
     QVERIFY(window.text().find("Solution values") == std::string::npos);
@@ -506,14 +495,14 @@ void TestAdjustment::stepTwiceIsIdentical()
     const std::size_t windowStep = windowOnce.find("  \n GENERALIZED LEAST SQUARES");
     QVERIFY(windowStep != std::string::npos);
     QCOMPARE(window.text(), windowOnce + windowOnce.substr(windowStep));
-    QCOMPARE(report(), slurp(examples() + "sample-report.txt") + once.substr(step));
+    QCOMPARE(report(), readString(examples() + "sample-report.txt") + once.substr(step));
 }
 
 // The report stays open for the run; after every command the file on disk
 // holds all that was written, so nothing is lost if the program is killed.
 void TestAdjustment::reportIsFlushedAfterEveryCommand()
 {
-    const std::string expected = slurp(examples() + "sample-perturb-report.txt");
+    const std::string expected = readString(examples() + "sample-perturb-report.txt");
     RunState run;
     CapturedWindow window;
     QVERIFY(enter(run, window, kSample).done());
@@ -668,7 +657,7 @@ void TestAdjustment::reportMustNotReplaceInput()
     QCOMPARE(result.outcome, Outcome::Failed);
     QVERIFY(result.message.find("would replace the input file") != std::string::npos);
     QVERIFY(!run.dataEntered());
-    QCOMPARE(slurp(input), std::string(kSample));
+    QCOMPARE(readString(input), std::string(kSample));
 }
 
 void TestAdjustment::unwritableReport()

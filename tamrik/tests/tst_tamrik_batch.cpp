@@ -1,6 +1,9 @@
 // The program run without its window: exit codes, messages and the report.
-#include <QProcess>
+#include "testsupport.h"
+
 #include <QtTest>
+
+using suitetest::RunResult;
 
 class TestTamrikBatch : public QObject {
     Q_OBJECT
@@ -14,28 +17,12 @@ private slots:
     void unreadableInput();
 
 private:
-    struct Result {
-        int code;
-        QString out;
-        QString err;
-    };
-    Result run(const QStringList& args)
-    {
-        QProcess p;
-        p.start(TAMRIK_EXE, args);
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            return {-1, {}, "timed out"};
-        }
-        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()),
-                QString::fromLocal8Bit(p.readAllStandardError())};
-    }
     QByteArray read(const QString& path)
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
-    QString examples() const { return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/tamrik/"; }
+    const QString examples_ = suitetest::examplesDir("tamrik");
     QTemporaryDir dir_;
 };
 
@@ -52,32 +39,26 @@ void TestTamrikBatch::exampleReports()
     QFETCH(QStringList, options);
     QFETCH(QString, expected);
     const QString report = dir_.filePath("out.txt");
-    const Result r = run(QStringList{"--batch"} + options + QStringList{examples() + "sample.txt", report});
+    const RunResult r = suitetest::runBatch(TAMRIK_EXE, options, examples_ + "sample.txt", report);
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QString());
-    QCOMPARE(read(report), read(examples() + expected));
+    QCOMPARE(read(report), read(examples_ + expected));
 }
 
 void TestTamrikBatch::usage_data()
 {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("needle");
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "--batch [--perturb] INPUT REPORT";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "tamrik 1.0";
-    QTest::newRow("one operand") << QStringList{"--batch", "in.txt"} << 2 << "usage:";
-    QTest::newRow("perturb without batch") << QStringList{"--perturb"} << 2 << "unknown option";
-    QTest::newRow("unknown option") << QStringList{"--batch", "--iterate", "a", "b"} << 2 << "unknown option";
+    suitetest::usageTable({
+        {"help", {"--help"}, 0, "--batch [--perturb] INPUT REPORT"},
+        {"version", {"--version"}, 0, "tamrik 1.0"},
+        {"one operand", {"--batch", "in.txt"}, 2, "usage:"},
+        {"perturb without batch", {"--perturb"}, 2, "unknown option"},
+        {"unknown option", {"--batch", "--iterate", "a", "b"}, 2, "unknown option"},
+    });
 }
 
 void TestTamrikBatch::usage()
 {
-    QFETCH(QStringList, args);
-    QFETCH(int, code);
-    QFETCH(QString, needle);
-    const Result r = run(args);
-    QCOMPARE(r.code, code);
-    QVERIFY2((r.out + r.err).contains(needle), qPrintable(r.out + r.err));
+    suitetest::checkUsage(TAMRIK_EXE);
 }
 
 void TestTamrikBatch::failures_data()
@@ -105,14 +86,12 @@ void TestTamrikBatch::failures()
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
     QFETCH(QByteArray, report);
-    QFile in(dir_.filePath("in.txt"));
-    QVERIFY(in.open(QIODevice::WriteOnly));
-    in.write(content);
-    in.close();
+    const QString input = dir_.filePath("in.txt");
+    QVERIFY(suitetest::writeFile(input, content));
     const QString out = dir_.filePath("failed.txt");
     QFile::remove(out);
     for (const QStringList& options : {QStringList(), QStringList{"--perturb"}}) {
-        const Result r = run(QStringList{"--batch"} + options + QStringList{in.fileName(), out});
+        const RunResult r = suitetest::runBatch(TAMRIK_EXE, options, input, out);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.startsWith("tamrik: "), qPrintable(r.err));
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
@@ -127,15 +106,15 @@ void TestTamrikBatch::failures()
 
 void TestTamrikBatch::unreadableInput()
 {
-    const Result missing = run({"--batch", dir_.filePath("none.txt"), dir_.filePath("out2.txt")});
-    QCOMPARE(missing.code, 1);
-    QVERIFY(missing.err.contains("none.txt"));
-    QVERIFY(!QFile::exists(dir_.filePath("out2.txt")));
+    suitetest::checkMissingInput(TAMRIK_EXE, dir_);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
 
     const QString input = dir_.filePath("copy.txt");
-    QVERIFY(QFile::copy(examples() + "sample.txt", input));
+    QVERIFY(QFile::copy(examples_ + "sample.txt", input));
     const QByteArray before = read(input);
-    const Result same = run({"--batch", input, input});
+    const RunResult same = suitetest::runBatch(TAMRIK_EXE, {}, input, input);
     QCOMPARE(same.code, 1);
     QVERIFY2(same.err.contains("would replace the input file"), qPrintable(same.err));
     QCOMPARE(read(input), before);

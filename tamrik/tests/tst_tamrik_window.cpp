@@ -1,32 +1,20 @@
 // The main window driven as a user drives it, with scripted dialogs.
 #include "form1.h"
+#include "windowsupport.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <fstream>
-#include <sstream>
-
 using tamrik::Form1;
+using suitetest::readString;
 
 namespace {
 
-std::string slurp(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-QString examples()
-{
-    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/tamrik/";
-}
+QString examples() { return suitetest::examplesDir("tamrik"); }
 
 QString fixture(const char* name)
 {
-    return qEnvironmentVariable("SUITE_SOURCE_DIR") + "/tamrik/tests/" + name;
+    return suitetest::sourceDir() + "/tamrik/tests/" + name;
 }
 
 const QString kNotChosen = " Enter first the file in and the File out";
@@ -38,7 +26,7 @@ class TestTamrikWindow : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup();
+    void cleanup() { suitetest::closeWindow(form_); }
     void layout();
     void enterDataNeedsBothFiles();
     void commandsNeedData();
@@ -54,23 +42,11 @@ private slots:
     void information();
 
 private:
-    void click(const QString& name)
-    {
-        auto* button = form_->findChild<QPushButton*>(name);
-        QVERIFY2(button, qPrintable(name));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    void choose(const QString& input, const QString& output)
-    {
-        dialogs_.files << input;
-        click("Command1");
-        dialogs_.files << output;
-        click("Command2");
-    }
+    void click(const QString& name) { suitetest::clickButton(form_, name); }
+    void choose(const QString& input, const QString& output) { suitetest::chooseFiles(dialogs_, form_, input, output); }
     QString write(const QString& name, const std::string& content)
     {
-        std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary) << content;
-        return dir_.filePath(name);
+        return suitetest::writeFixture(dir_, name, content);
     }
     // The help window's text, lines ended by '\n'.
     std::string windowText() const
@@ -95,15 +71,7 @@ private:
 void TestTamrikWindow::init()
 {
     QFile::remove(report());
-    dialogs_ = shell::ScriptedDialogs();
-    form_ = new Form1(dialogs_);
-    form_->show();
-}
-
-void TestTamrikWindow::cleanup()
-{
-    delete form_;
-    form_ = nullptr;
+    suitetest::openWindow(form_, dialogs_);
 }
 
 void TestTamrikWindow::layout()
@@ -197,13 +165,13 @@ void TestTamrikWindow::exampleRun()
     QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.messages.join('|')));
     // The report is still open, and already holds everything.
     QVERIFY(form_->run().reportOpen());
-    QCOMPARE(slurp(report()), slurp(examples() + expectedReport));
-    QCOMPARE(windowText(), slurp(fixture(qPrintable(expectedWindow))));
+    QCOMPARE(readString(report()), readString(examples() + expectedReport));
+    QCOMPARE(windowText(), readString(fixture(qPrintable(expectedWindow))));
 
     // The batch run writes the same report.
     const QString batchReport = dir_.filePath("batch.txt");
     tamrik::RunBatch((examples() + "sample.txt").toStdString(), batchReport.toStdString(), perturb);
-    QCOMPARE(slurp(batchReport), slurp(report()));
+    QCOMPARE(readString(batchReport), readString(report()));
 
     if (perturb) {
         click("Command7");
@@ -211,7 +179,7 @@ void TestTamrikWindow::exampleRun()
     } else {
         click("Command7");
         QCOMPARE(dialogs_.messages, QStringList({" Approximate values have already entered"}));
-        QVERIFY(slurp(report()).find("Perturbation") == std::string::npos);
+        QVERIFY(readString(report()).find("Perturbation") == std::string::npos);
     }
 }
 
@@ -220,13 +188,13 @@ void TestTamrikWindow::stepTwice()
     choose(examples() + "sample.txt", report());
     click("Command3");
     click("Command8");
-    const std::string once = slurp(report());
+    const std::string once = readString(report());
     const std::string windowOnce = windowText();
     click("Command8");
     QVERIFY(dialogs_.messages.isEmpty());
     const std::size_t step = once.find("  \r\n GENERALIZED");
     QVERIFY(step != std::string::npos);
-    QCOMPARE(slurp(report()), once + once.substr(step));
+    QCOMPARE(readString(report()), once + once.substr(step));
     const std::size_t windowStep = windowOnce.find("  \n GENERALIZED");
     QCOMPARE(windowText(), windowOnce + windowOnce.substr(windowStep));
 }
@@ -247,7 +215,7 @@ void TestTamrikWindow::helpAndReturn()
 
     // "Return" clears, then hides; "Help" shows the same window again and
     // prints at its top.
-    QTest::mouseClick(help->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    suitetest::clickButton(help, "Command1");
     QVERIFY(!help->isVisible());
     QCOMPARE(int(help->view()->lineCount()), 0);
     click("Command6");
@@ -266,15 +234,15 @@ void TestTamrikWindow::returnClearsResults()
     choose(examples() + "sample.txt", report());
     click("Command3");
     shell::PrintWindow* help = form_->form2();
-    QTest::mouseClick(help->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    suitetest::clickButton(help, "Command1");
     QVERIFY(!help->isVisible());
     click("Command8");
     // The results show the window again.
     QVERIFY(help->isVisible());
     QCOMPARE(QString::fromStdString(help->view()->line(0)), "    Possible correct values for X");
-    const std::string window = slurp(fixture("sample-window.txt"));
+    const std::string window = readString(fixture("sample-window.txt"));
     QCOMPARE(windowText(), window.substr(window.find("    -----")).insert(0, "    Possible correct values for X\n"));
-    QCOMPARE(slurp(report()), slurp(examples() + "sample-report.txt"));
+    QCOMPARE(readString(report()), readString(examples() + "sample-report.txt"));
 }
 
 void TestTamrikWindow::readErrorLeavesWindowUsable()
@@ -302,7 +270,7 @@ void TestTamrikWindow::readErrorLeavesWindowUsable()
     QVERIFY(form_->run().dataEntered());
     click("Command8");
     QCOMPARE(dialogs_.messages.size(), 3);
-    QCOMPARE(slurp(report()), slurp(examples() + "sample-report.txt"));
+    QCOMPARE(readString(report()), readString(examples() + "sample-report.txt"));
 }
 
 void TestTamrikWindow::singularEndsTheRun_data()
@@ -344,7 +312,7 @@ void TestTamrikWindow::singularEndsTheRun()
     QVERIFY(!form_->run().reportOpen());
     QVERIFY(!form_->isVisible());
     QVERIFY(!form_->form2()->isVisible());
-    const std::string text = slurp(report());
+    const std::string text = readString(report());
     QVERIFY(text.starts_with("        Mervantis\r\n    Singular\r\n"));
     if (message.contains("solution values")) {
         QVERIFY(text.find(" Qx-matrix, Qy-matrix") != std::string::npos);
@@ -366,7 +334,7 @@ void TestTamrikWindow::endClosesReport()
     QCOMPARE(ended.at(0).at(0).toInt(), 0);
     QVERIFY(!form_->run().reportOpen());
     QVERIFY(!form_->isVisible());
-    QCOMPARE(slurp(report()), slurp(examples() + "sample-perturb-report.txt"));
+    QCOMPARE(readString(report()), readString(examples() + "sample-perturb-report.txt"));
 
     // Closing the main window by its frame ends the run the same way, once.
     Form1 other(dialogs_);
