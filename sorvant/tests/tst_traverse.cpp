@@ -252,7 +252,7 @@ void TestTraverse::failures_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");  // the whole message, or its end after the file name
-    QTest::addColumn<QString>("report");   // "untouched", "empty", or the last section written
+    QTest::addColumn<QString>("report");   // "untouched" or "empty"
 
     const auto with = [](auto change) {
         InputFile f;
@@ -273,7 +273,7 @@ void TestTraverse::failures_data()
     QTest::newRow("angle beyond 16-bit degrees")
         << with([](InputFile& f) { f.records[1] = "40000.1, 598.32"; })
         << "Overflow: the angle 40000.1 has whole degrees outside -32768 to 32767"
-        << "empty";
+        << "untouched";
     QTest::newRow("ends before the control points")
         << QByteArray("Title\n20, 8000\n1005.68,2419.11,2263.51\n")
         << ": line 3: the file ends where a number was expected" << "untouched";
@@ -300,9 +300,9 @@ void TestTraverse::failures_data()
                             << ": line 2: the distance accuracy K is 0, but the standard error of a distance d is d / K"
                             << "untouched";
     QTest::newRow("one station") << with([](InputFile& f) { f.records = {"34.5150, 0"}; })
-                                 << "Arithmetic error: " + dependent.arg(2) << " The M-matrix ";
+                                 << "Arithmetic error: " + dependent.arg(2) << "untouched";
     QTest::newRow("sigma-angle 0") << with([](InputFile& f) { f.errors = "0, 8000"; })
-                                   << "Arithmetic error: " + dependent.arg(1) << " The M-matrix ";
+                                   << "Arithmetic error: " + dependent.arg(1) << "untouched";
 }
 
 void TestTraverse::failures()
@@ -323,16 +323,10 @@ void TestTraverse::failures()
     }
 
     const std::string written = this->report();
-    if (report == "untouched") {
-        QCOMPARE(written, old);
-    } else if (report == "empty") {
-        QCOMPARE(written, std::string());
-    } else {
-        // The report stops after that section and never looks complete.
-        QVERIFY(QString::fromStdString(written).contains(report));
-        QVERIFY(!QString::fromStdString(written).contains(" The M-Inverse matrix "));
-        QVERIFY(!QString::fromStdString(written).contains("Statistics"));
-    }
+    // Only the two refusals that stop the run before its first section
+    // leave the report created and empty; any other stop leaves the earlier
+    // report as it was.
+    QCOMPARE(written, report == "empty" ? std::string() : old);
     // Nothing is left open: the next run with good data writes its report.
     QVERIFY(runOn(InputFile().text()).ok());
     QCOMPARE(this->report(), readString(examples() + "traverse-report.txt"));
