@@ -52,13 +52,9 @@ extern "C" void removeSideFilesAndStop(int signal)
 
 // Only signals left at their default action are taken over: an ignored
 // SIGHUP (nohup) stays ignored, and a handler of the program's own stays.
+// Looked at for every side file, since a program may set its signals back.
 void installSignalCleanup()
 {
-    static bool installed = false;
-    if (installed) {
-        return;
-    }
-    installed = true;
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction old {};
         if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) {
