@@ -4,7 +4,9 @@
 #include "form3.h"
 #include "form4.h"
 #include "plot.h"
+#include "windowsupport.h"
 
+#include <QScrollBar>
 #include <QtTest>
 
 #include <filesystem>
@@ -65,6 +67,8 @@ private slots:
     void savePlotAsPng();
     void help();
     void information();
+    void boxesShowTheirStart();
+    void helpWindowFitsItsLines();
     void simulateDesignJob();
     void simulateNeedsTheStoredDesignOption();
     void simulateRefusalKeepsTheJob();
@@ -963,6 +967,39 @@ void TestQuandelWindow::resultsWindowShowsTheLastAdjustment()
     QCOMPARE(results->pageState().count(), 40);
     clickIn(results, "Command2");
     QCOMPARE(shownLabels(results), QStringList({"31", "32", "33", "34", "35", "36", "37", "38", "39", "40"}));
+}
+
+// After the worked example the job and solution boxes and the cells of both
+// paged grids show the start of their texts; no caption is cut.
+void TestQuandelWindow::boxesShowTheirStart()
+{
+    choose(examples() + "worked-example.txt", dir_.filePath("report.txt"));
+    click("Command3");
+    click("Command4");
+    QCOMPARE(dialogs_.messages, QStringList());
+    QVERIFY(suitetest::checkBoxesShowStart(form_) >= 5 + 6);
+    QVERIFY(!QTest::currentTestFailed());
+    suitetest::checkCaptionsFit(form_);
+    click("Command6");
+    click("Command11");
+    QCOMPARE(dialogs_.messages, QStringList());
+    for (QWidget* grid : {static_cast<QWidget*>(form_->form3()), static_cast<QWidget*>(form_->form2())}) {
+        QVERIFY(grid);
+        QVERIFY(suitetest::checkBoxesShowStart(grid) > 0);
+        QVERIFY(!QTest::currentTestFailed());
+    }
+}
+
+// The help window opens wide enough for its longest line ("| --> five
+// title lines" among them): no line runs past its right edge.
+void TestQuandelWindow::helpWindowFitsItsLines()
+{
+    click("Command9");
+    shell::PrintWindow* help = form_->form5();
+    QVERIFY(help);
+    QTRY_COMPARE(help->view()->horizontalScrollBar()->maximum(), 0);
+    suitetest::saveScreenshot(help, "quandel-help");
+    QVERIFY(help->view()->viewport()->width() >= help->view()->cellWidth() * double(help->view()->longestLine()));
 }
 
 QTEST_MAIN(TestQuandelWindow)
