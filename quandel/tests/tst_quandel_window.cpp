@@ -6,6 +6,7 @@
 #include "plot.h"
 #include "windowsupport.h"
 
+#include <QScreen>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -991,15 +992,21 @@ void TestQuandelWindow::boxesShowTheirStart()
 }
 
 // The help window opens wide enough for its longest line ("| --> five
-// title lines" among them): no line runs past its right edge.
+// title lines" among them): no line runs past its right edge, unless the
+// window already takes the screen's whole width.
 void TestQuandelWindow::helpWindowFitsItsLines()
 {
     click("Command9");
     shell::PrintWindow* help = form_->form5();
     QVERIFY(help);
-    QTRY_COMPARE(help->view()->horizontalScrollBar()->maximum(), 0);
+    shell::PrintView* view = help->view();
+    const int screenWidth = help->screen()->availableGeometry().width();
+    auto linesFit = [view] { return view->viewport()->width() >= view->cellWidth() * double(view->longestLine()); };
+    QTRY_VERIFY(view->longestLine() > 60 && (linesFit() || help->frameGeometry().width() >= screenWidth - 16));
+    if (linesFit()) {
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    }
     suitetest::saveScreenshot(help, "quandel-help");
-    QVERIFY(help->view()->viewport()->width() >= help->view()->cellWidth() * double(help->view()->longestLine()));
 }
 
 QTEST_MAIN(TestQuandelWindow)
