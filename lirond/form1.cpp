@@ -45,11 +45,10 @@ Form1::Form1(shell::Dialogs& dialogs, shell::UniformRandom& random, QWidget* par
     grid->addWidget(mean_, 2, 1, Qt::AlignLeft);
 
     QPushButton* enterFile = addButton("Command4", "Enter file");
-    fileLabel_ = new QLabel(kNoFile, this);
+    fileLabel_ = new shell::PathLabel(kNoFile, this);
     fileLabel_->setObjectName("Label1");
     fileLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     fileLabel_->setMinimumWidth(360);
-    fileLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(enterFile, 3, 0);
     grid->addWidget(fileLabel_, 3, 1);
 
@@ -114,14 +113,14 @@ void Form1::chooseFile()
         return;  // cancelled: nothing chosen
     }
     filePath_ = name;
-    fileLabel_->setText(name);
+    fileLabel_->setPath(name);
     fileChosen_ = true;
 }
 
 void Form1::forgetFile()
 {
     filePath_.clear();
-    fileLabel_->setText(kNoFile);
+    fileLabel_->setPath(kNoFile);
     fileChosen_ = false;
 }
 

@@ -1,5 +1,6 @@
 #include "pagedgrid.h"
 
+#include "formcontrols.h"
 #include "monofont.h"
 #include "numtext.h"
 #include "twips.h"
@@ -245,7 +246,7 @@ void PagedGrid::setPageHeadings()
         QLineEdit* heading = boxes_[c][0];
         heading->setVisible(c < view.shown);
         if (c < view.shown) {
-            heading->setText(QString::fromLatin1(view.headings[c]));
+            shell::fillBox(heading, QString::fromLatin1(view.headings[c]));
         }
     }
 }
@@ -259,9 +260,8 @@ void PagedGrid::fillRows()
         const RowTexts texts = rowTexts(page_.view(), entry);
         for (std::size_t c = 0; c < shown; ++c) {
             QLineEdit* cell = boxes_[c][row];
-            cell->setText(QString::fromLatin1(texts[c].data(), qsizetype(texts[c].size())));
             cell->setReadOnly(!editable(page_.view(), entry, c));
-            cell->setCursorPosition(0);
+            shell::fillBox(cell, QString::fromLatin1(texts[c].data(), qsizetype(texts[c].size())));
         }
     }
 }

@@ -61,6 +61,7 @@ private slots:
     void returnHidesAndStartShowsAgain();
     void information();
     void endClosesTheWindows();
+    void longPathShowsItsFileName();
 
 private:
     QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
@@ -311,6 +312,16 @@ void TestLirondWindow::endClosesTheWindows()
     click("Command2");
     QVERIFY(!form_->isVisible());
     QVERIFY(!form_->form2()->isVisible());
+}
+
+// A path far wider than its label keeps its file name in view; no caption
+// is cut.
+void TestLirondWindow::longPathShowsItsFileName()
+{
+    const QString path = suitetest::longFolder(dir_->path()) + "/values.txt";
+    chooseFile(path);
+    suitetest::checkPathShown(form_, "Label1", path);
+    suitetest::checkCaptionsFit(form_);
 }
 
 QTEST_MAIN(TestLirondWindow)

@@ -4,10 +4,11 @@
 #include "form3.h"
 #include "form4.h"
 #include "plot.h"
+#include "windowsupport.h"
 
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScreen>
 #include <QtTest>
 
 #include <filesystem>
@@ -68,6 +69,8 @@ private slots:
     void savePlotAsPng();
     void help();
     void information();
+    void boxesShowTheirStart();
+    void helpWindowFitsItsLines();
     void simulateDesignJob();
     void simulateNeedsTheStoredDesignOption();
     void simulateRefusalKeepsTheJob();
@@ -992,6 +995,45 @@ void TestQuandelWindow::resultsWindowShowsTheLastAdjustment()
     QCOMPARE(results->pageState().count(), 40);
     clickIn(results, "Command2");
     QCOMPARE(shownLabels(results), QStringList({"31", "32", "33", "34", "35", "36", "37", "38", "39", "40"}));
+}
+
+// After the worked example the job and solution boxes and the cells of both
+// paged grids show the start of their texts; no caption is cut.
+void TestQuandelWindow::boxesShowTheirStart()
+{
+    choose(examples() + "worked-example.txt", dir_.filePath("report.txt"));
+    click("Command3");
+    click("Command4");
+    QCOMPARE(dialogs_.messages, QStringList());
+    QVERIFY(suitetest::checkBoxesShowStart(form_) >= 5 + 6);
+    QVERIFY(!QTest::currentTestFailed());
+    suitetest::checkCaptionsFit(form_);
+    click("Command6");
+    click("Command11");
+    QCOMPARE(dialogs_.messages, QStringList());
+    for (QWidget* grid : {static_cast<QWidget*>(form_->form3()), static_cast<QWidget*>(form_->form2())}) {
+        QVERIFY(grid);
+        QVERIFY(suitetest::checkBoxesShowStart(grid) > 0);
+        QVERIFY(!QTest::currentTestFailed());
+    }
+}
+
+// The help window opens wide enough for its longest line ("| --> five
+// title lines" among them): no line runs past its right edge, unless the
+// window already takes the screen's whole width.
+void TestQuandelWindow::helpWindowFitsItsLines()
+{
+    click("Command9");
+    shell::PrintWindow* help = form_->form5();
+    QVERIFY(help);
+    shell::PrintView* view = help->view();
+    const int screenWidth = help->screen()->availableGeometry().width();
+    auto linesFit = [view] { return view->viewport()->width() >= view->cellWidth() * double(view->longestLine()); };
+    QTRY_VERIFY(view->longestLine() > 60 && (linesFit() || help->frameGeometry().width() >= screenWidth - 16));
+    if (linesFit()) {
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    }
+    suitetest::saveScreenshot(help, "quandel-help");
 }
 
 QTEST_MAIN(TestQuandelWindow)
