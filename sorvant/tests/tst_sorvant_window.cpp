@@ -29,6 +29,7 @@ private slots:
     void startNeedsBothFiles();
     void workedExample();
     void failureKeepsWindowUsable();
+    void hugeDistancesShowAMessage();
     void help();
     void information();
 
@@ -154,6 +155,7 @@ void TestSorvantWindow::conversions()
     QCOMPARE(box(target)->text(), shown);
     QCOMPARE(box(source)->text(), input);
     QCOMPARE(dialogs_.messages, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(suitetest::nonFiniteTexts(form_), QStringList());
 }
 
 void TestSorvantWindow::conversionsChangeOnlyTheirTarget()
@@ -224,6 +226,29 @@ void TestSorvantWindow::failureKeepsWindowUsable()
     click("Command3");
     QCOMPARE(dialogs_.messages.size(), 2);
     QCOMPARE(readString(report), readString(examples() + "traverse-report.txt"));
+}
+
+// Legs of 1e100 feet: their standard errors d / K, raised to the fourth
+// power for the standard errors of the corrections, pass the range of a
+// real.  Start says so, and the report stops before the M-matrix.
+void TestSorvantWindow::hugeDistancesShowAMessage()
+{
+    std::string text = readString(examples() + "traverse.txt");
+    for (const char* distance : {"521.70", "598.32", "770.77", "686.48"}) {
+        text.replace(text.find(distance), std::string(distance).size(), "1e100");
+    }
+    const QString huge = write("huge.txt", text);
+    const QString report = dir_.filePath("r.raf");
+    choose(huge, report);
+    click("Command3");
+    QCOMPARE(dialogs_.messages, QStringList{"Overflow: " + huge +
+                                            ": the fourth power of the standard error of distance 1 (1.25E+96 feet) "
+                                            "is beyond the range of a real"});
+    const QString written = QString::fromStdString(readString(report));
+    QVERIFY(written.contains(" The A-matrix "));
+    QVERIFY(!written.contains(" The M-matrix "));
+    QVERIFY(!suitetest::showsNonFinite(written));
+    QCOMPARE(suitetest::nonFiniteTexts(form_), QStringList());
 }
 
 void TestSorvantWindow::help()
