@@ -251,6 +251,21 @@ void AccumulateCrossProducts(const double* deviations, std::size_t N, std::size_
     }
 }
 
+namespace {
+
+// A stopped run leaves the report as far as it got, down to a value line
+// in progress without its line end: the student sees where the data ended.
+void keepLinesWritten(shell::ReportFile& report)
+{
+    try {
+        report.close();
+    } catch (const shell::Error&) {
+        // The stop is what the user must hear of.
+    }
+}
+
+}  // namespace
+
 StatisticsRun ComputeStatistics(const std::string& inputPath, const std::string& reportPath)
 {
     StatisticsRun run;
@@ -262,7 +277,11 @@ StatisticsRun ComputeStatistics(const std::string& inputPath, const std::string&
         try {
             Statistics(in, out, run.shown).run();
         } catch (const std::bad_alloc&) {
+            keepLinesWritten(report);
             throw shell::Error(shell::Error::Kind::Overflow, "not enough memory for the data of this job");
+        } catch (const shell::Error&) {
+            keepLinesWritten(report);
+            throw;
         }
         report.close();
     } catch (const shell::Error& e) {

@@ -144,6 +144,7 @@ std::optional<Matrix3> OrientationInput::nextMatrix()
 void RunInputFile(const std::string& inputPath, const std::string& reportPath, bool matrices)
 {
     OrientationInput in = OrientationInput::open(inputPath);
+    shell::refuseReportOverInput(inputPath, reportPath);
     shell::ReportFile report(reportPath);
     shell::Printer out(report);
     RunCounter runs;

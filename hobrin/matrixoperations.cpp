@@ -188,17 +188,6 @@ void RefuseUnlessMemoryFits(Method method, std::int32_t m, std::int32_t n)
     throw shell::Error(shell::Error::Kind::Overflow, message);
 }
 
-void RefuseReportOverProblem(const std::string& inputPath, const std::string& reportPath)
-{
-    std::error_code ec;
-    if (std::filesystem::equivalent(inputPath, reportPath, ec) && !ec) {
-        throw shell::Error(shell::Error::Kind::File,
-                           "The output file '" + reportPath +
-                               "' is the problem file itself; the report would replace the problem. "
-                               "Choose another output file.");
-    }
-}
-
 shell::Error OutOfMemoryError(Method method)
 {
     return shell::Error(shell::Error::Kind::Overflow, "Not enough memory: the arrays of " +
@@ -486,7 +475,7 @@ void SolveByMatrixAlgebra(const std::string& inputPath, const std::string& repor
 {
     try {
         shell::FieldReader in = shell::FieldReader::openStreaming(inputPath);
-        RefuseReportOverProblem(inputPath, reportPath);
+        shell::refuseReportOverInput(inputPath, reportPath);
         shell::ReportFile report(reportPath);
         shell::Printer file(report);
 

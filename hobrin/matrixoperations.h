@@ -222,11 +222,6 @@ void WriteNormalSections(ReportOutput& out, std::int32_t m, std::int32_t n, cons
 void WriteUnknowns(ReportOutput& out, const char* heading, std::int32_t n, const Matrix& normalInverse,
                    const Vector& X, double varianceFactor);
 
-// The problem file is only read: a report path that names the problem file
-// itself (or a link to it) is refused (shell::Error, File) before the report
-// is created.
-void RefuseReportOverProblem(const std::string& inputPath, const std::string& reportPath);
-
 // The message of a run whose arrays could not be allocated after all.
 shell::Error OutOfMemoryError(Method method);
 

@@ -149,7 +149,8 @@ void SolveByOptimumAlgorithm(const std::string& inputPath, const std::string& re
         std::optional<ReportOutput> out;
         {
             shell::FieldReader in = shell::FieldReader::openStreaming(inputPath);
-            RefuseReportOverProblem(inputPath, reportPath);
+            shell::requireRegularInput(inputPath, "the optimum algorithm reads it twice");
+            shell::refuseReportOverInput(inputPath, reportPath);
             report.emplace(reportPath);
             file.emplace(*report);
 

@@ -289,6 +289,7 @@ void RunBatch(const std::string& inputPath, const std::string& reportPath)
     const StationFile file = ReadStationFile(inputPath);
     const WindowValues values = ReadWindowValues(StationTexts(file));
     const EpipolarRun run = ComputeEpipolar(values, &file.points);
+    shell::refuseReportOverInput(inputPath, reportPath);
     shell::ReportFile report(reportPath);
     shell::Printer out(report);
     WriteEpipolarReport(out, values, static_cast<std::int16_t>(file.points.size()), &file.points, run);

@@ -27,6 +27,7 @@ public:
 private:
     void simulateNormalValues();
     void chooseFile();
+    void forgetFile();
     shell::PrintWindow* printWindow();
     QPushButton* addButton(const QString& name, const QString& caption);
     QLineEdit* addBox(const QString& name, const QString& start);

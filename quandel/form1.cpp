@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "error.h"
+#include "files.h"
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
@@ -322,7 +323,7 @@ void Form1::outputResultsToFile()
     try {
         const std::string report = frame_->outputPath().toStdString();
         if (frame_->inputChosen()) {
-            checkReportIsNotJobFile(frame_->inputPath().toStdString(), report);
+            shell::refuseReportOverInput(frame_->inputPath().toStdString(), report);
         }
         WriteResultsReport(*state_.results, report);
     } catch (const shell::Error& e) {

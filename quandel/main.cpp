@@ -4,6 +4,7 @@
 #include "adjustment.h"
 #include "batch.h"
 #include "dialogs.h"
+#include "files.h"
 #include "form1.h"
 #include "job.h"
 #include "random.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
     batch.run = [](const std::vector<std::string>& operands, const std::vector<std::string>&) {
         const std::string& input = operands[0];
         const std::string& report = operands[1];
-        quandel::checkReportIsNotJobFile(input, report);
+        shell::refuseReportOverInput(input, report);
         const quandel::Job job = quandel::ReadJobFile(input);
         quandel::checkProcessingJob(job, input);
         const quandel::Adjustment results = quandel::AdjustNetwork(job);

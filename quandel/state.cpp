@@ -3,7 +3,6 @@
 #include "error.h"
 #include "numtext.h"
 
-#include <filesystem>
 
 namespace quandel {
 
@@ -29,18 +28,6 @@ void checkProcessingJob(const Job& job, const std::string& jobPath)
                                ") has no observations until they are simulated, and a batch run does not simulate. "
                                "Simulate data in the window, save the job as a processing job (job option 0 or -1, "
                                "then Update Input file) and run that file.");
-    }
-}
-
-void checkReportIsNotJobFile(const std::string& jobPath, const std::string& reportPath)
-{
-    std::error_code ec;
-    const bool same = jobPath == reportPath || std::filesystem::equivalent(jobPath, reportPath, ec);
-    if (same) {
-        throw shell::Error(shell::Error::Kind::File,
-                           "The output file '" + reportPath +
-                               "' is the job file itself: the report would replace the job. Choose another output "
-                               "file.");
     }
 }
 

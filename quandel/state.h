@@ -45,8 +45,4 @@ bool isDesignOptionText(std::string_view text);
 // simulate them.
 void checkProcessingJob(const Job& job, const std::string& jobPath);
 
-// Refuses (shell::Error, File) a report path that names the job file itself:
-// the report would replace the job.
-void checkReportIsNotJobFile(const std::string& jobPath, const std::string& reportPath);
-
 }  // namespace quandel

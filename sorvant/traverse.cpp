@@ -23,6 +23,8 @@ const double kArcSecond = kPi / 180.0 / 3600.0;
 
 // Station numbers are 16-bit whole numbers.
 constexpr std::int64_t kMaxStations = 32767;
+// The largest input read: 32767 records leave ample room in 64 MiB.
+constexpr std::size_t kLargestInput = std::size_t{64} << 20;
 
 // Everything before the records: read alike by both readings of the file.
 struct Heading {
@@ -54,12 +56,16 @@ shell::Error dataError(const shell::FieldReader& in, int line, const std::string
     return shell::Error(shell::Error::Kind::Arithmetic, in.name() + ": line " + std::to_string(line) + ": " + what);
 }
 
+bool isRefusalWithEmptyReport(const shell::Error& e)
+{
+    return std::string_view(e.what()) == kAzimuthRefused || std::string_view(e.what()) == kAngleRefused;
+}
+
 // The first reading: the number of records before the terminating 0, 0.
 // Everything that would make the adjustment meaningless before it starts is
 // refused here, while no report has been touched.
-int countStations(const std::string& inputPath)
+int countStations(shell::FieldReader in)
 {
-    shell::FieldReader in = shell::FieldReader::open(inputPath);
     const Heading h = readHeading(in);
     std::int64_t count = 0;
     std::int64_t zeroDistanceRecord = 0;
@@ -321,7 +327,7 @@ void Traverse::conditionRows()
 // The standard errors of the corrections take s^4 of every observation;
 // standard errors so large that s^4 overflows (distances of 1e100 feet)
 // would leave M-inverse next to nothing and the corrections meaningless, so
-// the run stops here, before M is written.
+// the run stops here, naming the observation.
 void Traverse::conditionMatrix()
 {
     m_.fill(0.0);
@@ -532,9 +538,13 @@ TraverseRun AdjustTraverse(const std::string& inputPath, const std::string& repo
 {
     TraverseRun run;
     try {
-        const int n = countStations(inputPath);
+        // Read once, counted and then read again from memory, so that a pipe
+        // serves as well as a file.
+        const shell::FieldReader input = shell::FieldReader::openInMemory(inputPath, kLargestInput);
+        const int n = countStations(input);
         run.stations = n;
-        shell::FieldReader in = shell::FieldReader::open(inputPath);
+        shell::FieldReader in = input;
+        shell::refuseReportOverInput(inputPath, reportPath);
         shell::ReportFile report(reportPath);
         shell::Printer out(report);
         try {
@@ -542,12 +552,15 @@ TraverseRun AdjustTraverse(const std::string& inputPath, const std::string& repo
             Traverse traverse(heading, n, in.name(), out, run);
             traverse.readRecords(in);
             traverse.adjust();
-        } catch (const shell::Error&) {
-            // The report keeps the sections written before the stop and is
-            // closed; the stop itself is what the user must hear of.
-            try {
-                report.close();
-            } catch (const shell::Error&) {
+        } catch (const shell::Error& e) {
+            // The two refusals of the data that stop the run before any
+            // section leave the report created and empty; after any other
+            // stop an earlier report stays as it was.
+            if (isRefusalWithEmptyReport(e)) {
+                try {
+                    report.close();
+                } catch (const shell::Error&) {
+                }
             }
             throw;
         }

@@ -286,7 +286,7 @@ void TestStatistics::reportOverInputRefused()
     const StatisticsRun run = ComputeStatistics(path("in.txt").toStdString(), path("./in.txt").toStdString());
     QVERIFY(!run.ok());
     QCOMPARE(run.error->kind(), Error::Kind::File);
-    QVERIFY(QString(run.error->what()).contains("would replace the input file"));
+    QVERIFY(QString(run.error->what()).contains("a report must not replace its input"));
     QCOMPARE(readString(path("in.txt")), std::string("1 2\n1\n2\n"));
 }
 

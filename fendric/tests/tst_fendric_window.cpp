@@ -304,7 +304,8 @@ void TestFendricWindow::reportOnceAndKeptOpen()
     const QString report = dir_.filePath("kept.txt");
     write("kept.txt", "an older report\n");
     chooseReport(report);
-    QCOMPARE(readString(report), std::string());  // created anew at once
+    // Replaced by the first calculation: until then the older report stays.
+    QCOMPARE(readString(report), std::string("an older report\n"));
     chooseReport(dir_.filePath("second.txt"));
     QCOMPARE(dialogs_.messages, QStringList({" You must close the existing file first"}));
     QCOMPARE(label("Label2"), report);

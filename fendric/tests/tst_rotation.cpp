@@ -373,16 +373,15 @@ void TestRotation::batchExamples()
 void TestRotation::batchStopsAtMatrixWithoutAngles()
 {
     const QString in = write("in.txt", "0.1 0.2 0.3\n0.4 0.5 0.6\n0.7 0.8 0.9\n0 0.2 0.3\n0.4 0.5 0.6\n0.7 0.8 0.9\n2 2 2\n");
-    const QString out = dir_.filePath("report.txt");
+    const QString out = write("report.txt", "an earlier report\n");
     try {
         RunInputFile(in.toStdString(), out.toStdString(), true);
         QFAIL("no error");
     } catch (const shell::Error& e) {
         QVERIFY2(QString(e.what()).startsWith(in + ": line 4: Arithmetic error: division by zero"), e.what());
     }
-    const QString report = QString::fromStdString(readString(out));
-    QCOMPARE(report.count(" Input values for run No."), 1);  // the first block stays
-    QVERIFY(report.endsWith(" \r\n"));
+    // A batch run that stops writes no report: the earlier one stays.
+    QCOMPARE(readString(out), std::string("an earlier report\n"));
 }
 
 void TestRotation::batchFileFailures()

@@ -369,24 +369,15 @@ void TestHobrinCore::failures()
             QVERIFY2(QString(e.what()).contains(message), e.what());
             QCOMPARE(int(e.kind()), kind);
         }
-        // No report that looks complete: no results at all, in the file or
+        // A stopped run leaves the earlier report as it was, and no results
         // on the window.
-        const std::string report = readString(path("report.txt"));
-        QVERIFY(report.find("N-Matrix") == std::string::npos);
-        QVERIFY(report.find("an earlier report") == std::string::npos);
+        QCOMPARE(readString(path("report.txt")), std::string("an earlier report\n"));
         QVERIFY(!window.lines.join('\n').contains("N-Matrix"));
-        if (way == MatrixAlgebra) {
-            QCOMPARE(report, std::string());  // every check comes before the first line
-            QCOMPARE(window.shown, 0);
-        } else if (echoed < 0) {
-            QCOMPARE(report, std::string());
-            QCOMPARE(window.shown, 0);
+        if (way == MatrixAlgebra || echoed < 0) {
+            QCOMPARE(window.shown, 0);  // every check comes before the first line
         } else {
-            // The equations read before the stop stay echoed.
-            const QStringList all = lines(report);
-            const auto first = all.indexOf("-------------------") + 1;
-            QVERIFY(first > 0);
-            QCOMPARE(all.size() - first, qsizetype(echoed));
+            // The equations read before the stop stay echoed on the window.
+            QVERIFY(window.lines.size() >= echoed);
             QCOMPARE(window.shown, 1);
         }
     }
@@ -397,6 +388,7 @@ void TestHobrinCore::tooLargeForTheMachine()
     // Only the counts are in the file: a refusal after reading them is
     // proof that nothing was read or allocated for the equations.
     const QString huge = problem("3000000 1\n");
+    QVERIFY(suitetest::writeFile(path("report.txt"), "an earlier report\n"));
     try {
         solve(MatrixAlgebra, huge, path("report.txt"));
         QFAIL("solved");
@@ -438,7 +430,8 @@ void TestHobrinCore::tooLargeForTheMachine()
                  e.what());
         QVERIFY(!QString(e.what()).contains("Start optimum algorithm"));
     }
-    QCOMPARE(readString(path("report.txt")), std::string());
+    // Refused before a report was begun: the earlier one stays.
+    QCOMPARE(readString(path("report.txt")), std::string("an earlier report\n"));
 }
 
 void TestHobrinCore::optimumCountsAreRounded()
@@ -492,7 +485,7 @@ void TestHobrinCore::reportOverProblemIsRefused()
                 QFAIL("solved");
             } catch (const Error& e) {
                 QCOMPARE(e.kind(), Error::Kind::File);
-                QVERIFY(QString(e.what()).contains("is the problem file itself"));
+                QVERIFY(QString(e.what()).contains("a report must not replace its input"));
             }
             QCOMPARE(readString(input), content);
         }

@@ -128,6 +128,8 @@ void TestHobrinWindow::failureLeavesTheWindowUsable()
     choose(hobrintest::examples() + "small.txt", report);
     click("Command1");
     QVERIFY(form_->form2()->view()->lineCount() > 10);
+    const std::string earlier = readString(report);
+    QVERIFY(!earlier.empty());
 
     const QString bad = dir_.filePath("bad.txt");
     QVERIFY(suitetest::writeFile(bad, "4 2\n1 1 3 1\n1 2 4 0\n1 3 5 1\n1 4 6 1\n"));
@@ -137,9 +139,10 @@ void TestHobrinWindow::failureLeavesTheWindowUsable()
     QCOMPARE(dialogs_.messages.size(), 1);
     QCOMPARE(dialogs_.messages[0], bad + ": line 3, field 4: the standard deviation of equation 2 is 0; it must be "
                                          "above 0 (the weight is 1 / sigma^2)");
-    // The earlier results are gone from the window, as from the report.
+    // The earlier results are gone from the window; the report of the last
+    // complete run stays as it was.
     QCOMPARE(form_->form2()->view()->lineCount(), std::int64_t(0));
-    QCOMPARE(readString(report), std::string());
+    QCOMPARE(readString(report), earlier);
 
     // The optimum algorithm echoes the equations it read before the stop.
     click("Command6");

@@ -169,7 +169,7 @@ void TestKastelWindow::typedValuesWithoutFiles()
 
 void TestKastelWindow::verticalBaseChangesNothing()
 {
-    const QString report = dir_.filePath("r.txt");
+    const QString report = write("earlier.txt", "an earlier report\n");
     chooseInput(write("vertical.txt", "1000 2000 1500 1 0 0\n1000 2000 1700 0 1 0\n152\n1 1 2 3 4\n"));
     chooseReport(report);
     click("Command1");
@@ -177,7 +177,7 @@ void TestKastelWindow::verticalBaseChangesNothing()
     QVERIFY(dialogs_.messages[0].contains("the air base is vertical (bx = by = 0)"));
     QCOMPARE(texts("Text3", 4, 3), QStringList({"", "", ""}));
     QCOMPARE(text("Text4(0)"), QString());
-    QCOMPARE(readString(report), std::string());
+    QCOMPARE(readString(report), std::string("an earlier report\n"));
     QVERIFY(form_->inputOpen());
     QVERIFY(form_->reportOpen());
     // Corrected in the window, the same files serve the next run.
@@ -226,7 +226,7 @@ void TestKastelWindow::hostileTypedValues()
 
 void TestKastelWindow::pointWithoutCoordinatesChangesNothing()
 {
-    const QString report = dir_.filePath("r.txt");
+    const QString report = dir_.filePath("flat-report.txt");  // new: created empty at once
     chooseInput(write("flat.txt", "0 0 1000 0 0 0\n500 0 1000 0 0 0\n0\n1 1 2 3 4\n0 0 0 0 0\n"));
     chooseReport(report);
     click("Command1");

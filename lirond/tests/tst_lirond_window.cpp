@@ -233,6 +233,15 @@ void TestLirondWindow::fileThatCannotBeCreated()
     // The results are still shown in full.
     QCOMPARE(windowText(), kWindowN10);
     QVERIFY(!QFile::exists(path));
+    // Not open, so not chosen: another file may be chosen and is written.
+    QVERIFY(dialogs_.messages[0].contains("Choose another file with \"Enter file\""));
+    QVERIFY(!form_->fileChosen());
+    QCOMPARE(label("Label1")->text(), "File - none");
+    const QString other = dir_->filePath("values.txt");
+    chooseFile(other);
+    click("Command1");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(QFile::exists(other));
 }
 
 void TestLirondWindow::sigmaZeroAndNegativeWithoutMessage()

@@ -131,7 +131,7 @@ void TestQuandelBatch::reportNotOverTheJob()
     QFile::copy(examples_ + "worked-example.txt", dir_.filePath("job.txt"));
     const RunResult r = run({"--batch", dir_.filePath("job.txt"), dir_.filePath("./job.txt")});
     QCOMPARE(r.code, 1);
-    QVERIFY(r.err.contains("is the job file itself"));
+    QVERIFY(r.err.contains("a report must not replace its input"));
     SUITE_COMPARE_FILES(dir_.filePath("job.txt"), examples_ + "worked-example.txt");
 }
 

@@ -480,13 +480,15 @@ void TestQuandelWindow::outputResultsGuards()
 void TestQuandelWindow::reportRefusedOverTheJob()
 {
     const QString input = copyExample("worked-example.txt");
+    // Refused as it is chosen: the output file stays unchosen.
     choose(input, input);
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(dialogs_.messages[0].contains("a report must not replace its input"));
+    QVERIFY(!form_->toolFrame()->outputChosen());
     click("Command3");
     click("Command4");
     click("Command7");
     click4("Command9");
-    QCOMPARE(dialogs_.messages.size(), 1);
-    QVERIFY(dialogs_.messages[0].contains("is the job file itself"));
     QCOMPARE(slurp(input), slurp(examples() + "worked-example.txt"));
 }
 

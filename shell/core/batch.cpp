@@ -48,7 +48,8 @@ void printHelp(const BatchProgram& p)
         text += " " + o;
     }
     text += "\n      run the computation without a window and write the report;\n"
-            "      messages go to standard error. Exit status: 0 on success,\n"
+            "      messages go to standard error. A report named - goes to standard\n"
+            "      output. Exit status: 0 on success,\n"
             "      1 when the computation refused or failed, 2 on wrong usage.\n"
             "  --help       show this text\n"
             "  --version    show the version\n";
@@ -113,6 +114,12 @@ std::optional<int> runBatchIfAsked(int argc, char** argv, const BatchProgram& pr
     }
     if (operands.size() != program.operands.size()) {
         return usageError(program, "--batch needs " + std::to_string(program.operands.size()) + " operands");
+    }
+    // An empty name would only fail once the computation is done.
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        if (operands[i].empty()) {
+            return usageError(program, "the " + program.operands[i] + " operand is empty");
+        }
     }
     try {
         program.run(operands, options);

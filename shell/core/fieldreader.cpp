@@ -2,6 +2,8 @@
 
 #include "error.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -18,26 +20,56 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-std::string readWholeFile(const std::string& path)
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// An input that cannot be re-read or whose size is unknown (a pipe, a
+// device) is read as a stream; a line of such an input is held whole, so its
+// length is bounded: /dev/zero must be refused, not fill the memory.
+constexpr std::size_t kLongestStreamLine = std::size_t{64} << 20;
+// Regular files up to this size are read whole; larger ones are streamed so
+// that the memory never holds more than the program keeps of the values.
+constexpr long long kLargestWholeFile = 1LL << 30;
+
+struct OpenedInput {
+    File file;
+    bool regular = false;
+    long long size = 0;
+};
+
+OpenedInput openInput(const std::string& path)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
+    OpenedInput input;
+    input.file.reset(std::fopen(path.c_str(), "rb"));
+    if (!input.file) {
         throw fileError("open the input file", path, errno);
     }
-    std::string content;
-    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-        long size = std::ftell(file.get());
-        if (size > 0) {
-            content.reserve(static_cast<std::size_t>(size));
-        }
-        std::rewind(file.get());
+    struct stat st {};
+    if (::fstat(::fileno(input.file.get()), &st) != 0) {
+        throw fileError("read the input file", path, errno);
     }
+    if (S_ISDIR(st.st_mode)) {
+        throw fileError("read the input file", path, EISDIR);
+    }
+    input.regular = S_ISREG(st.st_mode);
+    input.size = static_cast<long long>(st.st_size);
+    return input;
+}
+
+std::string readWhole(std::FILE* file, long long size, const std::string& path,
+                      std::size_t maxBytes = std::numeric_limits<std::size_t>::max())
+{
+    std::string content;
+    content.reserve(std::min(static_cast<std::size_t>(std::max(size, 0LL)), maxBytes));
     char buffer[1 << 16];
     std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (got > maxBytes - content.size()) {
+            throw Error(Error::Kind::Read, path + ": the input is larger than " + std::to_string(maxBytes) +
+                                               " bytes, the most this program reads");
+        }
         content.append(buffer, got);
     }
-    if (std::ferror(file.get())) {
+    if (std::ferror(file)) {
         throw fileError("read the input file", path, errno);
     }
     return content;
@@ -65,7 +97,17 @@ std::string quoted(std::string_view token)
 
 FieldReader FieldReader::open(const std::string& path)
 {
-    return FieldReader(path, readWholeFile(path));
+    OpenedInput input = openInput(path);
+    if (!input.regular || input.size > kLargestWholeFile) {
+        return streamFrom(path, input.file.release(), input.regular, 1 << 16);
+    }
+    return FieldReader(path, readWhole(input.file.get(), input.size, path));
+}
+
+FieldReader FieldReader::openInMemory(const std::string& path, std::size_t maxBytes)
+{
+    OpenedInput input = openInput(path);
+    return FieldReader(path, readWhole(input.file.get(), input.size, path, maxBytes));
 }
 
 // The file of a streaming reader and what was read of it but not yet handed
@@ -74,19 +116,24 @@ struct FieldReader::Chunks {
     std::unique_ptr<std::FILE, FileCloser> file;
     std::string path;
     std::size_t chunkBytes = 0;
+    std::size_t longestLine = 0;
     std::string held;
     bool atEof = false;
 };
 
 FieldReader FieldReader::openStreaming(const std::string& path, std::size_t chunkBytes)
 {
+    OpenedInput input = openInput(path);
+    return streamFrom(path, input.file.release(), input.regular, chunkBytes);
+}
+
+FieldReader FieldReader::streamFrom(const std::string& path, std::FILE* file, bool regular, std::size_t chunkBytes)
+{
     auto chunks = std::make_shared<Chunks>();
-    chunks->file.reset(std::fopen(path.c_str(), "rb"));
-    if (!chunks->file) {
-        throw fileError("open the input file", path, errno);
-    }
+    chunks->file.reset(file);
     chunks->path = path;
     chunks->chunkBytes = chunkBytes > 0 ? chunkBytes : 1;
+    chunks->longestLine = regular ? std::numeric_limits<std::size_t>::max() : kLongestStreamLine;
     return FieldReader(path, std::move(chunks));
 }
 
@@ -145,6 +192,9 @@ bool FieldReader::refill()
             c.file.reset();
         }
         cut = afterLastLineEnd(text, old > 0 ? old - 1 : 0);
+        if (cut == std::string::npos && text.size() > c.longestLine) {
+            failLongLine();
+        }
     }
     c.held.assign(text, cut, std::string::npos);
     text.resize(cut);
@@ -169,14 +219,14 @@ FieldReader::FieldReader(std::string name, std::string content)
 
 FieldReader::FieldReader(const FieldReader& other)
     : name_(other.name_), content_(other.content_), line_(other.line_), fieldsOnLine_(other.fieldsOnLine_),
-      fieldLine_(other.fieldLine_), fieldIndex_(other.fieldIndex_), chunks_(other.chunks_)
+      fieldLine_(other.fieldLine_), fieldIndex_(other.fieldIndex_), started_(other.started_), chunks_(other.chunks_)
 {
     rebase(static_cast<std::size_t>(other.pos_ - other.content_.data()));
 }
 
 FieldReader::FieldReader(FieldReader&& other) noexcept
     : line_(other.line_), fieldsOnLine_(other.fieldsOnLine_), fieldLine_(other.fieldLine_),
-      fieldIndex_(other.fieldIndex_)
+      fieldIndex_(other.fieldIndex_), started_(other.started_)
 {
     *this = std::move(other);
 }
@@ -202,6 +252,7 @@ FieldReader& FieldReader::operator=(FieldReader&& other) noexcept
         fieldsOnLine_ = other.fieldsOnLine_;
         fieldLine_ = other.fieldLine_;
         fieldIndex_ = other.fieldIndex_;
+        started_ = other.started_;
         chunks_ = std::move(other.chunks_);
         rebase(offset);
         other.content_.clear();
@@ -223,12 +274,62 @@ void FieldReader::newLine()
         ++pos_;
     }
     ++pos_;
+    if (line_ == std::numeric_limits<int>::max()) {
+        throw Error(Error::Kind::Read, name_ + ": the file has more than " + std::to_string(line_) +
+                                           " lines, the most a file may have");
+    }
     ++line_;
     fieldsOnLine_ = 0;
 }
 
+int FieldReader::lineOfUnreadText() const
+{
+    int line = line_;
+    for (const char* p = pos_; p < end_; ++p) {
+        if (*p == '\n' || (*p == '\r' && (p + 1 == end_ || p[1] != '\n'))) {
+            ++line;
+        }
+    }
+    return line;
+}
+
+void FieldReader::failLongLine() const
+{
+    throw Error(Error::Kind::Read, name_ + ": line " + std::to_string(lineOfUnreadText()) + " is longer than " +
+                                       std::to_string(kLongestStreamLine >> 20) +
+                                       " MiB, the longest line read from a pipe or device");
+}
+
+// What an editor may put in front of the text.  A UTF-8 byte-order mark is
+// passed over.  UTF-16 text (with its mark, or recognised by the zero byte
+// beside each ASCII character) cannot be read field by field: say so rather
+// than report its zero bytes as fields that are not numbers.
+void FieldReader::checkStart()
+{
+    started_ = true;
+    if (pos_ == end_) {
+        refill();
+    }
+    const auto byte = [&](std::size_t i) {
+        return pos_ + i < end_ ? static_cast<unsigned char>(pos_[i]) : 0x100u;
+    };
+    if (byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
+        pos_ += 3;
+        return;
+    }
+    const bool utf16Mark = (byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF);
+    const bool zeroBeside = (byte(0) == 0 && byte(1) != 0 && byte(1) < 0x80) ||
+                            (byte(0) != 0 && byte(0) < 0x80 && byte(1) == 0);
+    if (utf16Mark || zeroBeside) {
+        throw Error(Error::Kind::Read, name_ + ": the file is UTF-16 text; save it as UTF-8 or plain text");
+    }
+}
+
 bool FieldReader::seekField()
 {
+    if (!started_) {
+        checkStart();
+    }
     do {
         while (pos_ < end_) {
             char c = *pos_;
@@ -408,6 +509,9 @@ std::string FieldReader::text()
 
 bool FieldReader::atEnd()
 {
+    if (!started_) {
+        checkStart();
+    }
     const char* p = pos_;
     for (;;) {
         while (p < end_ && (isBlank(*p) || isLineEnd(*p) || *p == ',')) {

@@ -7,7 +7,14 @@
 // end separates too, so "3, 4", "3 4" and "3" / "4" on two lines read alike.
 // A text field in double quotes runs to the closing quote; any other text
 // field runs to the next comma or line end (trailing blanks dropped).
-// LF, CR LF and lone CR all end a line.
+// LF, CR LF and lone CR all end a line.  A UTF-8 byte-order mark at the
+// start is passed over; UTF-16 text is refused with a message saying so.
+//
+// A directory is refused ("Is a directory").  A pipe or device (a FIFO,
+// process substitution, /dev/stdin) is read as a stream; one of its lines
+// may hold at most 64 MiB, so that an endless line such as /dev/zero is
+// refused once it passes that, not when the memory runs out.  A file may
+// have at most 2147483647 lines.
 //
 // Every error is a shell::Error naming the file, the line and the field:
 //   "data.txt: line 7, field 3: expected a number, found 'abc'"
@@ -16,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,8 +32,9 @@ namespace shell {
 
 class FieldReader {
 public:
-    // Reads the whole file at once.  Throws shell::Error (File) when the file
-    // cannot be opened or read.
+    // Reads the whole file at once (a pipe, a device or a file of more than
+    // 1 GiB is streamed instead, with the same fields and messages).  Throws
+    // shell::Error (File) when the file cannot be opened or read.
     static FieldReader open(const std::string& path);
 
     // Reads the file a chunk at a time as its fields are taken, so that an
@@ -34,6 +43,12 @@ public:
     // open().  Throws shell::Error (File) when the file cannot be opened, and
     // later when a read fails.
     static FieldReader openStreaming(const std::string& path, std::size_t chunkBytes = 1 << 16);
+
+    // Reads the whole input into memory, from a pipe or device too, so that
+    // copies of the reader can read it again (a program that reads its input
+    // twice).  An input of more than `maxBytes` is refused with a message
+    // naming that limit.
+    static FieldReader openInMemory(const std::string& path, std::size_t maxBytes);
 
     // Fields from text in memory; `name` stands for the file in messages.
     FieldReader(std::string name, std::string content);
@@ -63,6 +78,8 @@ public:
 private:
     struct Chunks;
     FieldReader(std::string name, std::shared_ptr<Chunks> chunks);
+    // A streaming reader of the opened `file` (ownership taken).
+    static FieldReader streamFrom(const std::string& path, std::FILE* file, bool regular, std::size_t chunkBytes);
     // Streaming readers: joins the next whole lines of the file to the text
     // not read yet; false at the end of the file (the text is then kept).
     bool refill();
@@ -73,6 +90,9 @@ private:
     // Passes over blanks and one comma after a field.
     void skipSeparator();
     void newLine();
+    void checkStart();
+    int lineOfUnreadText() const;
+    [[noreturn]] void failLongLine() const;
     std::string_view numberToken();
     double parseReal(std::string_view token, const char* expected);
     [[noreturn]] void failAtField(const std::string& what) const;
@@ -88,6 +108,7 @@ private:
     int fieldsOnLine_ = 0;
     int fieldLine_ = 0;   // where the last field began
     int fieldIndex_ = 0;
+    bool started_ = false;  // the start of the text was looked at
     std::shared_ptr<Chunks> chunks_;  // null when the whole file is in content_
 };
 

@@ -1,10 +1,17 @@
 #include "reportfile.h"
 
 #include "error.h"
+#include "files.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -14,96 +21,285 @@ namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
 
-// Fails early, with the usual reason, for a report that could not be written
-// in place: a folder of that name, or an existing file without write access.
-void checkTarget(const std::string& path, const std::string& target, const std::string& role)
+// ------------------------------------------------ side files and signals
+//
+// A report being written lives in a hidden side file until it is complete.
+// If the program is interrupted, the handler below removes every side file
+// still listed, then lets the signal end the program as it would have.  The
+// list is a fixed table of plain characters, the only thing a signal
+// handler may safely read.
+
+constexpr int kSideSlots = 16;
+constexpr std::size_t kSidePathMax = 4096;
+
+struct SideSlot {
+    volatile std::sig_atomic_t used = 0;
+    char path[kSidePathMax] = {};
+};
+
+SideSlot sideSlots[kSideSlots];
+
+extern "C" void removeSideFilesAndStop(int signal)
 {
-    std::error_code ec;
-    if (fs::is_directory(target, ec)) {
-        throw fileError("create the " + role, path, EISDIR);
-    }
-    if (fs::exists(target, ec)) {
-        std::FILE* probe = std::fopen(target.c_str(), "ab");
-        if (probe == nullptr) {
-            throw fileError("create the " + role, path, errno);
+    for (auto& slot : sideSlots) {
+        if (slot.used != 0) {
+            ::unlink(slot.path);
         }
-        std::fclose(probe);
     }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// Only signals left at their default action are taken over: an ignored
+// SIGHUP (nohup) stays ignored, and a handler of the program's own stays.
+// Looked at for every side file, since a program may set its signals back.
+void installSignalCleanup()
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = removeSideFilesAndStop;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+int listSideFile(const std::string& path)
+{
+    installSignalCleanup();
+    if (path.size() >= kSidePathMax) {
+        return -1;
+    }
+    for (int i = 0; i < kSideSlots; ++i) {
+        if (sideSlots[i].used == 0) {
+            std::memcpy(sideSlots[i].path, path.c_str(), path.size() + 1);
+            sideSlots[i].used = 1;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void unlistSideFile(int& slot)
+{
+    if (slot >= 0) {
+        sideSlots[slot].used = 0;
+        slot = -1;
+    }
+}
+
+// "." + name + "." + 8 hex digits + ".part", kept within the folder's limit
+// on name length by shortening the report's name (at a character boundary).
+std::string sideFileName(const fs::path& target, unsigned suffix)
+{
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (nameMax <= 0) {
+        nameMax = 255;
+    }
+    constexpr std::size_t kDecoration = 1 + 1 + 8 + 5;
+    std::string name = target.filename().string();
+    const std::size_t room = static_cast<std::size_t>(nameMax) > kDecoration + 1
+                                 ? static_cast<std::size_t>(nameMax) - kDecoration
+                                 : 1;
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        name.resize(cut);
+    }
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", suffix);
+    return "." + name + "." + hex + ".part";
+}
+
+// A symbolic link is followed to the end of its chain, even when that end
+// does not exist yet (the report then creates it).
+fs::path followLinks(const fs::path& path)
+{
+    fs::path p = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return p;
+        }
+        std::error_code ec;
+        const fs::path link = fs::read_symlink(p, ec);
+        if (ec) {
+            return p;
+        }
+        p = link.is_absolute() ? link : p.parent_path() / link;
+    }
+    errno = ELOOP;
+    return {};
+}
+
+bool writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 }  // namespace
 
 ReportFile::ReportFile(std::string path, Mode mode, std::string role)
-    : path_(std::move(path)), target_(path_), role_(std::move(role)), mode_(mode)
+    : path_(std::move(path)), role_(std::move(role)), mode_(mode)
 {
-    std::error_code ec;
-    if (fs::is_symlink(path_, ec)) {
-        fs::path resolved = fs::weakly_canonical(path_, ec);
-        if (!ec) {
-            target_ = resolved.string();
-        }
-    }
-    checkTarget(path_, target_, role_);
-    if (mode_ == Mode::Direct) {
-        file_ = std::fopen(target_.c_str(), "wb");
-        if (file_ == nullptr) {
-            throw fileError("create the " + role_, path_, errno);
-        }
+    if (path_ == kStandardOutput) {
+        openInPlace(path_, true);
     } else {
-        fs::path target(target_);
-        std::random_device random;
-        for (int attempt = 0; attempt < 16 && file_ == nullptr; ++attempt) {
-            char suffix[16];
-            std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-            fs::path side = target.parent_path() / ("." + target.filename().string() + "." + suffix + ".part");
-            sidePath_ = side.string();
-            // "x": never take over a file that happens to have the name.
-            file_ = std::fopen(sidePath_.c_str(), "wbx");
-            if (file_ == nullptr && errno != EEXIST) {
-                throw fileError("create the " + role_, path_, errno);
-            }
+        if (path_.empty()) {
+            fail("create the", ENOENT);
         }
-        if (file_ == nullptr) {
-            throw fileError("create the " + role_, path_, EEXIST);
+        struct stat st {};
+        if (::stat(path_.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) {
+                fail("create the", EISDIR);
+            }
+            if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
+                openInPlace(path_, false);
+            } else if (!S_ISREG(st.st_mode)) {
+                throw Error(Error::Kind::File, "Cannot create the " + role_ + " '" + path_ +
+                                                   "': it is neither a regular file nor a device or FIFO");
+            } else {
+                std::error_code ec;
+                target_ = fs::canonical(path_, ec).string();
+                if (ec) {
+                    fail("create the", ec.value());
+                }
+                // Renaming would replace a file the user may not write.
+                const int probe = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                if (probe < 0) {
+                    fail("create the", errno);
+                }
+                ::close(probe);
+            }
+        } else if (errno == ENOENT) {
+            target_ = followLinks(path_).string();
+            if (target_.empty()) {
+                fail("create the", errno);
+            }
+            if (mode_ == Mode::Direct) {
+                // A report kept open is there from its choice, empty until
+                // the first command; a new one replaces nothing.
+                const int created = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                if (created < 0 && errno != EEXIST) {
+                    fail("create the", errno);
+                }
+                if (created >= 0) {
+                    ::close(created);
+                }
+            }
+        } else {
+            fail("create the", errno);
+        }
+        if (fd_ < 0) {
+            openSideFile();
         }
     }
     buffer_.reserve(kBufferSize + 256);
 }
 
-ReportFile::~ReportFile()
+void ReportFile::openInPlace(const std::string& target, bool standardOutput)
 {
-    if (file_ != nullptr) {
-        try {
-            finish(!failed_);
-        } catch (const Error&) {
-            // Nothing more can be done for a report that cannot be put in place.
+    target_ = target;
+    fd_ = standardOutput ? ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0)
+                         : ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        fail("create the", errno);
+    }
+}
+
+void ReportFile::openSideFile()
+{
+    const fs::path target(target_);
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const fs::path side = target.parent_path() / sideFileName(target, static_cast<unsigned>(random()));
+        // O_EXCL: never take over a file that happens to have the name.
+        fd_ = ::open(side.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            sidePath_ = side.string();
+            sideSlot_ = listSideFile(sidePath_);
+            return;
+        }
+        if (errno != EEXIST) {
+            fail("create the", errno);
         }
     }
+    fail("create the", EEXIST);
+}
+
+ReportFile::~ReportFile()
+{
+    if (fd_ < 0) {
+        return;
+    }
+    if (mode_ == Mode::Direct && !failed_) {
+        try {
+            close();
+            return;
+        } catch (const Error&) {
+            // Nothing more can be done for a report that cannot be written.
+        }
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    dropSideFile();
+}
+
+void ReportFile::fail(const char* action, int err)
+{
+    throw fileError(std::string(action) + " " + role_, path_, err);
 }
 
 void ReportFile::writeBuffer()
 {
-    if (file_ == nullptr || buffer_.empty()) {
+    if (buffer_.empty()) {
         return;
     }
-    std::size_t written = std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
-    if (written != buffer_.size()) {
-        int err = errno;
+    if (!writeAll(fd_, buffer_.data(), buffer_.size())) {
+        const int err = errno;
         failed_ = true;
         buffer_.clear();
-        throw fileError("write the " + role_, path_, err);
+        // A report kept open keeps its flushed commands whole: cut off what
+        // this command got onto the disk before it filled.
+        if (mode_ == Mode::Direct && sidePath_.empty() && target_ != kStandardOutput) {
+            struct stat st {};
+            if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+                [[maybe_unused]] const int cut = ::ftruncate(fd_, static_cast<off_t>(committed_));
+            }
+        }
+        fail("write the", err);
     }
+    written_ += buffer_.size();
     buffer_.clear();
 }
 
 void ReportFile::write(std::string_view chars)
 {
-    if (file_ == nullptr) {
-        throw fileError("write the closed " + role_, path_, 0);
+    if (fd_ < 0) {
+        fail("write the closed", 0);
     }
     if (failed_) {
         // Writing failed before: go on and the report would have a gap.
-        throw fileError("write the report file", path_, EIO);
+        fail("write the", EIO);
     }
     buffer_.append(chars);
     if (buffer_.size() >= kBufferSize) {
@@ -118,74 +314,75 @@ void ReportFile::endLine()
 
 void ReportFile::flush()
 {
-    writeBuffer();
-    if (file_ != nullptr && std::fflush(file_) != 0) {
-        failed_ = true;
-        throw fileError("write the " + role_, path_, errno);
+    if (fd_ < 0) {
+        return;
     }
+    if (failed_) {
+        fail("write the", EIO);
+    }
+    writeBuffer();
+    if (mode_ == Mode::Direct) {
+        if (!sidePath_.empty()) {
+            commit();
+        }
+        committed_ = written_;
+    }
+}
+
+// Puts the side file in the report's place, with the permissions of the
+// file it replaces.
+void ReportFile::commit()
+{
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0) {
+        ::fchmod(fd_, st.st_mode & 07777);
+    }
+    if (::rename(sidePath_.c_str(), target_.c_str()) != 0) {
+        const int err = errno;
+        failed_ = true;
+        fail("replace the", err);
+    }
+    sidePath_.clear();
+    unlistSideFile(sideSlot_);
 }
 
 void ReportFile::close()
 {
-    finish(true);
-}
-
-void ReportFile::finish(bool keep)
-{
-    if (file_ == nullptr) {
+    if (fd_ < 0) {
         return;
     }
-    int err = 0;
-    if (keep && !failed_) {
-        try {
-            writeBuffer();
-        } catch (const Error&) {
-            err = errno != 0 ? errno : EIO;
+    try {
+        if (failed_) {
+            fail("write the", EIO);
         }
-        if (err == 0 && std::fflush(file_) != 0) {
-            err = errno;
+        writeBuffer();
+        // A Direct report never flushed takes its place now, as a
+        // Replace report does.
+        if (!sidePath_.empty()) {
+            commit();
         }
+    } catch (const Error&) {
+        ::close(fd_);
+        fd_ = -1;
+        dropSideFile();
+        throw;
     }
-    if (std::fclose(file_) != 0 && err == 0) {
-        err = errno;
-    }
-    file_ = nullptr;
-    if (err != 0) {
+    const int closed = ::close(fd_);
+    const int err = errno;
+    fd_ = -1;
+    if (closed != 0 && err != EINTR) {
         failed_ = true;
-    }
-    if (mode_ == Mode::Direct) {
-        if (err != 0 && keep) {
-            throw fileError("write the " + role_, path_, err);
-        }
-        return;
-    }
-    std::error_code ec;
-    if (!keep || failed_) {
-        fs::remove(sidePath_, ec);
-        if (keep) {
-            throw fileError("write the " + role_, path_, err);
-        }
-        return;
-    }
-    // The report takes the permissions of the file it replaces.
-    auto status = fs::status(target_, ec);
-    if (!ec && fs::exists(status)) {
-        fs::permissions(sidePath_, status.permissions(), ec);
-    }
-    fs::rename(sidePath_, target_, ec);
-    if (ec) {
-        fs::remove(sidePath_, ec);
-        throw fileError("replace the " + role_, path_, ec.value());
+        fail("write the", err);
     }
 }
 
-void refuseReportOverInput(const std::string& inputPath, const std::string& reportPath)
+void ReportFile::dropSideFile()
 {
-    std::error_code ec;
-    if (fs::equivalent(inputPath, reportPath, ec) && !ec) {
-        throw Error(Error::Kind::File, "The report would replace the input file '" + inputPath +
-                                           "': choose another report file with \"File out\"");
+    if (!sidePath_.empty()) {
+        ::unlink(sidePath_.c_str());
+        sidePath_.clear();
     }
+    unlistSideFile(sideSlot_);
 }
 
 }  // namespace shell

@@ -1,24 +1,38 @@
-// A report file: plain 8-bit text, every line ended with CR LF.
+// A report file: plain text, every line ended with CR LF.
 #pragma once
 
+#include "files.h"
 #include "textsink.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <string>
 
 namespace shell {
 
-// Opening creates the report anew.  In Replace mode the lines go to a hidden
-// side file in the same folder, which takes the report's name when the file
-// is closed, so an earlier report of that name is never left half
-// overwritten: if the disk fills or the run is killed, the old file stays
-// whole.  In Direct mode (reports that stay open for a program's whole run)
-// the file is truncated at once and flush() makes what was written safe.
+// Where a report's lines go follows the suite's file policy (files.h): a
+// regular file (or a missing one, or the target of a symbolic link) is
+// replaced through a hidden side file in the same folder, a character
+// device or FIFO is written in place, "-" is standard output, anything else
+// is refused before a line is computed.
 //
-// Write failures throw shell::Error (File) naming the report.  Destroying a
-// file that was not closed keeps what was written (a run stopped by a read
-// error still leaves its lines), unless writing had failed, in which case an
-// earlier report is left as it was.
+// Replace mode (a report written by one computation): the side file takes
+// the report's name on close().  A report destroyed without close() (the
+// computation stopped) is dropped and an earlier report of that name stays
+// as it was; a program whose run keeps the lines written before a stop
+// calls close() itself.
+//
+// Direct mode (a report kept open across commands): flush() ends a command.
+// A new report is created empty at once; an earlier report of the name
+// stays until the first flush() puts the side file in its place.  From
+// then on the open file is the report and every flush() makes the commands
+// so far safe on disk.  If writing fails (a full disk) the file is cut back
+// to the last flushed command, so it never ends in a torn line.  Destroying
+// an open Direct report closes it.
+//
+// Side files are removed if the program is stopped by SIGINT, SIGTERM or
+// SIGHUP.  Write failures throw shell::Error (File) naming the report; once
+// one has failed, further writes throw too (a report with a gap is worse
+// than none).
 class ReportFile : public TextSink {
 public:
     enum class Mode { Replace, Direct };
@@ -34,29 +48,32 @@ public:
     void endLine() override;
 
     void flush();
-    // Writes what is buffered and closes; in Replace mode puts the report in
-    // place.  Throws shell::Error (File) if that fails.
+    // Writes what is buffered and closes; puts a side file in place.  Throws
+    // shell::Error (File) if that fails (an earlier report then stays).
     void close();
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0; }
 
     const std::string& path() const { return path_; }
 
 private:
+    void openSideFile();
+    void openInPlace(const std::string& target, bool standardOutput);
     void writeBuffer();
-    void finish(bool keep);
+    void commit();
+    void dropSideFile();
+    [[noreturn]] void fail(const char* action, int err);
 
-    std::string path_;     // the report's name as chosen
-    std::string target_;   // the file that is finally written (links followed)
-    std::string sidePath_; // Replace mode: the side file
-    std::string role_;     // "report file", or what the file is to the program
+    std::string path_;       // the report's name as chosen
+    std::string target_;     // the file finally written (links followed)
+    std::string sidePath_;   // the side file, until it is put in place
+    std::string role_;       // "report file", or what the file is to the program
     Mode mode_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
+    int sideSlot_ = -1;      // its entry in the list removed on a signal
     std::string buffer_;
+    std::uint64_t written_ = 0;    // bytes written to fd_
+    std::uint64_t committed_ = 0;  // Direct mode: bytes of the flushed commands
     bool failed_ = false;
 };
-
-// A report replaces any file of its name, so it must never be the input file
-// it is computed from: throws shell::Error (File) when both name one file.
-void refuseReportOverInput(const std::string& inputPath, const std::string& reportPath);
 
 }  // namespace shell

@@ -65,6 +65,9 @@ void TestBatch::arguments_data()
                                              << QStringList{"10", "-", "r.txt"};
     QTest::newRow("too few") << QStringList{"--batch", "10", "-1"} << 2 << QStringList{};
     QTest::newRow("too many") << QStringList{"--batch", "10", "-1", "0", "r.txt"} << 2 << QStringList{};
+    // An empty name would only fail after the whole computation.
+    QTest::newRow("empty report") << QStringList{"--batch", "10", "1", ""} << 2 << QStringList{};
+    QTest::newRow("empty first operand") << QStringList{"--batch", "", "1", "r.txt"} << 2 << QStringList{};
 }
 
 void TestBatch::arguments()

@@ -112,6 +112,16 @@ void TestFieldReader::errors_data()
     QTest::newRow("real beyond range") << QByteArray("\n\n1e999") << 0 << false << overflow
                                        << "data.txt: line 3, field 1: the number '1e999' is beyond the range "
                                           "of a real";
+    // Saved as UTF-16 by an editor: said so, not read as zero bytes.
+    const QString utf16 = "data.txt: the file is UTF-16 text; save it as UTF-8 or plain text";
+    QTest::newRow("UTF-16 little-endian with mark")
+        << QByteArray("\xFF\xFE" "3\0,\0 \0" "4\0\n\0", 12) << 0 << true << read << utf16;
+    QTest::newRow("UTF-16 big-endian with mark")
+        << QByteArray("\xFE\xFF\0" "3\0,\0 \0" "4\0\n", 12) << 0 << true << read << utf16;
+    QTest::newRow("UTF-16 without mark") << QByteArray("3\0,\0 \0" "4\0\n\0", 10) << 0 << true << read << utf16;
+    QTest::newRow("byte-order mark then a word")
+        << QByteArray("\xEF\xBB\xBF" "abc") << 0 << false << read
+        << "data.txt: line 1, field 1: expected a number, found 'abc'";
 }
 
 void TestFieldReader::errors()

@@ -201,11 +201,22 @@ void TestPrinter::reportFileKeepsPartialLine()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("partial.txt");
+    std::ofstream(path.toStdString()) << "an earlier report\n";
     {
         shell::ReportFile file(path.toStdString());
         Printer out(file);
         out << "done" << endl << "half";
-        // Left without close(), as a run stopped by a read error leaves it.
+        // Left without close(), as a run stopped by a read error leaves it:
+        // the earlier report stays, and no side file.
+    }
+    QCOMPARE(slurp(path), std::string("an earlier report\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    {
+        shell::ReportFile file(path.toStdString());
+        Printer out(file);
+        out << "done" << endl << "half";
+        // A program that keeps the lines of a stopped run closes the file.
+        file.close();
     }
     QCOMPARE(slurp(path), std::string("done\r\nhalf"));
 }

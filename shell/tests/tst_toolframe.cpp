@@ -2,6 +2,8 @@
 #include "dialogs.h"
 #include "toolframe.h"
 
+#include "support/testsupport.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -16,6 +18,7 @@ private slots:
     void otherGuards_data();
     void otherGuards();
     void extraCommandsRow();
+    void reportOverInputRefused();
 };
 
 void TestToolFrame::filters_data()
@@ -202,6 +205,36 @@ void TestToolFrame::extraCommandsRow()
     QTest::mouseClick(calculate, Qt::LeftButton);  // the program's own: no guard of the frame
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(started.count(), 0);
+}
+
+// Whichever is chosen second, the input and the report may not be one file:
+// the choice is refused with a message and the earlier choices stay.
+void TestToolFrame::reportOverInputRefused()
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath("in.txt");
+    QVERIFY(suitetest::writeFile(input, "1 2\n"));
+    const QString sameInput = dir.path() + "/./in.txt";
+    for (bool outputFirst : {false, true}) {
+        shell::ScriptedDialogs dialogs;
+        shell::ToolFrameSpec spec;
+        spec.programName = "Test";
+        spec.input = {"Command1", "File in", "Label1", "  None", "All Files|*.*", false};
+        spec.output = {"Command2", "File out", "Label2", "  None", "All Files|*.*", true};
+        shell::ToolFrame frame(spec, dialogs);
+        QSignalSpy chosenOut(&frame, &shell::ToolFrame::outputFileChosen);
+        QSignalSpy chosenIn(&frame, &shell::ToolFrame::inputFileChosen);
+        dialogs.files << (outputFirst ? sameInput : input) << (outputFirst ? input : sameInput);
+        QTest::mouseClick(frame.button(outputFirst ? "Command2" : "Command1"), Qt::LeftButton);
+        QTest::mouseClick(frame.button(outputFirst ? "Command1" : "Command2"), Qt::LeftButton);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY2(dialogs.messages[0].contains("a report must not replace its input"), qPrintable(dialogs.messages[0]));
+        QCOMPARE(chosenIn.count() + chosenOut.count(), 1);
+        QCOMPARE(frame.inputChosen(), !outputFirst);
+        QCOMPARE(frame.outputChosen(), outputFirst);
+        QCOMPARE(frame.findChild<QLabel*>(outputFirst ? "Label1" : "Label2")->text(), "  None");
+    }
+    QCOMPARE(suitetest::readBytes(input), QByteArray("1 2\n"));
 }
 
 QTEST_MAIN(TestToolFrame)

@@ -1,5 +1,8 @@
 #include "toolframe.h"
 
+#include "error.h"
+#include "files.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 
@@ -122,10 +125,34 @@ bool ToolFrame::choose(const FileCommandSpec& command, QLabel* label, QString& p
     if (name.isEmpty()) {
         return false;  // cancelled: path, label and flag stay as they were
     }
+    if (wouldReplaceInput(command, name)) {
+        return false;
+    }
     path = name;
     label->setText(name);
     chosen = true;
     return true;
+}
+
+// A report replaces its file, so the input and the report may never be one
+// file, whichever of the two is chosen second: the choice is refused with
+// the shell's message and the earlier choices stay.
+bool ToolFrame::wouldReplaceInput(const FileCommandSpec& command, const QString& name)
+{
+    const bool choosingOutput = &command == &spec_.output;
+    const QString& other = choosingOutput ? inputPath_ : outputPath_;
+    if (!(choosingOutput ? inputChosen_ : outputChosen_)) {
+        return false;
+    }
+    try {
+        const QString& input = choosingOutput ? other : name;
+        const QString& report = choosingOutput ? name : other;
+        refuseReportOverInput(input.toStdString(), report.toStdString());
+    } catch (const Error& e) {
+        dialogs_.message(window(), QString::fromStdString(e.what()));
+        return true;
+    }
+    return false;
 }
 
 void ToolFrame::forgetInput()

@@ -92,6 +92,7 @@ signals:
 
 private:
     bool choose(const FileCommandSpec& command, QLabel* label, QString& path, bool& chosen);
+    bool wouldReplaceInput(const FileCommandSpec& command, const QString& name);
     bool startAllowed() const;
     QPushButton* addButton(const QString& name, const QString& caption);
     QLabel* addPathLabel(const FileCommandSpec& spec);

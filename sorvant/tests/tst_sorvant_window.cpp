@@ -230,7 +230,7 @@ void TestSorvantWindow::failureKeepsWindowUsable()
 
 // Legs of 1e100 feet: their standard errors d / K, raised to the fourth
 // power for the standard errors of the corrections, pass the range of a
-// real.  Start says so, and the report stops before the M-matrix.
+// real.  Start says so, and no report is left.
 void TestSorvantWindow::hugeDistancesShowAMessage()
 {
     std::string text = readString(examples() + "traverse.txt");
@@ -238,16 +238,13 @@ void TestSorvantWindow::hugeDistancesShowAMessage()
         text.replace(text.find(distance), std::string(distance).size(), "1e100");
     }
     const QString huge = write("huge.txt", text);
-    const QString report = dir_.filePath("r.raf");
+    const QString report = dir_.filePath("huge.raf");
     choose(huge, report);
     click("Command3");
     QCOMPARE(dialogs_.messages, QStringList{"Overflow: " + huge +
                                             ": the fourth power of the standard error of distance 1 (1.25E+96 feet) "
                                             "is beyond the range of a real"});
-    const QString written = QString::fromStdString(readString(report));
-    QVERIFY(written.contains(" The A-matrix "));
-    QVERIFY(!written.contains(" The M-matrix "));
-    QVERIFY(!suitetest::showsNonFinite(written));
+    QVERIFY(!QFile::exists(report));
     QCOMPARE(suitetest::nonFiniteTexts(form_), QStringList());
 }
 

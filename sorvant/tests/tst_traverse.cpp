@@ -261,7 +261,7 @@ void TestTraverse::failures_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");  // the whole message, or its end after the file name
-    QTest::addColumn<QString>("report");   // "untouched", "empty", or the last section written
+    QTest::addColumn<QString>("report");   // "untouched" or "empty"
 
     const auto with = [](auto change) {
         InputFile f;
@@ -282,7 +282,7 @@ void TestTraverse::failures_data()
     QTest::newRow("angle beyond 16-bit degrees")
         << with([](InputFile& f) { f.records[1] = "40000.1, 598.32"; })
         << "Overflow: the angle 40000.1 has whole degrees outside -32768 to 32767"
-        << "empty";
+        << "untouched";
     QTest::newRow("ends before the control points")
         << QByteArray("Title\n20, 8000\n1005.68,2419.11,2263.51\n")
         << ": line 3: the file ends where a number was expected" << "untouched";
@@ -309,9 +309,9 @@ void TestTraverse::failures_data()
                             << ": line 2: the distance accuracy K is 0, but the standard error of a distance d is d / K"
                             << "untouched";
     QTest::newRow("one station") << with([](InputFile& f) { f.records = {"34.5150, 0"}; })
-                                 << "Arithmetic error: " + dependent.arg(2) << " The M-matrix ";
+                                 << "Arithmetic error: " + dependent.arg(2) << "untouched";
     QTest::newRow("sigma-angle 0") << with([](InputFile& f) { f.errors = "0, 8000"; })
-                                   << "Arithmetic error: " + dependent.arg(1) << " The M-matrix ";
+                                   << "Arithmetic error: " + dependent.arg(1) << "untouched";
 
     // Numbers past what the adjustment can carry.  "%1" stands for the file.
     const auto distances = [](const char* d) {
@@ -325,16 +325,16 @@ void TestTraverse::failures_data()
         << with(distances("1e100"))
         << "Overflow: %1: the fourth power of the standard error of distance 1 (1.25E+96 feet) is beyond the range "
            "of a real"
-        << " The A-matrix ";
+        << "untouched";
     QTest::newRow("sigma-angle 1e100") << with([](InputFile& f) { f.errors = "1e100, 8000"; })
                                        << "Overflow: %1: the fourth power of the standard error of angle 1 (1E+100 "
                                           "seconds) is beyond the range of a real"
-                                       << " The A-matrix ";
+                                       << "untouched";
     QTest::newRow("one distance of 1e300")
         << with([](InputFile& f) { f.records[2] = "336.3419, 1e300"; })
         << "Overflow: %1: the fourth power of the standard error of distance 3 (1.25E+296 feet) is beyond the "
            "range of a real"
-        << " The A-matrix ";
+        << "untouched";
     QTest::newRow("K of 1e-306") << with([](InputFile& f) { f.errors = "20, 1e-306"; })
                                  << "Overflow: %1: line 4: the standard error d / K of distance 1 is beyond the "
                                     "range of a real"
@@ -342,7 +342,7 @@ void TestTraverse::failures_data()
     QTest::newRow("K of 1e-300") << with([](InputFile& f) { f.errors = "20, 1e-300"; })
                                  << "Overflow: %1: the fourth power of the standard error of distance 1 (5.217E+302 "
                                     "feet) is beyond the range of a real"
-                                 << " The A-matrix ";
+                                 << "untouched";
     QTest::newRow("control line past the reals") << with([](InputFile& f) {
         f.control[0] = -1e308;
         f.control[2] = 1e308;
@@ -350,7 +350,7 @@ void TestTraverse::failures_data()
        << "untouched";
     QTest::newRow("legs past the reals") << with(distances("1.7e308"))
                                          << "Overflow: %1: the Y misclosure is beyond the range of a real"
-                                         << "empty";
+                                         << "untouched";
 }
 
 void TestTraverse::failures()
@@ -374,16 +374,10 @@ void TestTraverse::failures()
 
     const std::string written = this->report();
     QVERIFY2(!suitetest::showsNonFinite(QString::fromStdString(written)), written.c_str());
-    if (report == "untouched") {
-        QCOMPARE(written, old);
-    } else if (report == "empty") {
-        QCOMPARE(written, std::string());
-    } else {
-        // The report stops after that section and never looks complete.
-        QVERIFY(QString::fromStdString(written).contains(report));
-        QVERIFY(!QString::fromStdString(written).contains(" The M-Inverse matrix "));
-        QVERIFY(!QString::fromStdString(written).contains("Statistics"));
-    }
+    // Only the two refusals that stop the run before its first section
+    // leave the report created and empty; any other stop leaves the earlier
+    // report as it was.
+    QCOMPARE(written, report == "empty" ? std::string() : old);
     // Nothing is left open: the next run with good data writes its report.
     QVERIFY(runOn(InputFile().text()).ok());
     QCOMPARE(this->report(), readString(examples() + "traverse-report.txt"));

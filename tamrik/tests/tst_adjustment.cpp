@@ -655,7 +655,7 @@ void TestAdjustment::reportMustNotReplaceInput()
     CapturedWindow window;
     const CommandResult result = run.EnterData(input.toStdString(), input.toStdString(), window);
     QCOMPARE(result.outcome, Outcome::Failed);
-    QVERIFY(result.message.find("would replace the input file") != std::string::npos);
+    QVERIFY(result.message.find("a report must not replace its input") != std::string::npos);
     QVERIFY(!run.dataEntered());
     QCOMPARE(readString(input), std::string(kSample));
 }

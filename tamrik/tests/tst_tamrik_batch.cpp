@@ -118,7 +118,7 @@ void TestTamrikBatch::unreadableInput()
     const QByteArray before = read(input);
     const RunResult same = suitetest::runBatch(TAMRIK_EXE, {}, input, input);
     QCOMPARE(same.code, 1);
-    QVERIFY2(same.err.contains("would replace the input file"), qPrintable(same.err));
+    QVERIFY2(same.err.contains("a report must not replace its input"), qPrintable(same.err));
     QCOMPARE(read(input), before);
 }
 

@@ -670,9 +670,11 @@ void TestGenetic::reportChosenAgain()
     QCOMPARE(slurp(QString::fromStdString(first)), firstBlocks);
     QVERIFY(slurp(QString::fromStdString(second)).rfind("  \r\nIteration =  1 ", 0) == 0);
 
-    // The same file again: created anew.
+    // The same file again: created anew, though the earlier blocks stay
+    // until the first new block is written.
+    const std::string secondBlocks = slurp(QString::fromStdString(second));
     QVERIFY(demo.ChooseReport(second).message.empty());
-    QCOMPARE(slurp(QString::fromStdString(second)), std::string());
+    QCOMPARE(slurp(QString::fromStdString(second)), secondBlocks);
     demo.AllOperations("0.001");
     QVERIFY(slurp(QString::fromStdString(second)).rfind("  \r\nIteration =  2 ", 0) == 0);
 }
