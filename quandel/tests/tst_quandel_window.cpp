@@ -6,6 +6,9 @@
 #include "plot.h"
 #include "windowsupport.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
 #include <QtTest>
 
 #include <filesystem>
@@ -74,6 +77,7 @@ private slots:
     void inputWindowPaging_data();
     void inputWindowPaging();
     void inputWindowPointsOfThreePages();
+    void pageReadFromItsHeadingsAndFirstRow();
     void benchMarkBlanksAndSaveOnPageTwo();
     void saveEditedRoundsToTheDisplay();
     void saveEditedNotANumber();
@@ -776,6 +780,31 @@ void TestQuandelWindow::inputWindowPointsOfThreePages()
     QCOMPARE(shownLabels(input).first(), "31");
     clickIn(input, "Command1");
     QCOMPARE(shownLabels(input).first(), "1");
+}
+
+// The headings stay in view above the scrolled rows, the window opens tall
+// enough for a page where the screen allows, and a new page starts at its
+// first row whatever the scrolling of the last.
+void TestQuandelWindow::pageReadFromItsHeadingsAndFirstRow()
+{
+    choose(chainJob("chain.txt", 75, 2, 74), "");
+    click("Command3");
+    Form2* input = openInputWindow();
+    clickIn(input, "Command6");
+    auto* scroll = input->findChild<QScrollArea*>();
+    QVERIFY(scroll != nullptr);
+    QVERIFY(!scroll->isAncestorOf(input->box(1, 0)));
+    QVERIFY(!scroll->isAncestorOf(input->rowLabel(0)));
+    QVERIFY(scroll->isAncestorOf(input->box(1, 1)));
+    // Aligned columns: a heading stands above its column.
+    QCOMPARE(input->box(2, 0)->mapTo(input, QPoint(0, 0)).x(), input->box(2, 1)->mapTo(input, QPoint(0, 0)).x());
+    const int page = input->box(1, 30)->geometry().bottom();
+    if (input->screen()->availableGeometry().height() > page + 200) {
+        QVERIFY2(scroll->viewport()->height() >= page, qPrintable(QString::number(scroll->viewport()->height())));
+    }
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    clickIn(input, "Command2");
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
 }
 
 // b = 1 and 40 points: E and S only in the row of point 1; on page 2, row 1
