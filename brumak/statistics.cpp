@@ -28,17 +28,6 @@ std::string pairName(std::size_t r, std::size_t c)
     return setName(int(r) + 1) + " and " + setName(int(c) + 1);
 }
 
-// Reals beyond the double range stop the run as an overflow; `what` names
-// the quantity and is only called when the message is needed.
-template <typename Describe>
-double finite(double value, Describe what)
-{
-    if (!std::isfinite(value)) {
-        throw shell::overflowError(what() + " is beyond the range of a real");
-    }
-    return value;
-}
-
 class Statistics {
 public:
     Statistics(shell::FieldReader& in, shell::Printer& out, WindowValues& shown)
@@ -85,8 +74,9 @@ void Statistics::run()
     }
     shown_.sets = n;
     shown_.measurements = N;
-    // The cells of a covariance triangle are counted in 16 bits.
-    shell::checkedInt16(shell::checkedInt16(std::int64_t(n) * (n + 1), "the number of covariance cells") / 2,
+    // The cells of a covariance triangle, n (n + 1) / 2, are counted in 16
+    // bits, and so is the product before the halving: at most 180 sets.
+    shell::checkedInt16(shell::checkedInt16(std::int64_t(n) * (n + 1), "twice the number of covariance cells") / 2,
                         "the number of covariance cells");
     n_ = n;
     N_ = N;
@@ -115,7 +105,7 @@ void Statistics::readAndEcho()
         for (int j = 0; j < n_; ++j) {
             const double x = in_.real();
             deviation(i, j) = x;
-            sums_[j] = finite(sums_[j] + x, [j] { return "the sum of " + setName(j + 1); });
+            sums_[j] = shell::finiteReal(sums_[j] + x, [j] { return "the sum of " + setName(j + 1); });
             out_ << Masked{x, kValueMask} << kGap;
         }
         out_ << endl;
@@ -141,8 +131,9 @@ void Statistics::deviationsAndSquares()
     for (int i = 0; i < N_; ++i) {
         for (int j = 0; j < n_; ++j) {
             double& d = deviation(i, j);
-            d = finite(d - sums_[j], [j] { return "a deviation of " + setName(j + 1); });
-            squares_[j] = finite(squares_[j] + d * d, [j] { return "the sum of squared deviations of " + setName(j + 1); });
+            d = shell::finiteReal(d - sums_[j], [j] { return "a deviation of " + setName(j + 1); });
+            squares_[j] = shell::finiteReal(squares_[j] + d * d,
+                                            [j] { return "the sum of squared deviations of " + setName(j + 1); });
         }
     }
 }
@@ -182,7 +173,7 @@ void Statistics::covarianceMatrix()
     for (std::size_t r = 0; r < n; ++r) {
         for (std::size_t c = 0; c < n; ++c) {
             const double sum = c <= r ? covariance_[r * n + c] : covariance_[c * n + r];
-            const double value = finite(sum, [r, c] { return "the covariance of " + pairName(r, c); }) /
+            const double value = shell::finiteReal(sum, [r, c] { return "the covariance of " + pairName(r, c); }) /
                                  (N_ - 1);
             covariance_[r * n + c] = value;
             out_ << Masked{value, kMatrixMask} << kGap;
@@ -208,7 +199,8 @@ void Statistics::correlationMatrix()
                 }
             }
             double& cell = covariance_[r * n + c];
-            cell = finite(cell / squares_[r] / squares_[c], [r, c] { return "the correlation of " + pairName(r, c); });
+            cell = shell::finiteReal(cell / squares_[r] / squares_[c],
+                                     [r, c] { return "the correlation of " + pairName(r, c); });
             out_ << Masked{cell, kMatrixMask} << kGap;
             if (r < kWindowSets && c < r) {
                 shown_.correlationCells.push_back(cell);

@@ -31,11 +31,9 @@ double realPower(double base, double exponent, std::int64_t k)
         throw shell::arithmeticError(inIteration(k) + ", " + show(base) + " raised to the power " + show(exponent) +
                                      " has no real value (a negative number to a power that is not whole)");
     }
-    if (std::isinf(value)) {
-        throw shell::overflowError(inIteration(k) + ", " + show(base) + " raised to the power " + show(exponent) +
-                                   " is beyond the range of a real");
-    }
-    return value;
+    return shell::finiteReal(value, [&] {
+        return inIteration(k) + ", " + show(base) + " raised to the power " + show(exponent);
+    });
 }
 
 // delta = (a - x^n) / (n x^(n-1)): the Newton correction of x.
@@ -47,14 +45,8 @@ double correction(double a, double n, double x, std::int64_t k)
         throw shell::arithmeticError("division by zero " + inIteration(k) + ": n x^(n-1) is 0 at x = " + show(x) +
                                      "; start from another approximate value [Xo]");
     }
-    if (std::isinf(slope)) {
-        throw shell::overflowError(inIteration(k) + ", n x^(n-1) is beyond the range of a real");
-    }
-    const double delta = (a - power) / slope;
-    if (!std::isfinite(delta)) {
-        throw shell::overflowError(inIteration(k) + ", the correction is beyond the range of a real");
-    }
-    return delta;
+    shell::finiteReal(slope, [&] { return inIteration(k) + ", n x^(n-1)"; });
+    return shell::finiteReal((a - power) / slope, [&] { return inIteration(k) + ", the correction"; });
 }
 
 shell::Error noConvergence(std::int64_t maximum)
@@ -92,10 +84,7 @@ RootRun ComputeRoot(const RootInput& input)
                     throw noConvergence(maximum);
                 }
                 const double delta = correction(a, n, x, k);
-                x += delta;
-                if (!std::isfinite(x)) {
-                    throw shell::overflowError(inIteration(k) + ", x + delta is beyond the range of a real");
-                }
+                x = shell::finiteReal(x + delta, [&] { return inIteration(k) + ", x + delta"; });
                 run.log.push_back({k, x, delta});
                 if (std::fabs(delta) < tolerance) {
                     break;

@@ -38,7 +38,7 @@ void printMatrix(shell::Printer& out, const Matrix3& m)
 
 std::int16_t RunCounter::next()
 {
-    runs_ = shell::checkedInt16(std::int64_t(runs_) + 1, "the run number passes 32767");
+    runs_ = shell::checkedInt16(std::int64_t(runs_) + 1, "the run number");
     return runs_;
 }
 

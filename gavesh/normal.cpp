@@ -73,12 +73,8 @@ ProbabilityRun ComputeProbability(const ProbabilityInput& input)
             run.error = refusal(kDeviationZero);
             return run;
         }
-        run.z = (x - mean) / s;
         // An infinite z would give P = 0 or 1 however far X really lies.
-        if (!std::isfinite(run.z)) {
-            run.error = shell::overflowError("the standard score (X - mean) / s is beyond the range of a real");
-            return run;
-        }
+        run.z = shell::finiteReal((x - mean) / s, "the standard score (X - mean) / s");
         run.density = NormalDensity(run.z);
         run.probability = CumulativeProbability(run.z);
     } catch (const shell::Error& e) {
@@ -102,18 +98,17 @@ QuantileRun ComputeQuantile(const QuantileInput& input)
             run.error = refusal(kDeviationZero);
             return run;
         }
+        double x = 0;
         if (p > 0.5) {
             const double q = InverseNormal(1 - p);
-            run.x = mean - s * q;
+            x = mean - s * q;
             run.z = -q;
         } else {
             const double q = InverseNormal(p);
-            run.x = mean + s * q;
+            x = mean + s * q;
             run.z = q;
         }
-        if (!std::isfinite(run.x)) {
-            run.error = shell::overflowError("the value X = mean + s Z is beyond the range of a real");
-        }
+        run.x = shell::finiteReal(x, "the value X = mean + s Z");
     } catch (const shell::Error& e) {
         run.error = e;
     }

@@ -347,16 +347,23 @@ void InvertInPlace(Matrix& A, std::int32_t n, const Matrix* before)
 {
     constexpr double kLostPivot = 1e-14;
     for (std::int32_t k = 1; k <= n; ++k) {
-        const double pivot = A(k, k);
+        const double pivot = shell::finiteReal(
+            A(k, k), [k] { return "pivot " + std::to_string(k) + " of the inversion of the normal matrix"; });
         const bool lost = before != nullptr && std::abs(pivot) <= kLostPivot * std::abs((*before)(k, k));
-        if (pivot == 0.0 || !std::isfinite(pivot) || lost) {
+        if (pivot == 0.0 || lost) {
+            // The first pivot is the diagonal element itself, the sum of the
+            // weighted squares of column 1: it is 0 only when that column is.
+            // A later one falls to 0 when its column depends on those before.
+            const std::string why =
+                k == 1 ? "no equation gives it any weight: its column of coefficients is zero (or too small for "
+                         "its squares to count)"
+                       : "its column of coefficients is a combination of the columns before it";
             throw shell::arithmeticError(
                 "the normal matrix is singular: pivot " + std::to_string(k) + " of its inversion is " +
                 (pivot == 0.0 || !lost ? shell::displayText(pivot)
-                                       : shell::displayText(pivot) + ", nothing against the " +
-                                             shell::displayText((*before)(k, k)) + " it started from") +
-                ", so unknown " + std::to_string(k) +
-                " cannot be determined: its column of coefficients is a combination of the columns before it");
+                       : shell::displayText(pivot) + ", nothing against the " + shell::displayText((*before)(k, k)) +
+                             " it started from") +
+                ", so unknown " + std::to_string(k) + " cannot be determined: " + why);
         }
         double* rowK = A.row(k);
         for (std::int32_t j = 1; j <= n; ++j) {

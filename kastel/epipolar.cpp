@@ -20,19 +20,11 @@ const shell::Mask kNumberMask("######");
 const shell::Mask kCoordinateMask("#####.000");
 const shell::Mask kAngleMask("##.#####");
 
-double finite(double value, const std::string& what)
-{
-    if (!std::isfinite(value)) {
-        throw shell::overflowError(what + " is beyond the range of a real");
-    }
-    return value;
-}
-
 void requireFinite(const Matrix3& m, const std::string& name)
 {
     for (const auto& row : m) {
         for (double element : row) {
-            finite(element, "an element of " + name);
+            shell::finiteReal(element, "an element of " + name);
         }
     }
 }
@@ -176,9 +168,9 @@ EpipolarMatrices ComputeEpipolarMatrices(const WindowValues& values)
 {
     const auto& p1 = values.image1;
     const auto& p2 = values.image2;
-    const double bx = finite(p2[0] - p1[0], "the base component bx");
-    const double by = finite(p2[1] - p1[1], "the base component by");
-    const double bz = finite(p2[2] - p1[2], "the base component bz");
+    const double bx = shell::finiteReal(p2[0] - p1[0], "the base component bx");
+    const double by = shell::finiteReal(p2[1] - p1[1], "the base component by");
+    const double bz = shell::finiteReal(p2[2] - p1[2], "the base component bz");
     if (bx == 0 && by == 0) {
         throw shell::arithmeticError(
             "the air base is vertical (bx = by = 0): the base has no direction in the XY plane, so the angles a "
@@ -187,9 +179,15 @@ EpipolarMatrices ComputeEpipolarMatrices(const WindowValues& values)
     const double degree = DegreeFactor();
     EpipolarMatrices result;
     result.a = BaseDirection(bx, by);
-    const double horizontal = finite(std::sqrt(by * by + bx * bx), "the horizontal length of the base");
+    const double horizontal = shell::finiteReal(std::sqrt(by * by + bx * bx), "the horizontal length of the base");
+    if (horizontal == 0) {
+        // bx and by so small that their squares vanish: t = arctan(-bz / 0).
+        throw shell::arithmeticError("division by zero: the horizontal length of the base (bx = " +
+                                     shell::displayText(bx) + ", by = " + shell::displayText(by) +
+                                     ") is too small for its square, so the angle t cannot be computed");
+    }
     result.t = std::atan(-bz / horizontal);
-    result.s = finite((p1[3] + p2[3]) * degree / 2, "the angle s");
+    result.s = shell::finiteReal((p1[3] + p2[3]) * degree / 2, "the angle s");
     result.ME = EpipolarMatrix(result.s, result.t, result.a);
     const Matrix3 M1 = fendric::RotationMatrix(p1[3] * degree, p1[4] * degree, p1[5] * degree);
     const Matrix3 M2 = fendric::RotationMatrix(p2[3] * degree, p2[4] * degree, p2[5] * degree);
@@ -217,8 +215,8 @@ EpipolarPoint EpipolarCoordinates(const Matrix3& MEk, double x, double y, double
                                      "have no value");
     }
     EpipolarPoint p;
-    p.u = finite(w[0] * -F / w[2], "u of " + where);
-    p.v = finite(w[1] * -F / w[2], "v of " + where);
+    p.u = shell::finiteReal(w[0] * -F / w[2], "u of " + where);
+    p.v = shell::finiteReal(w[1] * -F / w[2], "v of " + where);
     return p;
 }
 

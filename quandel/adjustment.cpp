@@ -203,11 +203,44 @@ void checkStandardErrors(const Job& job)
     }
 }
 
-void checkFinite(double value, const char* what)
+// Point h as the messages name it: its number and its name without the
+// blanks that fill it to its width.
+std::string pointName(const Job& job, std::int32_t h)
 {
-    if (!std::isfinite(value)) {
-        throw shell::arithmeticError(std::string(what) + " is beyond the range of a real");
+    std::string name = job.point(h).name;
+    name.erase(name.find_last_not_of(' ') + 1);
+    return "point " + std::to_string(h) + (name.empty() ? "" : " (" + name + ")");
+}
+
+// Every figure of the results must stay a number: huge elevations,
+// differences or standard errors in the job can overflow a square or a sum
+// on the way, and the run then stops naming the figure and its point or
+// observation.
+void checkResults(const Job& job, const Adjustment& a, double sumBench, double sumDifferences)
+{
+    for (std::int32_t h = 1; h <= job.pointCount(); ++h) {
+        const std::size_t i = static_cast<std::size_t>(h - 1);
+        shell::finiteReal(a.elevations[i], [&] { return "the adjusted elevation of " + pointName(job, h); });
+        shell::finiteReal(a.elevationErrors[i],
+                          [&] { return "the standard error of the elevation of " + pointName(job, h); });
     }
+    for (std::size_t k = 0; k < a.benchMarkResiduals.size(); ++k) {
+        shell::finiteReal(a.benchMarkResiduals[k], [&] {
+            return "the residual of bench mark " + std::to_string(k + 1) + ", " +
+                   pointName(job, static_cast<std::int32_t>(k + 1)) + ",";
+        });
+    }
+    for (std::size_t i = 0; i < a.residuals.size(); ++i) {
+        shell::finiteReal(a.residuals[i], [&] {
+            const Observation& o = job.observations[i];
+            return "the residual of observation " + std::to_string(i + 1) + " (from point " + std::to_string(o.from) +
+                   " to point " + std::to_string(o.to) + ")";
+        });
+    }
+    shell::finiteReal(a.figures.vtvDifferences, "the VTV of the elevation differences");
+    shell::finiteReal(a.figures.vtvBenchMarks, "the VTV of the bench marks");
+    shell::finiteReal(sumDifferences, "the sum of the squared residuals of the elevation differences (for their RMS)");
+    shell::finiteReal(sumBench, "the sum of the squared bench-mark residuals (for their RMS)");
 }
 
 }  // namespace
@@ -308,12 +341,7 @@ Adjustment AdjustNetwork(const Job& job)
         a.elevationErrors.push_back(std::sqrt(N[packedIndex(h, h)]));
     }
 
-    for (double x : a.elevations) checkFinite(x, "an adjusted elevation");
-    for (double x : a.elevationErrors) checkFinite(x, "a standard error of an elevation");
-    for (double x : a.residuals) checkFinite(x, "a residual");
-    for (double x : a.benchMarkResiduals) checkFinite(x, "a bench-mark residual");
-    checkFinite(f.vtvDifferences, "the VTV of the elevation differences");
-    checkFinite(f.vtvBenchMarks, "the VTV of the bench marks");
+    checkResults(job, a, sumBench, sumDifferences);
     return a;
 }
 

@@ -70,6 +70,8 @@ int countStations(shell::FieldReader in)
     std::int64_t count = 0;
     std::int64_t zeroDistanceRecord = 0;
     int zeroDistanceLine = 0;
+    std::int64_t hugeErrorRecord = 0;  // d / K beyond the reals
+    int hugeErrorLine = 0;
     for (;;) {
         const double angle = in.real();
         const double distance = in.real();
@@ -84,6 +86,10 @@ int countStations(shell::FieldReader in)
         if (distance == 0.0 && zeroDistanceRecord == 0) {
             zeroDistanceRecord = count;
             zeroDistanceLine = in.line();
+        }
+        if (!std::isfinite(distance / h.K) && hugeErrorRecord == 0) {
+            hugeErrorRecord = count;
+            hugeErrorLine = in.line();
         }
     }
     if (count == 0) {
@@ -100,6 +106,21 @@ int countStations(shell::FieldReader in)
                             " is 0, so its standard error d / K is 0 and the leg cannot be adjusted; only the "
                             "last record's distance may be 0");
     }
+    if (hugeErrorRecord != 0 && hugeErrorRecord < count) {
+        throw shell::overflowError(in.name() + ": line " + std::to_string(hugeErrorLine) +
+                                   ": the standard error d / K of distance " + std::to_string(hugeErrorRecord) +
+                                   " is beyond the range of a real");
+    }
+    // The azimuths of the control lines start from coordinate differences.
+    const std::array<std::pair<int, int>, 2> lines{{{0, 1}, {2, 3}}};
+    for (const auto& [from, to] : lines) {
+        for (const double d : {h.X[to] - h.X[from], h.Y[to] - h.Y[from]}) {
+            shell::finiteReal(d, [&] {
+                return in.name() + ": the coordinate difference from P" + std::to_string(from + 1) + " to P" +
+                       std::to_string(to + 1);
+            });
+        }
+    }
     return static_cast<int>(count);
 }
 
@@ -110,12 +131,14 @@ struct Observation {
     int index;  // i of angle i or distance i
     std::array<double, 3> r;
     double s;
+
+    std::string name() const { return (isAngle ? "angle " : "distance ") + std::to_string(index); }
 };
 
 class Traverse {
 public:
-    Traverse(const Heading& heading, int n, shell::Printer& out, TraverseRun& run)
-        : h_(heading), n_(n), out_(out), run_(run)
+    Traverse(const Heading& heading, int n, std::string source, shell::Printer& out, TraverseRun& run)
+        : h_(heading), n_(n), source_(std::move(source)), out_(out), run_(run)
     {
         const std::size_t size = static_cast<std::size_t>(n) + 1;  // index 0 unused
         angle_.assign(size, 0.0);
@@ -150,9 +173,14 @@ private:
     double packed(int i, int j) const { return m_[static_cast<std::size_t>(i * (i + 1) / 2 + j)]; }
     double lookup(int i, int j) const { return i >= j ? packed(i, j) : packed(j, i); }
     double standardError(const Observation& o) const;
+    // A computed quantity that must stay a number: an overflow on the way
+    // to it (huge distances or standard errors in the file) stops the run
+    // with the file and the quantity named, before the value is written.
+    double finite(double value, const std::string& what) const;
 
     const Heading& h_;
     const int n_;
+    const std::string source_;  // the input file, for messages
     shell::Printer& out_;
     TraverseRun& run_;
 
@@ -175,6 +203,11 @@ private:
     double sumAngles_ = 0.0;
     double sumDistances_ = 0.0;
 };
+
+double Traverse::finite(double value, const std::string& what) const
+{
+    return shell::finiteReal(value, [&] { return source_ + ": " + what; });
+}
 
 void Traverse::readRecords(shell::FieldReader& in)
 {
@@ -246,9 +279,9 @@ void Traverse::misclosures()
         azimuthMiss += kTwoPi;
     }
     w_ = {azimuthMiss, h_.X[2] - xs_[n_], h_.Y[2] - ys_[n_]};
-    for (double value : w_) {
-        shell::finiteReal(value, "a misclosure");
-    }
+    finite(w_[0], "the azimuth misclosure");
+    finite(w_[1], "the X misclosure");
+    finite(w_[2], "the Y misclosure");
     run_.misclosures = w_;
 }
 
@@ -291,11 +324,19 @@ void Traverse::conditionRows()
 }
 
 // M = sum over the observations of r r-transposed s^2 (B Q B-transposed).
+// The standard errors of the corrections take s^4 of every observation;
+// standard errors so large that s^4 overflows (distances of 1e100 feet)
+// would leave M-inverse next to nothing and the corrections meaningless, so
+// the run stops here, naming the observation.
 void Traverse::conditionMatrix()
 {
     m_.fill(0.0);
     for (const Observation& o : rows_) {
         const double s2 = o.s * o.s;
+        shell::finiteReal(s2 * s2, [&] {
+            return source_ + ": the fourth power of the standard error of " + o.name() + " (" +
+                   shell::displayText(o.isAngle ? o.s / kArcSecond : o.s) + (o.isAngle ? " seconds)" : " feet)");
+        });
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j <= i; ++j) {
                 packed(i, j) = packed(i, j) + o.r[i] * o.r[j] * s2;
@@ -303,7 +344,7 @@ void Traverse::conditionMatrix()
         }
     }
     for (double value : m_) {
-        shell::finiteReal(value, "an element of the M-matrix");
+        finite(value, "an element of the M-matrix");
     }
 }
 
@@ -321,7 +362,7 @@ void Traverse::invert()
     InvertConditionMatrix(a, 3);
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
-            shown[i][j] = a[static_cast<std::size_t>(i * 3 + j)];
+            shown[i][j] = finite(a[static_cast<std::size_t>(i * 3 + j)], "an element of the M-inverse matrix");
         }
     }
     PrintInverseMatrix(out_, shown);
@@ -351,9 +392,12 @@ std::array<double, 3> Traverse::inverseTimes(const std::array<double, 3>& v) con
 void Traverse::correlatesAndCorrections()
 {
     k_ = inverseTimes(w_);
+    for (int a = 0; a < 3; ++a) {
+        finite(k_[static_cast<std::size_t>(a)], "correlate " + std::to_string(a + 1));
+    }
     for (const Observation& o : rows_) {
         const double v = o.s * o.s * (o.r[0] * k_[0] + o.r[1] * k_[1] + o.r[2] * k_[2]);
-        (o.isAngle ? vAngle_ : vDistance_)[o.index] = v;
+        (o.isAngle ? vAngle_ : vDistance_)[o.index] = finite(v, "the correction of " + o.name());
     }
 }
 
@@ -373,17 +417,20 @@ void Traverse::unitWeight()
         vpv_ = vpv_ + (v / o.s) * (v / o.s);
     }
     for (int i = 1; i <= n_; ++i) {
-        vAngle_[i] = vAngle_[i] * 3600.0 / kDegree;
+        vAngle_[i] =
+            finite(vAngle_[i] * 3600.0 / kDegree, "the correction of angle " + std::to_string(i) + " in seconds");
     }
     sumAngles_ = 0.0;
     for (int i = 1; i <= n_; ++i) {
         sumAngles_ = sumAngles_ + vAngle_[i] * vAngle_[i];
     }
+    finite(sumAngles_, "the sum of the squared angle corrections");
     sumDistances_ = 0.0;
     for (int i = 1; i < n_; ++i) {
         sumDistances_ = sumDistances_ + vDistance_[i] * vDistance_[i];
     }
-    sigma0_ = shell::finiteReal(std::sqrt(vpv_ / 3.0), "the standard error of unit weight");
+    finite(sumDistances_, "the sum of the squared distance corrections");
+    sigma0_ = finite(std::sqrt(vpv_ / 3.0), "the standard error of unit weight");
     run_.sigma0 = sigma0_;
     run_.angleCorrections.assign(vAngle_.begin() + 1, vAngle_.end());
     run_.distanceCorrections.assign(vDistance_.begin() + 1, vDistance_.end() - 1);
@@ -397,7 +444,7 @@ double Traverse::standardError(const Observation& o) const
     const double q = o.r[0] * t[0] + o.r[1] * t[1] + o.r[2] * t[2];
     const double s2 = o.s * o.s;
     const double error = std::sqrt(q * (s2 * s2)) * sigma0_;
-    return o.isAngle ? error * 3600.0 / kDegree : error;
+    return finite(o.isAngle ? error * 3600.0 / kDegree : error, "the standard error of the correction of " + o.name());
 }
 
 // The table of observations; each angle and distance is then replaced by
@@ -410,7 +457,8 @@ void Traverse::observationTable()
         const Observation& angleRow = rows_[static_cast<std::size_t>(2 * (i - 1))];
         const Observation& distanceRow = rows_[static_cast<std::size_t>(2 * (i - 1) + 1)];
         const double correctedAngle = DegreesToDms(DmsToDegrees(angle_[i]) + vAngle_[i] / 3600.0);
-        const double correctedDistance = dist_[i] + vDistance_[i];
+        const double correctedDistance =
+            finite(dist_[i] + vDistance_[i], "the corrected distance " + std::to_string(i));
         lines.push_back({static_cast<std::int16_t>(i), angle_[i], vAngle_[i], dist_[i], vDistance_[i],
                          standardError(angleRow), standardError(distanceRow), correctedAngle, correctedDistance});
         angle_[i] = correctedAngle;
@@ -427,6 +475,8 @@ void Traverse::adjustedStations()
     std::vector<StationLine> lines;
     lines.reserve(static_cast<std::size_t>(n_));
     for (int i = 1; i <= n_; ++i) {
+        finite(xs_[i], "the adjusted X of station " + std::to_string(i));
+        finite(ys_[i], "the adjusted Y of station " + std::to_string(i));
         lines.push_back({static_cast<std::int16_t>(i), xs_[i], ys_[i], DegreesToDms(az_[i] / kDegree)});
         run_.adjusted.push_back({xs_[i], ys_[i], az_[i]});
     }
@@ -435,7 +485,8 @@ void Traverse::adjustedStations()
 
 void Traverse::statistics()
 {
-    PrintStatistics(out_, sigma0_ * sigma0_, std::sqrt(sumAngles_ / n_), std::sqrt(sumDistances_ / (n_ - 1)));
+    PrintStatistics(out_, finite(sigma0_ * sigma0_, "the variance factor"), std::sqrt(sumAngles_ / n_),
+                    std::sqrt(sumDistances_ / (n_ - 1)));
 }
 
 }  // namespace
@@ -498,7 +549,7 @@ TraverseRun AdjustTraverse(const std::string& inputPath, const std::string& repo
         shell::Printer out(report);
         try {
             const Heading heading = readHeading(in);
-            Traverse traverse(heading, n, out, run);
+            Traverse traverse(heading, n, in.name(), out, run);
             traverse.readRecords(in);
             traverse.adjust();
         } catch (const shell::Error& e) {

@@ -82,10 +82,15 @@ struct TraverseRun {
 // when this fails), then, with the report created anew, for the values.
 // Refused before the report is touched: a file that cannot be read or ends
 // early, no station, more than 32767 stations, K = 0, a distance of 0
-// before the last record (its standard error d / K would be 0).  Refused
-// with the report left empty: a control line without Y difference, an
-// invalid packed angle.  Dependent conditions (one station, all distances
-// 0, a standard error of 0) stop the run after the M-matrix section.
+// before the last record (its standard error d / K would be 0) or one whose
+// d / K passes the range of a real, a control line whose coordinate
+// difference does.  Refused with the report left empty: a control line
+// without Y difference, an invalid packed angle.  Any other stop leaves an
+// earlier report as it was: dependent conditions (one station, all
+// distances 0, a standard error of 0), a standard error whose fourth power
+// (needed for the standard errors of the corrections) passes the range of
+// a real, and any computed figure that does (shell::Error, Overflow, naming
+// the file and the figure).
 TraverseRun AdjustTraverse(const std::string& inputPath, const std::string& reportPath);
 
 // The help lines: the structure of an input file with the worked example.

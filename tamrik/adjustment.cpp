@@ -105,9 +105,14 @@ Vector3 multiply(const Matrix3& inverse, const Vector3& r)
 double conditionWeight(double sControl, double b, double sU, double c, double sV, std::size_t point)
 {
     const double variance = sControl * sControl + (b * sU) * (b * sU) + (c * sV) * (c * sV);
+    // Standard errors so large that the variance overflows would give a
+    // weight of 0, and the normal matrix would look singular.
+    shell::finiteReal(variance, [point] {
+        return "the variance of a condition of point " + std::to_string(point + 1) + ", from its standard errors,";
+    });
     if (variance == 0) {
         throw shell::arithmeticError("division by zero: the condition of point " + std::to_string(point + 1) +
-                                     " has no variance (its standard errors are 0)");
+                                     " has no variance (its standard errors are 0, or too small to square)");
     }
     return 1 / variance;
 }

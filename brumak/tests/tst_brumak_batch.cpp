@@ -13,6 +13,8 @@ private slots:
     void usage();
     void failures_data();
     void failures();
+    void hostileNumbers_data();
+    void hostileNumbers();
 
 private:
     const QString examples_ = suitetest::examplesDir("brumak");
@@ -64,6 +66,34 @@ void TestBrumakBatch::failures()
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
 
     suitetest::checkMissingInput(BRUMAK_EXE, dir_);
+}
+
+// Values and counts past what the statistics can carry: each run stops
+// with a message and nothing past the range of a real in the report.
+void TestBrumakBatch::hostileNumbers_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("sum past the reals") << QByteArray("1 2\n1e308\n1e308\n")
+                                        << "Overflow: the sum of set 1 is beyond the range of a real";
+    QTest::newRow("deviation past the reals") << QByteArray("1 3\n1.5e308\n-1.5e308\n-1.5e308\n")
+                                              << "Overflow: a deviation of set 1 is beyond the range of a real";
+    QTest::newRow("squares past the reals")
+        << QByteArray("2 2\n1 1e200\n2 -1e200\n")
+        << "Overflow: the sum of squared deviations of set 2 is beyond the range of a real";
+    QTest::newRow("spread of 1e-300") << QByteArray("2 2\n1e-300 1\n2e-300 2\n")
+                                      << "set 1 has a standard deviation of 0";
+    QTest::newRow("too many sets")
+        << QByteArray("181 2\n")
+        << "Overflow: twice the number of covariance cells (32942) does not fit a 16-bit whole number";
+    QTest::newRow("huge count") << QByteArray("2 1e100\n") << "line 1, field 2";
+}
+
+void TestBrumakBatch::hostileNumbers()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    suitetest::checkRefusedInput(BRUMAK_EXE, dir_, content, message);
 }
 
 QTEST_GUILESS_MAIN(TestBrumakBatch)

@@ -26,6 +26,8 @@ private slots:
     void information();
     void readErrorIsReported();
     void longValuesShowTheirStart();
+    void hostileValues_data();
+    void hostileValues();
 
 private:
     QString text(const QString& name) const { return suitetest::boxText(form_, name); }
@@ -198,6 +200,35 @@ void TestBrumakWindow::longValuesShowTheirStart()
     QCOMPARE(suitetest::checkBoxesShowStart(form_), 2 + 15 + 15 + 10);
     QVERIFY(!QTest::currentTestFailed());
     suitetest::checkCaptionsFit(form_);
+}
+
+// Values past what the statistics can carry: Start shows the message, and
+// no box of the window shows a real past the range.
+void TestBrumakWindow::hostileValues_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("sum of 1e308") << QByteArray("2 2\n1 1e308\n2 1e308\n")
+                                  << "Overflow: the sum of set 2 is beyond the range of a real";
+    QTest::newRow("squares of 1e200")
+        << QByteArray("2 2\n1 1e200\n2 -1e200\n")
+        << "Overflow: the sum of squared deviations of set 2 is beyond the range of a real";
+    QTest::newRow("spread of 1e-300")
+        << QByteArray("2 2\n1 1e-300\n2 2e-300\n")
+        << "Arithmetic error: division by zero in the correlation of set 1 and set 2: set 2 has a standard "
+           "deviation of 0";
+}
+
+void TestBrumakWindow::hostileValues()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    const QString input = write("hostile.txt", content.constData());
+    choose(input, dir_.filePath("r.txt"));
+    click("Command3");
+    QCOMPARE(dialogs_.messages, QStringList{message});
+    QCOMPARE(suitetest::nonFiniteTexts(form_), QStringList());
+    QVERIFY(!suitetest::showsNonFinite(QString::fromLatin1(suitetest::readBytes(dir_.filePath("r.txt")))));
 }
 
 QTEST_MAIN(TestBrumakWindow)

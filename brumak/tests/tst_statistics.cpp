@@ -227,6 +227,9 @@ void TestStatistics::tooManySets()
     const StatisticsRun run = runOn("181 2\n");
     QVERIFY(!run.ok());
     QCOMPARE(run.error->kind(), Error::Kind::Overflow);
+    // The count n (n + 1) / 2 = 16471 fits; its product before the halving does not.
+    QCOMPARE(QString(run.error->what()),
+             QString("Overflow: twice the number of covariance cells (32942) does not fit a 16-bit whole number"));
     QCOMPARE(int(*run.shown.sets), 181);
     QCOMPARE(int(*run.shown.measurements), 2);
     QCOMPARE(run.shown.visibleRows, -1);

@@ -150,6 +150,12 @@ void TestDorvelWindow::runs_data()
                               << "2.645751" << "7.000000"
                               << "Overflow: in iteration 2, 1E+298 raised to the power 100 is beyond the range of "
                                  "a real";
+    QTest::newRow("start of 1e300") << QStringList{"Text1(3)=1e300"} << QStringList{} << "2.645751" << "7.000000"
+                                    << "Overflow: in iteration 1, 1E+300 raised to the power 2 is beyond the range "
+                                       "of a real";
+    QTest::newRow("a of 1e300 from a tiny start")
+        << QStringList{"Text1(0)=1e300", "Text1(3)=1e-10"} << QStringList{} << "2.645751" << "7.000000"
+                                     << "Overflow: in iteration 1, the correction is beyond the range of a real";
     QTest::newRow("no convergency") << QStringList{"Text3=3"}
                                     << QStringList{"  Iteration #  1  x = 4.000000 Delta = 3.000000",
                                                    "  Iteration #  2  x = 2.875000 Delta = -1.125000",
@@ -174,6 +180,7 @@ void TestDorvelWindow::runs()
     QCOMPARE(log(), lines);
     QTEST(text("Text2(0)"), "root");
     QTEST(text("Text4"), "check");
+    QCOMPARE(suitetest::nonFiniteTexts(form_), QStringList());
 }
 
 // A long log scrolls to its last line and is still all there after the

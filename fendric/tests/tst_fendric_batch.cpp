@@ -14,6 +14,8 @@ private slots:
     void usage();
     void failures_data();
     void failures();
+    void hostileNumbers_data();
+    void hostileNumbers();
 
 private:
     const QString exampleDir_ = suitetest::examplesDir("fendric");
@@ -81,6 +83,33 @@ void TestFendricBatch::failures()
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
 
     suitetest::checkMissingInput(FENDRIC_EXE, dir_);
+}
+
+// Angles and matrices past what the rotation can carry: a message and no
+// report with a real past the range.
+void TestFendricBatch::hostileNumbers_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("kappa of 1.7e308")
+        << QByteArray("1 2 3\n0.5 0.5 1.7e308\n0 0 0\n") << QStringList()
+        << "hostile.txt: line 2: Overflow: an angle is too large to be turned into radians";
+    QTest::newRow("angles of -1e308 after a good run")
+        << QByteArray("3.1395 .30426 .08506\n-1e308 -1e308 -1e308\n0 0 0\n") << QStringList()
+        << "hostile.txt: line 2: Overflow";
+    QTest::newRow("m-11 of 0") << QByteArray("0 0.2 0.3\n1e300 1e-300 0.6\n0.7 0.8 0.9\n2 2 2\n")
+                               << QStringList{"--matrices"} << "line 1: Arithmetic error: division by zero: m-11 is 0";
+    QTest::newRow("m-33 of 0") << QByteArray("0.5 0.2 0.3\n1e300 1e-300 0.6\n0.7 0.8 0\n2 2 2\n")
+                               << QStringList{"--matrices"} << "line 1: Arithmetic error: division by zero: m-33 is 0";
+}
+
+void TestFendricBatch::hostileNumbers()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, options);
+    QFETCH(QString, message);
+    suitetest::checkRefusedInput(FENDRIC_EXE, dir_, content, message, options);
 }
 
 QTEST_GUILESS_MAIN(TestFendricBatch)

@@ -28,6 +28,8 @@ private slots:
     void typedMatrixIsReadAsTyped();
     void omega120BothWays();
     void divisionByZeroChangesNothing();
+    void hostileTypedValues_data();
+    void hostileTypedValues();
     void mixedFileInOrder();
     void inputRefusedWhileOpen();
     void enterWithoutInput();
@@ -158,6 +160,48 @@ void TestFendricWindow::divisionByZeroChangesNothing()
     // The window goes on: the next calculation is run 1.
     click("Command3");
     QVERIFY(readString(report).starts_with(" Input values for run No.  1 \r\n 1  2  3 \r\n"));
+}
+
+// Typed angles and matrices at the edge of the reals: an angle too large
+// for radians is refused, extreme matrix elements still give angles; no
+// box ever shows a real past the range.
+void TestFendricWindow::hostileTypedValues_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("angles");
+    QTest::addColumn<QStringList>("matrix");
+    QTest::addColumn<QString>("message");
+    const QStringList none(9, "");
+    QTest::newRow("omega of 1.7e308") << "Command3" << QStringList{"1.7e308", "0", "0"} << none
+                                      << "Overflow: an angle is too large to be turned into radians";
+    QTest::newRow("kappa of -1e308") << "Command3" << QStringList{"0", "0", "-1e308"} << none
+                                     << "Overflow: an angle is too large to be turned into radians";
+    QTest::newRow("matrix of 1e300 and 1e-300")
+        << "Command9" << QStringList{"", "", ""}
+        << QStringList{"1e-300", "0", "0", "1e300", "1", "0", "1e300", "1e300", "1e-300"} << "";
+    QTest::newRow("matrix with m-33 of 0")
+        << "Command9" << QStringList{"", "", ""} << QStringList{"1e300", "0", "0", "0", "1", "0", "0", "1e-300", "0"}
+        << "division by zero: m-33 is 0";
+}
+
+void TestFendricWindow::hostileTypedValues()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, angles);
+    QFETCH(QStringList, matrix);
+    QFETCH(QString, message);
+    type("Text1", angles);
+    type("Text2", matrix);
+    click(command);
+    if (message.isEmpty()) {
+        QCOMPARE(dialogs_.messages, QStringList());
+    } else {
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY2(dialogs_.messages[0].contains(message), qPrintable(dialogs_.messages[0]));
+        QCOMPARE(texts("Text1", 3), angles);
+        QCOMPARE(texts("Text2", 9), matrix);
+    }
+    QCOMPARE(suitetest::nonFiniteTexts(form_), QStringList());
 }
 
 // The mixed example of the help, read and calculated in its order.

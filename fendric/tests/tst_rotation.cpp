@@ -247,7 +247,13 @@ void TestRotation::runNumbers()
         runs.next();
     }
     QCOMPARE(runs.current(), std::int16_t(32767));
-    QVERIFY_THROWS_EXCEPTION(shell::Error, runs.next());
+    try {
+        runs.next();
+        QFAIL("run 32768 was numbered");
+    } catch (const shell::Error& e) {
+        QCOMPARE(e.kind(), shell::Error::Kind::Overflow);
+        QCOMPARE(QString(e.what()), QString("Overflow: the run number (32768) does not fit a 16-bit whole number"));
+    }
     QCOMPARE(runs.current(), std::int16_t(32767));
 }
 

@@ -141,6 +141,13 @@ void TestGaveshWindow::runs_data()
     QTest::newRow("X: s = 0") << "Command4" << QStringList{"0.3", "0", "0"} << kept << zero;
     QTest::newRow("X beyond reals") << "Command4" << QStringList{"0.01", "0", "1e308"} << kept
                                     << "Overflow: the value X = mean + s Z is beyond the range of a real";
+    QTest::newRow("P: z beyond reals") << "Command2" << QStringList{"1e300", "-1e300", "1e-300"} << kept
+                                       << "Overflow: the standard score (X - mean) / s is beyond the range of a real";
+    QTest::newRow("P: X - mean beyond reals")
+        << "Command2" << QStringList{"1.7e308", "-1.7e308", "1e300"} << kept
+        << "Overflow: the standard score (X - mean) / s is beyond the range of a real";
+    QTest::newRow("P of 1e-300") << "Command4" << QStringList{"1e-300", "1e308", "1e308"} << kept
+                                 << "Overflow: the value X = mean + s Z is beyond the range of a real";
 }
 
 void TestGaveshWindow::runs()
@@ -162,6 +169,7 @@ void TestGaveshWindow::runs()
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(text(other.arg(i)), " ");  // the other column is left alone
     }
+    QCOMPARE(suitetest::nonFiniteTexts(form_), QStringList());
 }
 
 void TestGaveshWindow::enterRunsTheColumnBeingEdited()

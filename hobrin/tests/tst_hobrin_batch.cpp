@@ -17,6 +17,8 @@ private slots:
     void usage();
     void failures_data();
     void failures();
+    void hostileNumbers_data();
+    void hostileNumbers();
 
 private:
     RunResult run(const QStringList& args) { return suitetest::runProgram(HOBRIN_EXE, args); }
@@ -98,6 +100,32 @@ void TestHobrinBatch::failures()
     QCOMPARE(optimum.code, 1);
 
     suitetest::checkMissingInput(HOBRIN_EXE, dir_, {"--optimum"});
+}
+
+// Numbers past what least squares can carry, both ways: a message and no
+// report with a real past the range.
+void TestHobrinBatch::hostileNumbers_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("coefficient of 1e200") << QByteArray("3 1\n1e200 1 1\n1 1 1\n1 2 1\n")
+                                          << "element (1, 1) of the normal matrix is beyond the range of a real";
+    QTest::newRow("sigma of 1e-300") << QByteArray("3 1\n1 1 1e-300\n1 1 1\n1 2 1\n")
+                                     << "beyond the range of a real";
+    QTest::newRow("f of 1e300") << QByteArray("3 1\n1 1e300 1\n1 1 1\n1 2 1\n")
+                                << "beyond the range of a real";
+    QTest::newRow("first column zero") << QByteArray("3 2\n0 1 3 1\n0 2 4 1\n0 3 5 1\n")
+                                       << "so unknown 1 cannot be determined: no equation gives it any weight";
+    // The two ways word it differently; both name the place in the file.
+    QTest::newRow("huge count") << QByteArray("1e10 2\n") << "hostile.txt: line 1, field 1: ";
+}
+
+void TestHobrinBatch::hostileNumbers()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    suitetest::checkRefusedInput(HOBRIN_EXE, dir_, content, message);
+    suitetest::checkRefusedInput(HOBRIN_EXE, dir_, content, message, {"--optimum"});
 }
 
 QTEST_GUILESS_MAIN(TestHobrinBatch)

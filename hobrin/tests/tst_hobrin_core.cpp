@@ -331,8 +331,19 @@ void TestHobrinCore::failures_data()
                                  << "in.txt: line 1, field 2: the number of columns (unknowns) is 0" << -1;
     QTest::newRow("singular") << QByteArray("4 2\n1 2 3 1\n2 4 5 1\n3 6 7 1\n4 8 9 1\n") << arithmetic
                               << "Arithmetic error: the normal matrix is singular: pivot 2 of its inversion is 0, "
-                                 "so unknown 2 cannot be determined"
+                                 "so unknown 2 cannot be determined: its column of coefficients is a combination of "
+                                 "the columns before it"
                               << 4;
+    // Pivot 1 is the weighted sum of squares of column 1 itself: there is no
+    // column before it to depend on.
+    QTest::newRow("first column zero") << QByteArray("4 2\n0 1 3 1\n0 2 4 1\n0 3 5 1\n0 4 6 1\n") << arithmetic
+                                       << "Arithmetic error: the normal matrix is singular: pivot 1 of its inversion "
+                                          "is 0, so unknown 1 cannot be determined: no equation gives it any weight: "
+                                          "its column of coefficients is zero (or too small for its squares to count)"
+                                       << 4;
+    QTest::newRow("first column too small to square")
+        << QByteArray("4 2\n1e-170 1 3 1\n2e-170 2 4 1\n0 3 5 1\n0 4 6 1\n") << arithmetic
+        << "pivot 1 of its inversion is 0, so unknown 1 cannot be determined: no equation gives it any weight" << 4;
     QTest::newRow("nearly singular") << QByteArray("4 2\n0.1 0.3 1 1\n0.2 0.6 2 1\n0.3 0.9 3 1\n0.7 2.1 4 1\n")
                                      << arithmetic << "the normal matrix is singular: pivot 2" << 4;
     QTest::newRow("beyond a real") << QByteArray("3 1\n1e200 1 1\n1 1 1\n1 2 1\n") << overflow

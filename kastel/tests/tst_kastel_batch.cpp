@@ -13,6 +13,8 @@ private slots:
     void usage();
     void failures_data();
     void failures();
+    void hostileNumbers_data();
+    void hostileNumbers();
 
 private:
     const QString examples_ = suitetest::examplesDir("kastel");
@@ -69,6 +71,33 @@ void TestKastelBatch::failures()
     QVERIFY(!QFile::exists(report));
 
     suitetest::checkMissingInput(KASTEL_EXE, dir_);
+}
+
+// Numbers past what the epipolar computation can carry: a message, and no
+// report with a real past the range.
+void TestKastelBatch::hostileNumbers_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    const QByteArray points = "1 31.069 0.393 -28.957 1.573\n0 0 0 0 0\n";
+    QTest::newRow("base of 1e308") << "-1e308 2000 1500 1.5 -0.8 12\n1e308 2150 1520 -0.7 1.2 10\n152\n" + points
+                                   << "Overflow: the base component bx is beyond the range of a real";
+    QTest::newRow("base of 1e-300") << "0 0 1500 1.5 -0.8 12\n1e-300 0 1520 -0.7 1.2 10\n152\n" + points
+                                    << "too small for its square, so the angle t cannot be computed";
+    QTest::newRow("focal length 1e300") << "1000 2000 1500 1.5 -0.8 12\n1600 2150 1520 -0.7 1.2 10\n1e300\n" + points
+                                        << "Overflow: u of point 1 in photograph 1 is beyond the range of a real";
+    QTest::newRow("focal length 0") << "0 0 1000 0 0 0\n500 0 1000 0 0 0\n0\n" + points
+                                    << "division by zero for point 1 in photograph 1";
+    QTest::newRow("huge point number") << QByteArray("1000 2000 1500 1.5 -0.8 12\n1600 2150 1520 -0.7 1.2 10\n152\n"
+                                                     "1e100 31.069 0.393 -28.957 1.573\n")
+                                       << "line 4, field 1";
+}
+
+void TestKastelBatch::hostileNumbers()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    suitetest::checkRefusedInput(KASTEL_EXE, dir_, content, message);
 }
 
 QTEST_GUILESS_MAIN(TestKastelBatch)

@@ -26,6 +26,8 @@ private slots:
     void computeAgainNeedsTheFiles();
     void typedValuesWithoutFiles();
     void verticalBaseChangesNothing();
+    void hostileTypedValues_data();
+    void hostileTypedValues();
     void pointWithoutCoordinatesChangesNothing();
     void inputChosenAgainReplacesIt();
     void reportChosenAgainReplacesIt();
@@ -186,6 +188,41 @@ void TestKastelWindow::verticalBaseChangesNothing()
     const QString written = QString::fromStdString(readString(report));
     QVERIFY(written.contains("\r\n1      1.000       2.000       3.000       4.000\r\n"));
     QVERIFY(!written.contains("nan") && !written.contains("inf"));
+}
+
+// Typed station values past what the computation can carry: a message,
+// and no box shows a real past the range.
+void TestKastelWindow::hostileTypedValues_data()
+{
+    QTest::addColumn<QStringList>("station1");
+    QTest::addColumn<QStringList>("station2");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("base of 2e308") << QStringList{"-1e308", "2000", "1500", "1.5", "-0.8", "12"}
+                                   << QStringList{"1e308", "2150", "1520", "-0.7", "1.2", "10"}
+                                   << "Overflow: the base component bx is beyond the range of a real";
+    QTest::newRow("base of 1e308") << QStringList{"-1e308", "2000", "1500", "1.5", "-0.8", "12"} << kStation2
+                                   << "Overflow: the horizontal length of the base is beyond the range of a real";
+    QTest::newRow("base of 1e-300") << QStringList{"0", "0", "1500", "1.5", "-0.8", "12"}
+                                    << QStringList{"1e-300", "0", "1520", "-0.7", "1.2", "10"}
+                                    << "the horizontal length of the base (bx = 1E-300, by = 0) is too small";
+    QTest::newRow("omegas of 1.7e308") << QStringList{"1000", "2000", "1500", "1.7e308", "-0.8", "12"}
+                                       << QStringList{"1600", "2150", "1520", "1.7e308", "1.2", "10"}
+                                       << "Overflow: the angle s is beyond the range of a real";
+}
+
+void TestKastelWindow::hostileTypedValues()
+{
+    QFETCH(QStringList, station1);
+    QFETCH(QStringList, station2);
+    QFETCH(QString, message);
+    type("Text1", station1);
+    type("Text2", station2);
+    type("Text3", {"152"});
+    click("Command1");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY2(dialogs_.messages[0].contains(message), qPrintable(dialogs_.messages[0]));
+    QCOMPARE(texts("Text3", 4, 3), QStringList({"", "", ""}));
+    QCOMPARE(suitetest::nonFiniteTexts(form_), QStringList());
 }
 
 void TestKastelWindow::pointWithoutCoordinatesChangesNothing()

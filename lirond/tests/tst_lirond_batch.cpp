@@ -123,6 +123,12 @@ void TestLirondBatch::failures_data()
     QTest::newRow("mean not a number") << QStringList{"10", "1", "zero"} << "MEAN: 'zero' is not a number";
     QTest::newRow("N not a number") << QStringList{"ten", "1", "0"} << "N: 'ten' is not a number";
     QTest::newRow("sigma too large") << QStringList{"10", "1e200", "0"} << "beyond the range of a real";
+    // Hostile numbers: each refused, and no real past the range anywhere.
+    QTest::newRow("sigma of -1e300") << QStringList{"10", "-1e300", "0"} << "beyond the range of a real";
+    QTest::newRow("mean of 1.7e308") << QStringList{"10", "1e308", "1.7e308"} << "beyond the range of a real";
+    QTest::newRow("N of 1e100") << QStringList{"1e100", "1", "0"} << "Number of values must not be greater than 500";
+    QTest::newRow("N of 1e-300") << QStringList{"1e-300", "1", "0"} << "Number of values must be greater than 1";
+    QTest::newRow("mean beyond the reals") << QStringList{"10", "1", "1e999"} << "beyond the range of a real";
 }
 
 void TestLirondBatch::failures()
@@ -135,6 +141,7 @@ void TestLirondBatch::failures()
     const RunResult r = run(QStringList{"--batch"} + numbers + QStringList{report});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY2(!suitetest::showsNonFinite(r.err), qPrintable(r.err));
     QCOMPARE(suitetest::reportLines(report), QStringList{"earlier"});
 }
 

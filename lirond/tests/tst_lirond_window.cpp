@@ -284,6 +284,13 @@ void TestLirondWindow::overflowLeavesNoResults()
     click("Command1");
     QCOMPARE(dialogs_.messages.size(), 2);
     QVERIFY(dialogs_.messages[1].contains("beyond the range of a real"));
+    type("10", "1e300", "-1.7e308");
+    click("Command1");
+    QCOMPARE(dialogs_.messages.size(), 3);
+    QVERIFY(dialogs_.messages[2].contains("beyond the range of a real"));
+    QCOMPARE(windowText(), QString());
+    QCOMPARE(suitetest::nonFiniteTexts(form_), QStringList());
+    QCOMPARE(suitetest::nonFiniteTexts(form_->form2()), QStringList());
 }
 
 void TestLirondWindow::returnHidesAndStartShowsAgain()

@@ -68,6 +68,8 @@ private slots:
     void zeroDeterminant();
     void twoPointsNeverGiveNaN();
     void overflowIsRefused();
+    void hostileControlPoints_data();
+    void hostileControlPoints();
     void acceptance_data();
     void acceptance();
     void layout_data();
@@ -251,6 +253,36 @@ void TestAffine::overflowIsRefused()
     QCOMPARE(s.outcome, AffineSolution::Outcome::Failed);
     QCOMPARE(s.error->kind(), shell::Error::Kind::Overflow);
     QVERIFY(s.vx.empty());
+}
+
+// Control points past what the normal sums can carry: the fit is refused
+// as an overflow, with nothing of it kept to be shown.
+void TestAffine::hostileControlPoints_data()
+{
+    QTest::addColumn<std::vector<Pt>>("points");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("image coordinates of 1e200")
+        << std::vector<Pt>{{0, 0, 0, 0}, {1e200, 0, 1000, 0}, {0, 1e200, 0, 1000}, {1, 1, 5, 5}}
+        << "Overflow: the affine parameter A1 is beyond the range of a real, solution is rejected";
+    QTest::newRow("map coordinates of 1e308 both ways")
+        << std::vector<Pt>{{0, 0, -1e308, 0}, {1000, 0, 1e308, 0}, {0, 1000, 1e308, 1e308}, {1, 1, -1e308, 5}}
+        << "beyond the range of a real, solution is rejected";
+    QTest::newRow("residuals past the reals")
+        << std::vector<Pt>{{0, 0, 0, 0}, {1, 0, 1e300, 0}, {0, 1, 0, 0}, {1, 1, -1e300, 0}, {0.5, 0.5, 1e300, 0}}
+        << "beyond the range of a real, solution is rejected";
+}
+
+void TestAffine::hostileControlPoints()
+{
+    QFETCH(std::vector<Pt>, points);
+    QFETCH(QString, message);
+    const AffineSolution s = SolveAffine(tableOf(points));
+    QCOMPARE(s.outcome, AffineSolution::Outcome::Failed);
+    QVERIFY(s.error);
+    QCOMPARE(s.error->kind(), shell::Error::Kind::Overflow);
+    QVERIFY2(QString(s.error->what()).contains(message), s.error->what());
+    QVERIFY(s.vx.empty() && s.vy.empty());
+    QCOMPARE(s.parameters.A1, 0.0);
 }
 
 void TestAffine::acceptance_data()

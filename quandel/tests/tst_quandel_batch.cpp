@@ -74,6 +74,31 @@ void TestQuandelBatch::failures_data()
     QTest::newRow("zero standard error")
         << head + "2, 1, 1, -1, 0\n\"BM\"\n100 .002\n\"P\"\n\"A\" 0 0\n\"B\" 1 0\n\"O\"\n1 2 1 0\n"
         << "Observation 1 (from point 1 to point 2) has the standard error 0 m";
+
+    // Numbers past what the adjustment can carry.
+    const QByteArray job = suitetest::readBytes(suitetest::examplesDir("quandel") + "worked-example.txt");
+    const auto changed = [&job](std::initializer_list<std::pair<const char*, const char*>> changes) {
+        QByteArray content = job;
+        for (const auto& [from, to] : changes) {
+            content.replace(from, to);
+        }
+        return content;
+    };
+    // vtv = (v / sigma)^2 stays in range, the RMS sum of v^2 does not.
+    QTest::newRow("difference of 1e160")
+        << changed({{" 1.234         0.005", " 1e160 1e10"}, {" 0.500         0.005", " 0.5 1e10"},
+                    {" 1.740         0.005", " 1.74 1e10"}})
+        << "quandel: Overflow: the sum of the squared residuals of the elevation differences (for their RMS) is "
+           "beyond the range of a real\n";
+    QTest::newRow("bench mark at 1e308") << changed({{" 100.000       0.002", " 1e308 0.002"}})
+                                         << "quandel: Overflow: the adjusted elevation of point 1 (Bench mark 1) is "
+                                            "beyond the range of a real\n";
+    QTest::newRow("standard error of 1e-300")
+        << changed({{" 0.500         0.005", " 0.5 1e-300"}}) << "its weight 1/sigma^2 is beyond the range of a real";
+    QTest::newRow("standard error of 1e300")
+        << changed({{" 0.500         0.005", " 0.5 1e300"}}) << "its weight 1/sigma^2 is beyond the range of a real";
+    QTest::newRow("huge point count") << changed({{"3 , 1 , 3 , -1 , 0", "1e100 , 1 , 3 , -1 , 0"}})
+                                      << "line 7, field 1";
 }
 
 void TestQuandelBatch::failures()

@@ -59,6 +59,7 @@ private slots:
     void failedReadKeepsTheJob();
     void code130KeepsFiguresAndClearsProcessed();
     void zeroDegreesOfFreedom();
+    void figuresPastTheRealsKeepTheBoxes();
     void saveDesignOption_data();
     void saveDesignOption();
     void updateInputFile();
@@ -365,6 +366,28 @@ void TestQuandelWindow::zeroDegreesOfFreedom()
     click("Command3");
     click("Command4");
     QCOMPARE(figures(), QStringList({"0", "undefined", "0.", ".", "0.", "0."}));
+}
+
+// An elevation difference of 1e160 with a standard error of 1e10: the VTV
+// stays in range, the sum of v^2 for the RMS does not.  Process Data says
+// so and no box shows a real past the range.
+void TestQuandelWindow::figuresPastTheRealsKeepTheBoxes()
+{
+    std::string job = suitetest::readString(examples() + "worked-example.txt");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{" 1.234         0.005", " 1e160 1e10"},
+                                   {" 0.500         0.005", " 0.5 1e10"},
+                                   {" 1.740         0.005", " 1.74 1e10"}}) {
+        job.replace(job.find(from), from.size(), to);
+    }
+    choose(write("huge.txt", job.c_str()), "");
+    click("Command3");
+    const QStringList before = figures();
+    click("Command4");
+    QCOMPARE(dialogs_.messages, QStringList{"Overflow: the sum of the squared residuals of the elevation differences "
+                                            "(for their RMS) is beyond the range of a real"});
+    QCOMPARE(figures(), before);
+    QVERIFY(!form_->state().processed());
+    QCOMPARE(suitetest::nonFiniteTexts(form_), QStringList());
 }
 
 void TestQuandelWindow::saveDesignOption_data()

@@ -617,10 +617,15 @@ double wholePart(double value)
     return std::floor(value);
 }
 
+void refuseNonFinite(std::string_view what)
+{
+    throw overflowError(std::string(what) + " is beyond the range of a real");
+}
+
 double finiteReal(double value, std::string_view what)
 {
     if (!std::isfinite(value)) {
-        throw overflowError(std::string(what) + " is beyond the range of a real");
+        refuseNonFinite(what);
     }
     return value;
 }

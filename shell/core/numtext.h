@@ -4,6 +4,8 @@
 // 52.582499999999996 is taken as 52.5825 and 13.3525 as exactly 13.3525.
 #pragma once
 
+#include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -103,6 +105,18 @@ double wholePart(double value);
 // overflow somewhere before) throws shell::Error (Overflow) with the message
 // "Overflow: <what> is beyond the range of a real".
 double finiteReal(double value, std::string_view what);
+// The same check for loops over many values: `describe` gives <what> and is
+// called only when the value is refused, so the check costs a comparison.
+[[noreturn]] void refuseNonFinite(std::string_view what);
+template <typename Describe>
+    requires std::invocable<Describe&>
+double finiteReal(double value, Describe&& describe)
+{
+    if (!std::isfinite(value)) [[unlikely]] {
+        refuseNonFinite(describe());
+    }
+    return value;
+}
 
 // Arithmetic on 16- and 32-bit counts: the result must stay in range.
 std::int16_t checkedInt16(std::int64_t value, std::string_view what);

@@ -31,7 +31,10 @@ private slots:
     void roundingToWhole();
     void wholeOverflow();
     void checkedCounts();
+    void wholeNumberMessages_data();
+    void wholeNumberMessages();
     void finiteReals();
+    void finiteRealsDescribedLazily();
 };
 
 void TestNumText::decimalFormIsCorrectlyRounded()
@@ -343,6 +346,50 @@ void TestNumText::checkedCounts()
     QVERIFY_THROWS_EXCEPTION(Error, shell::checkedInt32(std::int64_t(1) << 31, "x"));
 }
 
+// The messages of the whole-number helpers are one sentence: the caller
+// names the quantity, the helper adds its value and the width it misses.
+void TestNumText::wholeNumberMessages_data()
+{
+    QTest::addColumn<QString>("helper");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("rounded to 16 bits") << "roundToInt16" << 32767.5
+                                        << "Overflow: the count (32767.5) does not fit a 16-bit whole number";
+    QTest::newRow("rounded to 16 bits, below") << "roundToInt16" << -40000.0
+                                               << "Overflow: the count (-40000) does not fit a 16-bit whole number";
+    QTest::newRow("rounded to 32 bits") << "roundToInt32" << 1e12
+                                        << "Overflow: the count (1000000000000) does not fit a 32-bit whole number";
+    QTest::newRow("rounded to 32 bits, infinite")
+        << "roundToInt32" << std::numeric_limits<double>::infinity()
+        << "Overflow: the count (Inf) does not fit a 32-bit whole number";
+    QTest::newRow("counted in 16 bits") << "checkedInt16" << 32768.0
+                                        << "Overflow: the count (32768) does not fit a 16-bit whole number";
+    QTest::newRow("counted in 32 bits") << "checkedInt32" << -2147483649.0
+                                        << "Overflow: the count (-2147483649) does not fit a 32-bit whole number";
+}
+
+void TestNumText::wholeNumberMessages()
+{
+    QFETCH(QString, helper);
+    QFETCH(double, value);
+    QFETCH(QString, message);
+    try {
+        if (helper == "roundToInt16") {
+            shell::roundToInt16(value, "the count");
+        } else if (helper == "roundToInt32") {
+            shell::roundToInt32(value, "the count");
+        } else if (helper == "checkedInt16") {
+            shell::checkedInt16(static_cast<std::int64_t>(value), "the count");
+        } else {
+            shell::checkedInt32(static_cast<std::int64_t>(value), "the count");
+        }
+        QFAIL("no overflow");
+    } catch (const Error& e) {
+        QCOMPARE(e.kind(), Error::Kind::Overflow);
+        QCOMPARE(QString(e.what()), message);
+    }
+}
+
 void TestNumText::finiteReals()
 {
     QCOMPARE(shell::finiteReal(-1.5e308, "x"), -1.5e308);
@@ -356,6 +403,26 @@ void TestNumText::finiteReals()
             QCOMPARE(QString(e.what()), QString("Overflow: the sum is beyond the range of a real"));
         }
     }
+}
+
+void TestNumText::finiteRealsDescribedLazily()
+{
+    int described = 0;
+    const auto describe = [&described] {
+        ++described;
+        return std::string("the sum of set 3");
+    };
+    QCOMPARE(shell::finiteReal(2.5, describe), 2.5);
+    QCOMPARE(shell::finiteReal(-0.0, describe), -0.0);
+    QCOMPARE(described, 0);  // a number in range costs no message
+    try {
+        shell::finiteReal(std::nan(""), describe);
+        QFAIL("no overflow");
+    } catch (const Error& e) {
+        QCOMPARE(e.kind(), Error::Kind::Overflow);
+        QCOMPARE(QString(e.what()), QString("Overflow: the sum of set 3 is beyond the range of a real"));
+    }
+    QCOMPARE(described, 1);
 }
 
 QTEST_APPLESS_MAIN(TestNumText)

@@ -13,6 +13,8 @@ private slots:
     void usage();
     void failures_data();
     void failures();
+    void hostileNumbers_data();
+    void hostileNumbers();
 
 private:
     const QString examples_ = suitetest::examplesDir("sorvant");
@@ -83,6 +85,42 @@ void TestSorvantBatch::failures()
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
 
     suitetest::checkMissingInput(SORVANT_EXE, dir_);
+}
+
+// Numbers that no traverse has: each run stops with a message and nothing
+// past the range of a real in the report.
+void TestSorvantBatch::hostileNumbers_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("message");
+    const QByteArray example = suitetest::readBytes(examples_ + "traverse.txt");
+    const auto changed = [&example](std::initializer_list<std::pair<const char*, const char*>> changes) {
+        QByteArray content = example;
+        for (const auto& [from, to] : changes) {
+            content.replace(from, to);
+        }
+        return content;
+    };
+    QTest::newRow("distances of 1e100")
+        << changed({{"521.70", "1e100"}, {"598.32", "1e100"}, {"770.77", "1e100"}, {"686.48", "1e100"}})
+        << "the fourth power of the standard error of distance 1 (1.25E+96 feet) is beyond the range of a real";
+    QTest::newRow("sigma-angle 1e300") << changed({{"20, 8000", "1e300, 8000"}})
+                                       << "the fourth power of the standard error of angle 1";
+    QTest::newRow("K of 1e-306") << changed({{"20, 8000", "20, 1e-306"}})
+                                 << "line 4: the standard error d / K of distance 1 is beyond the range of a real";
+    QTest::newRow("K of 1e-300") << changed({{"20, 8000", "20, 1e-300"}})
+                                 << "the fourth power of the standard error of distance 1 (5.217E+302 feet)";
+    QTest::newRow("K of 0") << changed({{"20, 8000", "20, 0"}}) << "the distance accuracy K is 0";
+    QTest::newRow("a control point at 1e308")
+        << changed({{"1005.68,2419.11,2263.51", "-1e308,2419.11,1e308"}})
+        << "the coordinate difference from P1 to P2 is beyond the range of a real";
+}
+
+void TestSorvantBatch::hostileNumbers()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, message);
+    suitetest::checkRefusedInput(SORVANT_EXE, dir_, input, message);
 }
 
 QTEST_GUILESS_MAIN(TestSorvantBatch)

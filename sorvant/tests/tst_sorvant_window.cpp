@@ -29,6 +29,7 @@ private slots:
     void startNeedsBothFiles();
     void workedExample();
     void failureKeepsWindowUsable();
+    void hugeDistancesShowAMessage();
     void help();
     void information();
     void longValuesShowTheirStart();
@@ -155,6 +156,7 @@ void TestSorvantWindow::conversions()
     QCOMPARE(box(target)->text(), shown);
     QCOMPARE(box(source)->text(), input);
     QCOMPARE(dialogs_.messages, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(suitetest::nonFiniteTexts(form_), QStringList());
 }
 
 void TestSorvantWindow::conversionsChangeOnlyTheirTarget()
@@ -225,6 +227,26 @@ void TestSorvantWindow::failureKeepsWindowUsable()
     click("Command3");
     QCOMPARE(dialogs_.messages.size(), 2);
     QCOMPARE(readString(report), readString(examples() + "traverse-report.txt"));
+}
+
+// Legs of 1e100 feet: their standard errors d / K, raised to the fourth
+// power for the standard errors of the corrections, pass the range of a
+// real.  Start says so, and no report is left.
+void TestSorvantWindow::hugeDistancesShowAMessage()
+{
+    std::string text = readString(examples() + "traverse.txt");
+    for (const char* distance : {"521.70", "598.32", "770.77", "686.48"}) {
+        text.replace(text.find(distance), std::string(distance).size(), "1e100");
+    }
+    const QString huge = write("huge.txt", text);
+    const QString report = dir_.filePath("huge.raf");
+    choose(huge, report);
+    click("Command3");
+    QCOMPARE(dialogs_.messages, QStringList{"Overflow: " + huge +
+                                            ": the fourth power of the standard error of distance 1 (1.25E+96 feet) "
+                                            "is beyond the range of a real"});
+    QVERIFY(!QFile::exists(report));
+    QCOMPARE(suitetest::nonFiniteTexts(form_), QStringList());
 }
 
 void TestSorvantWindow::help()

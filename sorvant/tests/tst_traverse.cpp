@@ -163,6 +163,15 @@ void TestTraverse::lastDistanceIsNotUsed()
     f.records.back() = "34.5150, 987.65";
     QVERIFY(runOn(f.text()).ok());
     QCOMPARE(report(), readString(examples() + "traverse-report.txt"));
+    // Nor checked: its standard error d / K may pass the range of a real.
+    f.errors = "20, 0.5";
+    f.records.back() = "34.5150, 0";
+    QVERIFY(runOn(f.text()).ok());
+    const std::string withZero = report();
+    f.records.back() = "34.5150, 1.7e308";
+    const TraverseRun run = runOn(f.text());
+    QVERIFY2(run.ok(), run.error ? run.error->what() : "");
+    QCOMPARE(report(), withZero);
 }
 
 // Two stations: two angles and one distance, three observations for three
@@ -303,6 +312,45 @@ void TestTraverse::failures_data()
                                  << "Arithmetic error: " + dependent.arg(2) << "untouched";
     QTest::newRow("sigma-angle 0") << with([](InputFile& f) { f.errors = "0, 8000"; })
                                    << "Arithmetic error: " + dependent.arg(1) << "untouched";
+
+    // Numbers past what the adjustment can carry.  "%1" stands for the file.
+    const auto distances = [](const char* d) {
+        return [d](InputFile& f) {
+            for (std::size_t i = 0; i + 1 < f.records.size(); ++i) {
+                f.records[i] = f.records[i].substr(0, f.records[i].find(',')) + ", " + d;
+            }
+        };
+    };
+    QTest::newRow("distances of 1e100")
+        << with(distances("1e100"))
+        << "Overflow: %1: the fourth power of the standard error of distance 1 (1.25E+96 feet) is beyond the range "
+           "of a real"
+        << "untouched";
+    QTest::newRow("sigma-angle 1e100") << with([](InputFile& f) { f.errors = "1e100, 8000"; })
+                                       << "Overflow: %1: the fourth power of the standard error of angle 1 (1E+100 "
+                                          "seconds) is beyond the range of a real"
+                                       << "untouched";
+    QTest::newRow("one distance of 1e300")
+        << with([](InputFile& f) { f.records[2] = "336.3419, 1e300"; })
+        << "Overflow: %1: the fourth power of the standard error of distance 3 (1.25E+296 feet) is beyond the "
+           "range of a real"
+        << "untouched";
+    QTest::newRow("K of 1e-306") << with([](InputFile& f) { f.errors = "20, 1e-306"; })
+                                 << "Overflow: %1: line 4: the standard error d / K of distance 1 is beyond the "
+                                    "range of a real"
+                                 << "untouched";
+    QTest::newRow("K of 1e-300") << with([](InputFile& f) { f.errors = "20, 1e-300"; })
+                                 << "Overflow: %1: the fourth power of the standard error of distance 1 (5.217E+302 "
+                                    "feet) is beyond the range of a real"
+                                 << "untouched";
+    QTest::newRow("control line past the reals") << with([](InputFile& f) {
+        f.control[0] = -1e308;
+        f.control[2] = 1e308;
+    }) << "Overflow: %1: the coordinate difference from P1 to P2 is beyond the range of a real"
+       << "untouched";
+    QTest::newRow("legs past the reals") << with(distances("1.7e308"))
+                                         << "Overflow: %1: the Y misclosure is beyond the range of a real"
+                                         << "untouched";
 }
 
 void TestTraverse::failures()
@@ -316,13 +364,16 @@ void TestTraverse::failures()
     const TraverseRun run = runOn(content.toStdString());
     QVERIFY(!run.ok());
     const QString what = run.error->what();
-    if (what.startsWith(path("in.txt"))) {
+    if (message.contains("%1")) {
+        QCOMPARE(what, message.arg(path("in.txt")));
+    } else if (what.startsWith(path("in.txt"))) {
         QCOMPARE(what.mid(path("in.txt").size()), message);
     } else {
         QCOMPARE(what, message);
     }
 
     const std::string written = this->report();
+    QVERIFY2(!suitetest::showsNonFinite(QString::fromStdString(written)), written.c_str());
     // Only the two refusals that stop the run before its first section
     // leave the report created and empty; any other stop leaves the earlier
     // report as it was.

@@ -15,6 +15,8 @@ private slots:
     void failures_data();
     void failures();
     void unreadableInput();
+    void hostileNumbers_data();
+    void hostileNumbers();
 
 private:
     QByteArray read(const QString& path)
@@ -118,6 +120,41 @@ void TestTamrikBatch::unreadableInput()
     QCOMPARE(same.code, 1);
     QVERIFY2(same.err.contains("a report must not replace its input"), qPrintable(same.err));
     QCOMPARE(read(input), before);
+}
+
+// Numbers past what the adjustment can carry, with and without the
+// disturbed start: a message and no report with a real past the range.
+void TestTamrikBatch::hostileNumbers_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    const QByteArray sample = read(examples_ + "sample.txt");
+    const auto changed = [&sample](const char* from, const char* to) {
+        QByteArray content = sample;
+        content.replace(from, to);
+        return content;
+    };
+    const QString variance =
+        "Overflow: the variance of a condition of point 1, from its standard errors, is beyond the range of a real";
+    QTest::newRow("control sigma of 1e300") << changed("0.1,0.1,1.5,1.5", "1e300,0.1,1.5,1.5") << variance;
+    QTest::newRow("sigmas of 1e155") << changed("0.1,0.1,1.5,1.5", "1e155,1e155,1e155,1e155") << variance;
+    QTest::newRow("sigmas of 1e-300")
+        << changed("0.1,0.1,1.5,1.5", "1e-300,1e-300,1e-300,1e-300")
+        << "division by zero: the condition of point 1 has no variance (its standard errors are 0, or too small "
+           "to square)";
+    QTest::newRow("sigmas of 0") << changed("0.1,0.1,1.5,1.5", "0,0,0,0")
+                                 << "division by zero: the condition of point 1 has no variance";
+    QTest::newRow("measured point at 1e300")
+        << changed("  2, 12300, 1260", "  2, 1e300, 1260")
+        << "Overflow: the normal equations of the approximate values are beyond the range of a real";
+}
+
+void TestTamrikBatch::hostileNumbers()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    suitetest::checkRefusedInput(TAMRIK_EXE, dir_, content, message);
+    suitetest::checkRefusedInput(TAMRIK_EXE, dir_, content, message, {"--perturb"});
 }
 
 QTEST_GUILESS_MAIN(TestTamrikBatch)

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -91,6 +92,15 @@ inline QString writeFixture(const QTemporaryDir& dir, const QString& name, QByte
         QCOMPARE(suiteActual_.readAll(), suiteExpected_.readAll());                                  \
     } while (false)
 
+// A text that shows a real gone past the double range: "Inf", "-Inf",
+// "NaN" (or "inf", "nan" as C prints them) standing as a word of their own.
+inline bool showsNonFinite(const QString& text)
+{
+    static const QRegularExpression word("(?<![A-Za-z])(inf|nan)(?![A-Za-z])",
+                                         QRegularExpression::CaseInsensitiveOption);
+    return text.contains(word);
+}
+
 // ------------------------------------------------------------- programs
 
 // What a program run left.  `code` is -1 when the program did not finish
@@ -129,6 +139,23 @@ inline void checkMissingInput(const QString& exe, const QTemporaryDir& dir, cons
     QCOMPARE(missing.code, 1);
     QVERIFY(missing.err.contains("none.txt"));
     QVERIFY(!QFile::exists(dir.filePath("out2.txt")));
+}
+
+// A hostile input of a file-driven program, run in `dir`: the program must
+// refuse it (exit code 1) with `message` in what it says, and whatever it
+// left of its report must show no real past the double range.
+inline void checkRefusedInput(const QString& exe, const QTemporaryDir& dir, const QByteArray& input,
+                              const QString& message, const QStringList& options = {})
+{
+    const QString inputPath = dir.filePath("hostile.txt");
+    const QString reportPath = dir.filePath("hostile-report.txt");
+    QFile::remove(reportPath);
+    QVERIFY(writeFile(inputPath, input));
+    const RunResult r = runBatch(exe, options, inputPath, reportPath);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    const QString report = QString::fromLatin1(readBytes(reportPath));
+    QVERIFY2(!showsNonFinite(report), qPrintable(report));
 }
 
 // One row of a program's usage table: a command line, the exit code it must

@@ -164,6 +164,29 @@ inline QStringList tabOrder(QWidget* root, const QString& first, int count)
     return order;
 }
 
+// Every text the window shows in a box, a label or a print view that
+// holds a real past the double range ("Inf", "NaN"), as "NAME: text";
+// empty when there is none.
+inline QStringList nonFiniteTexts(const QWidget* root)
+{
+    QStringList found;
+    const auto check = [&found](const QObject* control, const QString& text) {
+        if (showsNonFinite(text)) {
+            found << control->objectName() + ": " + text;
+        }
+    };
+    for (const QLineEdit* box : root->findChildren<QLineEdit*>()) {
+        check(box, box->text());
+    }
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        check(label, label->text());
+    }
+    for (const shell::PrintView* view : root->findChildren<shell::PrintView*>()) {
+        check(view, view->text());
+    }
+    return found;
+}
+
 // The lines a print view holds.
 inline QStringList viewLines(const shell::PrintView& view)
 {
