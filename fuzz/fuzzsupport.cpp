@@ -94,7 +94,9 @@ bool leadingCounts(std::string_view bytes, double& first, double& second)
 
 void fail(const std::string& what)
 {
-    std::fprintf(stderr, "fuzz target: %s\n", what.c_str());
+    // Written whole: the text may quote input bytes, NUL among them.
+    const std::string line = "fuzz target: " + what + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
     std::abort();
 }
