@@ -71,9 +71,23 @@ std::string quotedField(std::string text)
     return '"' + text + '"';
 }
 
+// The start of the next number of a job-file line, at `column`.  A number
+// that fills the columns before it to the last one leaves the tab nothing
+// to write, and the two would read back as one field ("-1208368.7496.0036"):
+// a blank keeps them apart.  Anywhere else this is the tab itself.
+shell::Printer& field(shell::Printer& out, int column)
+{
+    if (out.column() == column) {
+        return out << " ";
+    }
+    return out << Tab{column};
+}
+
 void printPointCoordinates(shell::Printer& out, const Point& p)
 {
-    out << quotedField(p.name) << Tab{26} << Masked{p.x, kCoordinateMask} << Tab{42} << Masked{p.y, kCoordinateMask};
+    out << quotedField(p.name);
+    field(out, 26) << Masked{p.x, kCoordinateMask};
+    field(out, 42) << Masked{p.y, kCoordinateMask};
 }
 
 // Printed lines kept in memory.
@@ -182,7 +196,7 @@ void PrintJobFile(shell::Printer& out, const Job& job)
         out << "\"Approximate_X_Y_Z_coords\"" << endl;
         for (const Point& p : job.points) {
             printPointCoordinates(out, p);
-            out << Tab{58} << p.elevation << endl;
+            field(out, 58) << p.elevation << endl;
         }
         out << "\"From_To_Elevation_Differences\"" << endl;
         for (const Observation& o : job.observations) {
@@ -194,8 +208,8 @@ void PrintJobFile(shell::Printer& out, const Job& job)
     out << "\"Bench_mark_elevation_std.Err.\"" << endl;
     for (std::int32_t k = 1; k <= job.benchMarks; ++k) {
         const Point& p = job.point(k);
-        out << Tab{4} << Masked{p.elevation, kMetresMask} << Tab{20} << Masked{p.elevationError, kStandardErrorMask}
-            << endl;
+        field(out, 4) << Masked{p.elevation, kMetresMask};
+        field(out, 20) << Masked{p.elevationError, kStandardErrorMask} << endl;
     }
     out << "\"Approximate_X_Y_coords\"" << endl;
     for (const Point& p : job.points) {
@@ -206,9 +220,11 @@ void PrintJobFile(shell::Printer& out, const Job& job)
     for (const Observation& o : job.observations) {
         out << Tab{3} << Masked{double(o.from), kWholeMask} << Tab{12} << Masked{double(o.to), kWholeMask};
         if (job.kind() == JobKind::StandardError) {
-            out << Tab{17} << Masked{o.dh, kMetresMask} << Tab{30} << Masked{o.sigma, kStandardErrorMask};
+            field(out, 17) << Masked{o.dh, kMetresMask};
+            field(out, 30) << Masked{o.sigma, kStandardErrorMask};
         } else {
-            out << Tab{19} << Masked{o.dh, kMetresMask} << Tab{34} << Masked{o.length, kLengthMask};
+            field(out, 19) << Masked{o.dh, kMetresMask};
+            field(out, 34) << Masked{o.length, kLengthMask};
         }
         out << endl;
     }

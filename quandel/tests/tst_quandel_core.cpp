@@ -92,6 +92,8 @@ private slots:
     void rewriteReadBack();
     void designRewrite();
     void rewriteKeepsQuotedFieldsReadable();
+    void rewriteKeepsFullColumnsApart_data();
+    void rewriteKeepsFullColumnsApart();
     void rewriteFailureKeepsTheJob();
     void readFailures_data();
     void readFailures();
@@ -323,6 +325,62 @@ void TestQuandelCore::rewriteKeepsQuotedFieldsReadable()
     QCOMPARE(back.titles[0], fixedWidth("Level 'net', 1998", kTitleWidth));
     QCOMPARE(back.point(2).name, fixedWidth("Wall 'W', east", kNameWidth));
     QCOMPARE(back.observationCount(), 3);
+}
+
+// A number that ends just before the column of the next one leaves the tab
+// nothing to write; the rewritten job must still read back with both.
+void TestQuandelCore::rewriteKeepsFullColumnsApart_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QByteArray>("line");
+    // Columns 4..19, 26..41, 42..57, 17..29 and 19..33 filled to the last.
+    QTest::newRow("bench mark E, then S") << -1 << "E" << -1234567890.0 << QByteArray("   -1234567890.0000 .0020");
+    QTest::newRow("X, then Y") << -1 << "X" << -12345678901.0
+                               << QByteArray("\"B                   \"   -12345678901.000 .000");
+    QTest::newRow("design Y, then Z") << 1 << "Y" << 123456789012.0
+                                      << QByteArray("\"A                   \"   .000            123456789012.000 -7 ");
+    QTest::newRow("dh, then sigma") << -1 << "dh" << -1208368.7496
+                                    << QByteArray("  1        2    -1208368.7496 .0050");
+    QTest::newRow("dh, then L") << 0 << "dh" << -123456789.5 << QByteArray("  1        2      -123456789.5000 300.00");
+}
+
+void TestQuandelCore::rewriteKeepsFullColumnsApart()
+{
+    QFETCH(int, option);
+    QFETCH(QString, entry);
+    QFETCH(double, value);
+    QFETCH(QByteArray, line);
+    Job job = jobFrom(kTriangle);
+    job.option = option;
+    job.points[0].elevation = -7.0;
+    if (entry == "E") {
+        job.points[0].elevation = value;
+    } else if (entry == "X") {
+        job.points[1].x = value;
+    } else if (entry == "Y") {
+        job.points[0].y = value;
+    } else {
+        job.observations[0].dh = value;
+    }
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("job.txt").toStdString();
+    WriteJobFile(job, path);
+    Job back;
+    const QString message = errorOf([&] { back = ReadJobFile(path); });
+    QCOMPARE(message, QString("no error"));
+    QVERIFY2(slurp(path).find(line.toStdString() + "\r\n") != std::string::npos, slurp(path).c_str());
+    QCOMPARE(back.point(1).elevation, entry == "E" ? value : -7.0);
+    QCOMPARE(back.point(2).x, entry == "X" ? value : 300.0);
+    QCOMPARE(back.point(1).y, entry == "Y" ? value : 0.0);
+    if (option <= 0) {
+        QCOMPARE(back.observations[0].dh, entry == "dh" ? value : 1.234);
+        QCOMPARE(back.point(1).elevationError, 0.002);
+    }
+    if (option < 0) {
+        QCOMPARE(back.observations[0].sigma, 0.005);
+    }
 }
 
 void TestQuandelCore::rewriteFailureKeepsTheJob()
