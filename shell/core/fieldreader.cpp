@@ -93,6 +93,39 @@ std::string quoted(std::string_view token)
     return out + "'";
 }
 
+// The power of ten of the first significant digit of a number field
+// ("123.4" 2, "0.004" -3, "5e-7" -7), so that a field out of the range of a
+// real can be told too small (read as zero) from too large, whether its
+// size comes from its exponent or from its digits.
+long long leadingDigitExponent(std::string_view token)
+{
+    std::size_t i = (!token.empty() && (token[0] == '+' || token[0] == '-')) ? 1 : 0;
+    long long wholeDigits = 0;
+    long long zerosAfterPoint = 0;
+    bool afterPoint = false;
+    bool significant = false;
+    for (; i < token.size() && token[i] != 'e' && token[i] != 'E'; ++i) {
+        const char c = token[i];
+        if (c == '.') {
+            afterPoint = true;
+        } else if (!significant && c == '0') {
+            zerosAfterPoint += afterPoint ? 1 : 0;
+        } else {
+            significant = true;
+            wholeDigits += afterPoint ? 0 : 1;
+        }
+    }
+    long long exponent = 0;
+    if (i + 1 < token.size()) {
+        const bool minus = token[i + 1] == '-';
+        for (std::size_t k = i + 1 + ((token[i + 1] == '-' || token[i + 1] == '+') ? 1 : 0); k < token.size(); ++k) {
+            exponent = std::min(exponent * 10 + (token[k] - '0'), 1000000000LL);
+        }
+        exponent = minus ? -exponent : exponent;
+    }
+    return (wholeDigits > 0 ? wholeDigits - 1 : -zerosAfterPoint - 1) + exponent;
+}
+
 }  // namespace
 
 FieldReader FieldReader::open(const std::string& path)
@@ -403,9 +436,7 @@ double FieldReader::parseReal(std::string_view token, const char* expected)
     auto [ptr, ec] = std::from_chars(negative ? first : p, last, value);
     if (ec == std::errc::result_out_of_range) {
         // Tiny values underflow to zero; huge ones cannot be held.
-        std::string_view digits(token);
-        auto e = digits.find_first_of("eE");
-        if (e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-') {
+        if (leadingDigitExponent(token) < 0) {
             return negative ? -0.0 : 0.0;
         }
         throw Error(Error::Kind::Overflow, name_ + ": line " + std::to_string(fieldLine_) + ", field " +

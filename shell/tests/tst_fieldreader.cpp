@@ -69,6 +69,10 @@ void TestFieldReader::numberForms_data()
     QTest::newRow("minus point") << "-.5" << -0.5;
     QTest::newRow("trailing point") << "7." << 7.0;
     QTest::newRow("underflow") << "1e-400" << 0.0;
+    // Too small by its digits, not by an exponent: zero as well.
+    QTest::newRow("underflow without exponent") << "0." + QString(330, '0') + "1" << 0.0;
+    QTest::newRow("underflow despite a positive exponent") << "0." + QString(500, '0') + "1e+20" << 0.0;
+    QTest::newRow("negative underflow") << "-1e-400" << -0.0;
 }
 
 void TestFieldReader::numberForms()
@@ -112,6 +116,9 @@ void TestFieldReader::errors_data()
     QTest::newRow("real beyond range") << QByteArray("\n\n1e999") << 0 << false << overflow
                                        << "data.txt: line 3, field 1: the number '1e999' is beyond the range "
                                           "of a real";
+    QTest::newRow("digits beyond range despite a negative exponent")
+        << QByteArray("1" + QByteArray(400, '0') + "e-5") << 0 << false << overflow
+        << "data.txt: line 1, field 1: the number '100000000000000000000000...' is beyond the range of a real";
     // Saved as UTF-16 by an editor: said so, not read as zero bytes.
     const QString utf16 = "data.txt: the file is UTF-16 text; save it as UTF-8 or plain text";
     QTest::newRow("UTF-16 little-endian with mark")
