@@ -123,6 +123,8 @@ void TestLirondBatch::failures_data()
     QTest::newRow("mean not a number") << QStringList{"10", "1", "zero"} << "MEAN: 'zero' is not a number";
     QTest::newRow("N not a number") << QStringList{"ten", "1", "0"} << "N: 'ten' is not a number";
     QTest::newRow("sigma too large") << QStringList{"10", "1e200", "0"} << "beyond the range of a real";
+    QTest::newRow("mean beyond a real") << QStringList{"10", "1", "-1e400"}
+                                        << "MEAN: '-1e400' is beyond the range of a real";
 }
 
 void TestLirondBatch::failures()
