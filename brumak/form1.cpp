@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "formcontrols.h"
 #include "numtext.h"
 #include "printer.h"
 
@@ -53,7 +54,7 @@ QLineEdit* Form1::addBox(const QString& name)
     box->setMinimumWidth(fontMetrics().horizontalAdvance(QString(11, '0')));
     // The display texts run to 20 characters; the box shows the start and a
     // tooltip the whole.
-    connect(box, &QLineEdit::textChanged, box, [box](const QString& text) { box->setToolTip(text); });
+    shell::showWholeTextAsToolTip(box);
     return box;
 }
 
@@ -149,17 +150,17 @@ void Form1::showRows(int rows)
 void Form1::showValues(const WindowValues& values)
 {
     if (values.sets) {
-        sets_->setText(QString::fromStdString(shell::displayText(int(*values.sets))));
+        shell::fillBox(sets_, QString::fromStdString(shell::displayText(int(*values.sets))));
     }
     if (values.measurements) {
-        measurements_->setText(QString::fromStdString(shell::displayText(int(*values.measurements))));
+        shell::fillBox(measurements_, QString::fromStdString(shell::displayText(int(*values.measurements))));
     }
     if (values.visibleRows >= 0) {
         showRows(values.visibleRows);
     }
     auto fill = [](const QVector<QLineEdit*>& boxes, const std::vector<double>& numbers) {
         for (std::size_t k = 0; k < numbers.size() && k < std::size_t(boxes.size()); ++k) {
-            boxes[qsizetype(k)]->setText(display(numbers[k]));
+            shell::fillBox(boxes[qsizetype(k)], display(numbers[k]));
         }
     };
     fill(averages_, values.averages);

@@ -143,8 +143,8 @@ void Form1::runGetRoot()
         dialogs_.message(this, QString::fromStdString(run.error->what()));
         return;
     }
-    boxes_[kRootRow]->setText(QString::fromStdString(RootText(run.output->root)));
-    boxes_[kCheckRow]->setText(QString::fromStdString(RootText(run.output->power)));
+    shell::fillBox(boxes_[kRootRow], QString::fromStdString(RootText(run.output->root)));
+    shell::fillBox(boxes_[kCheckRow], QString::fromStdString(RootText(run.output->power)));
 }
 
 }  // namespace dorvel

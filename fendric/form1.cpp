@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "formcontrols.h"
 #include "error.h"
 #include "numtext.h"
 #include "printer.h"
@@ -228,14 +229,14 @@ void Form1::showAngles(const Angles& a)
 {
     const double values[] = {a.omega, a.phi, a.kappa};
     for (int k = 0; k < 3; ++k) {
-        angleBoxes_[k]->setText(qt(angleValues_[k].show(values[k])));
+        shell::fillBox(angleBoxes_[k], qt(angleValues_[k].show(values[k])));
     }
 }
 
 void Form1::showMatrix(const Matrix3& m)
 {
     for (int k = 0; k < 9; ++k) {
-        matrixBoxes_[k]->setText(qt(matrixValues_[k].show(m[k / 3][k % 3])));
+        shell::fillBox(matrixBoxes_[k], qt(matrixValues_[k].show(m[k / 3][k % 3])));
     }
 }
 

@@ -138,8 +138,8 @@ void Form1::runGetProbability()
         dialogs_.message(this, QString::fromStdString(run.error->what()));
         return;
     }
-    left_[4]->setText(toBox(ProbabilityText(run.density)));
-    left_[3]->setText(toBox(ProbabilityText(run.probability)));
+    shell::fillBox(left_[4], toBox(ProbabilityText(run.density)));
+    shell::fillBox(left_[3], toBox(ProbabilityText(run.probability)));
 }
 
 void Form1::runGetValue()
@@ -149,8 +149,8 @@ void Form1::runGetValue()
         dialogs_.message(this, QString::fromStdString(run.error->what()));
         return;
     }
-    right_[3]->setText(toBox(QuantileText(run.x)));
-    right_[4]->setText(toBox(QuantileText(run.z)));
+    shell::fillBox(right_[3], toBox(QuantileText(run.x)));
+    shell::fillBox(right_[4], toBox(QuantileText(run.z)));
 }
 
 }  // namespace gavesh

@@ -79,13 +79,6 @@ const char* methodName(Method method)
     return method == Method::MatrixAlgebra ? "the matrix-algebra way" : "the optimum algorithm";
 }
 
-// Points a user of the matrix-algebra way to the optimum algorithm.
-std::string optimumSuggestion(std::int32_t m, std::int32_t n)
-{
-    return " The optimum algorithm solves the same problem in " + bytesText(OptimumStorageBytes(m, n)) +
-           ": use \"Start optimum algorithm\" (--optimum in batch runs).";
-}
-
 // Bytes the arrays of a run take: the estimate, and for the optimum
 // algorithm the copy of N printed in the report as well.
 double bytesNeeded(Method method, std::int32_t m, std::int32_t n)
@@ -139,6 +132,18 @@ void matrixRows(ReportOutput& out, std::int32_t rows, std::int32_t cols, Entry e
 
 // ---- Storage, memory and the checks of a problem
 
+std::string OptimumAdvice(std::int32_t m, std::int32_t n, bool inWindow)
+{
+    try {
+        RefuseUnlessMemoryFits(Method::Optimum, m, n);
+        StorageCount(Method::Optimum, m, n);
+    } catch (const shell::Error&) {
+        return {};  // it would refuse the problem as well: no advice
+    }
+    return " The optimum algorithm solves the same problem in " + bytesText(OptimumStorageBytes(m, n)) +
+           (inWindow ? ": use \"Start optimum algorithm\"." : ": run it with --optimum.");
+}
+
 double MatrixAlgebraStorageBytes(std::int32_t m, std::int32_t n)
 {
     const double dm = m;
@@ -165,7 +170,7 @@ std::int32_t StorageCount(Method method, std::int32_t m, std::int32_t n)
                               ", does not fit the 32-bit \"Number of storage bytes\" of its report "
                               "(at most 2147483647).";
         if (method == Method::MatrixAlgebra) {
-            message += optimumSuggestion(m, n);
+            throw TooLargeForMatrixAlgebra(message);
         }
         throw shell::Error(shell::Error::Kind::Overflow, message);
     }
@@ -183,7 +188,7 @@ void RefuseUnlessMemoryFits(Method method, std::int32_t m, std::int32_t n)
                           " for " + problemText(m, n) + ", more than the " + shell::memoryText(double(*memory)) +
                           " of memory of this machine.";
     if (method == Method::MatrixAlgebra) {
-        message += optimumSuggestion(m, n);
+        throw TooLargeForMatrixAlgebra(message);
     }
     throw shell::Error(shell::Error::Kind::Overflow, message);
 }
@@ -477,7 +482,11 @@ void SolveByMatrixAlgebra(const std::string& inputPath, const std::string& repor
         Matrix B;
         Vector f;
         Vector sigma;
-        ReadProblem(in, m, n, B, f, sigma);
+        try {
+            ReadProblem(in, m, n, B, f, sigma);
+        } catch (const TooLargeForMatrixAlgebra& e) {
+            throw shell::Error(e.kind(), e.what() + OptimumAdvice(m, n, window != nullptr));
+        }
 
         Matrix P(m, m);
         Matrix Bt(n, m);

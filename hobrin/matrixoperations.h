@@ -177,16 +177,29 @@ double OptimumStorageBytes(std::int32_t m, std::int32_t n);
 // The two ways to the solution, for the messages that name them.
 enum class Method { MatrixAlgebra, Optimum };
 
+// A problem too large for the matrix-algebra way (Overflow): the one
+// refusal a student can get past, with the optimum algorithm.
+class TooLargeForMatrixAlgebra : public shell::Error {
+public:
+    explicit TooLargeForMatrixAlgebra(const std::string& message) : shell::Error(Kind::Overflow, message) {}
+};
+
 // "Number of storage bytes": the estimate of `method` as a 32-bit count.  An
-// estimate beyond that count is refused (shell::Error, Overflow); the
-// message for the matrix-algebra way points to the optimum algorithm.
+// estimate beyond that count is refused (shell::Error, Overflow;
+// TooLargeForMatrixAlgebra for that way).
 std::int32_t StorageCount(Method method, std::int32_t m, std::int32_t n);
 
-// Refuses (shell::Error, Overflow) a run of `method` whose arrays need more
-// bytes than the machine's memory, before they are allocated.  The
-// matrix-algebra way needs its storage estimate; the optimum algorithm its
-// estimate and the copy of N kept for the report, 8 (2 n^2 + 3n + m).
+// Refuses (shell::Error, Overflow; TooLargeForMatrixAlgebra for that way) a
+// run of `method` whose arrays need more bytes than the machine's memory,
+// before they are allocated.  The matrix-algebra way needs its storage
+// estimate; the optimum algorithm its estimate and the copy of N kept for
+// the report, 8 (2 n^2 + 3n + m).
 void RefuseUnlessMemoryFits(Method method, std::int32_t m, std::int32_t n);
+
+// What follows a refusal of the matrix-algebra way: the optimum algorithm's
+// storage and how to start it, in the window or in a batch run; empty when
+// the optimum algorithm would refuse the problem as well.
+std::string OptimumAdvice(std::int32_t m, std::int32_t n, bool inWindow);
 
 // A problem must have at least one unknown and more equations than unknowns.
 void CheckProblemSize(const shell::FieldReader& in, std::int32_t m, std::int32_t n);

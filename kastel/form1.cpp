@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "formcontrols.h"
 #include "error.h"
 #include "numtext.h"
 #include "printer.h"
@@ -165,10 +166,10 @@ void Form1::openInput(const QString& path)
         StationFile file = ReadStationFile(path.toStdString());
         const WindowTexts texts = StationTexts(file);
         for (int k = 0; k < 6; ++k) {
-            image1_[k]->setText(qt(texts.image1[k]));
-            image2_[k]->setText(qt(texts.image2[k]));
+            shell::fillBox(image1_[k], qt(texts.image1[k]));
+            shell::fillBox(image2_[k], qt(texts.image2[k]));
         }
-        angles_[0]->setText(qt(texts.angles[0]));
+        shell::fillBox(angles_[0], qt(texts.angles[0]));
         numberOfPoints_ = static_cast<std::int16_t>(file.points.size());
         input_ = std::move(file);
     } catch (const shell::Error& e) {
@@ -255,29 +256,29 @@ void Form1::compute()
 
 void Form1::showPoint(const PointResult& p)
 {
-    image1_[6]->setText(qt(shell::displayText(p.row.x1)));
-    image1_[7]->setText(qt(shell::displayText(p.row.y1)));
-    image2_[6]->setText(qt(shell::displayText(p.row.x2)));
-    image2_[7]->setText(qt(shell::displayText(p.row.y2)));
+    shell::fillBox(image1_[6], qt(shell::displayText(p.row.x1)));
+    shell::fillBox(image1_[7], qt(shell::displayText(p.row.y1)));
+    shell::fillBox(image2_[6], qt(shell::displayText(p.row.x2)));
+    shell::fillBox(image2_[7], qt(shell::displayText(p.row.y2)));
     last1_ = p.image1;
     last2_ = p.image2;
 }
 
 void Form1::ShowEpipolarResults(const EpipolarMatrices& m)
 {
-    image1_[8]->setText(masked(last1_.u, kEpipolarBoxMask));
-    image1_[9]->setText(masked(last1_.v, kEpipolarBoxMask));
-    image2_[8]->setText(masked(last2_.u, kEpipolarBoxMask));
-    image2_[9]->setText(masked(last2_.v, kEpipolarBoxMask));
+    shell::fillBox(image1_[8], masked(last1_.u, kEpipolarBoxMask));
+    shell::fillBox(image1_[9], masked(last1_.v, kEpipolarBoxMask));
+    shell::fillBox(image2_[8], masked(last2_.u, kEpipolarBoxMask));
+    shell::fillBox(image2_[9], masked(last2_.v, kEpipolarBoxMask));
     const double degree = DegreeFactor();
-    angles_[4]->setText(masked(m.s / degree, kAngleBoxMask));
-    angles_[5]->setText(masked(m.t / degree, kAngleBoxMask));
-    angles_[6]->setText(masked(m.a / degree, kAngleBoxMask));
+    shell::fillBox(angles_[4], masked(m.s / degree, kAngleBoxMask));
+    shell::fillBox(angles_[5], masked(m.t / degree, kAngleBoxMask));
+    shell::fillBox(angles_[6], masked(m.a / degree, kAngleBoxMask));
     const Matrix3* all[] = {&m.ME, &m.ME1, &m.ME2};
     for (int n = 0; n < 27; ++n) {
         const Matrix3& matrix = *all[n / 9];
         const int k = n % 9;
-        matrices_[n]->setText(masked(matrix[k / 3][k % 3], kAngleBoxMask));
+        shell::fillBox(matrices_[n], masked(matrix[k / 3][k % 3], kAngleBoxMask));
     }
 }
 

@@ -19,6 +19,7 @@ namespace {
 
 const QString kFileFilter = "All Files|*.*|Text Files|*.txt";
 const QString kFileOnce = " You must close the opened file first";
+const QString kNoFile = "File - none";
 
 }  // namespace
 
@@ -44,11 +45,10 @@ Form1::Form1(shell::Dialogs& dialogs, shell::UniformRandom& random, QWidget* par
     grid->addWidget(mean_, 2, 1, Qt::AlignLeft);
 
     QPushButton* enterFile = addButton("Command4", "Enter file");
-    fileLabel_ = new QLabel("File - none", this);
+    fileLabel_ = new shell::PathLabel(kNoFile, this);
     fileLabel_->setObjectName("Label1");
     fileLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     fileLabel_->setMinimumWidth(360);
-    fileLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(enterFile, 3, 0);
     grid->addWidget(fileLabel_, 3, 1);
 
@@ -113,8 +113,15 @@ void Form1::chooseFile()
         return;  // cancelled: nothing chosen
     }
     filePath_ = name;
-    fileLabel_->setText(name);
+    fileLabel_->setPath(name);
     fileChosen_ = true;
+}
+
+void Form1::forgetFile()
+{
+    filePath_.clear();
+    fileLabel_->setPath(kNoFile);
+    fileChosen_ = false;
 }
 
 shell::PrintWindow* Form1::printWindow()
@@ -163,7 +170,10 @@ void Form1::simulateNormalValues()
         try {
             WriteReportFile(filePath_.toStdString(), simulation);
         } catch (const shell::Error& e) {
-            fileProblem = QString::fromStdString(e.what());
+            // A file that could not be written is not open: another may be
+            // chosen.
+            fileProblem = QString::fromStdString(e.what()) + "\nChoose another file with \"Enter file\".";
+            forgetFile();
         }
     }
     PrintWindowValues(out, simulation);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "formcontrols.h"
 #include "printwindow.h"
 #include "random.h"
 
@@ -27,6 +28,7 @@ public:
 private:
     void simulateNormalValues();
     void chooseFile();
+    void forgetFile();
     shell::PrintWindow* printWindow();
     QPushButton* addButton(const QString& name, const QString& caption);
     QLineEdit* addBox(const QString& name, const QString& start);
@@ -39,7 +41,7 @@ private:
     QLineEdit* count_;  // Text4
     QLineEdit* sigma_;  // Text5
     QLineEdit* mean_;   // Text1
-    QLabel* fileLabel_; // Label1
+    shell::PathLabel* fileLabel_; // Label1
     QString filePath_;
     bool fileChosen_ = false;
 };

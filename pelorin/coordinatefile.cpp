@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace pelorin {
 
 namespace fs = std::filesystem;
@@ -59,8 +61,7 @@ void CoordinateFile::endLine()
         // Cut off what came through of the line, so the file still ends with
         // a whole line and the next line starts in its place.
         std::clearerr(file_);
-        std::error_code ec;
-        fs::resize_file(path_, size_, ec);
+        [[maybe_unused]] const int cut = ::ftruncate(::fileno(file_), static_cast<off_t>(size_));
         std::fseek(file_, static_cast<long>(size_), SEEK_SET);
         throw shell::fileError("write the coordinate file", path_, err != 0 ? err : EIO);
     }

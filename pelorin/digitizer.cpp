@@ -1,6 +1,7 @@
 #include "digitizer.h"
 
 #include "error.h"
+#include "files.h"
 #include "numtext.h"
 #include "printer.h"
 
@@ -158,8 +159,7 @@ int& Digitizer::LinesThisRun(const std::string& path)
 
 bool Digitizer::WouldOverwriteMap() const
 {
-    std::error_code ec;
-    return !mapPath_.empty() && fs::equivalent(mapPath_, coordinatePath_, ec) && !ec;
+    return !mapPath_.empty() && shell::sameFile(mapPath_, coordinatePath_);
 }
 
 void Digitizer::CloseFile()

@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include <algorithm>
+
 #include <functional>
 #include <vector>
 
@@ -154,9 +156,31 @@ void Form2::applyLayout(const DigitizerLayout& d)
     label2_->setGeometry(twipsRect(kLabel2[0], kLabel2[1], kLabel2[2], kLabel2[3], this));
     image1_->setGeometry(twipsRect(d.L, d.T, d.IW, d.IH, this));
     picture1_->setGeometry(twipsRect(d.panelLeft(), d.panelTop(), d.PW, d.PH, this));
-    // The frame keeps its designed size, or more if its captions need it.
-    const QRect frame = twipsRect(d.panelLeft(), d.T, kFrameWidth, kFrameHeight, this);
-    frame1_->setGeometry(QRect(frame.topLeft(), frame.size().expandedTo(frame1_->minimumSizeHint())));
+    // The frame keeps its designed size, or more if its captions need it;
+    // a frame grown past the right edge moves left so that every command
+    // stays on the screen.
+    const QRect design = twipsRect(d.panelLeft(), d.T, kFrameWidth, kFrameHeight, this);
+    QRect frame(design.topLeft(), design.size().expandedTo(frame1_->minimumSizeHint()));
+    const int right = width();
+    if (frame.right() >= right) {
+        frame.moveRight(right - 1);
+        frame.moveLeft(std::max(frame.left(), 0));
+    }
+    frame1_->setGeometry(frame);
+    fitLabels();
+}
+
+// The coordinates in the labels are read off the screen by the user, so a
+// label grows (or its font shrinks) until its whole caption shows: a label
+// of its designed width would cut the decimals of large grid coordinates.
+void Form2::fitLabels()
+{
+    const int right = width();
+    label1_->setGeometry(twipsRect(kLabel1[0], kLabel1[1], kLabel1[2], kLabel1[3], this));
+    label2_->setGeometry(twipsRect(kLabel2[0], kLabel2[1], kLabel2[2], kLabel2[3], this));
+    // Label1 may grow up to Label2; Label2 up to the window's right edge.
+    shell::fitLabelToText(label1_, label2_->x() - label1_->x());
+    shell::fitLabelToText(label2_, right - label2_->x());
 }
 
 void Form2::setCrossPointer(bool cross)
@@ -233,11 +257,13 @@ shell::TextSink& Form2::panel()
 void Form2::showLabel1(const std::string& text)
 {
     label1_->setText(QString::fromStdString(text));
+    fitLabels();
 }
 
 void Form2::showLabel2(const std::string& text)
 {
     label2_->setText(QString::fromStdString(text));
+    fitLabels();
 }
 
 void Form2::beep()

@@ -60,6 +60,7 @@ private:
     QGroupBox* buildFrame();
     void endDigitizing();
     void setCrossPointer(bool cross);
+    void fitLabels();
     void savePanel();
 
     shell::Dialogs& dialogs_;

@@ -186,9 +186,16 @@ void checkStandardErrors(const Job& job)
                                  " to point " + std::to_string(o.to) + ")";
         std::string why = o.sigma > 0.0 ? "its weight 1/sigma^2 is beyond the range of a real"
                                         : "the standard error of every observation must be above zero";
-        if (job.kind() == JobKind::Length) {
+        // Say where the value came from: the course length of a length job,
+        // unless it was typed in the data window since.
+        const double fromLength = courseStandardError(job.errorPerRootKm, o.length);
+        const bool computed = o.sigma == fromLength || (std::isnan(o.sigma) && std::isnan(fromLength));
+        if (job.kind() == JobKind::Length && computed) {
             why += " (in a length job it follows from the course length, " + shell::displayText(o.length) +
                    " m, and the error per root kilometre, " + std::to_string(job.errorPerRootKm) + " mm)";
+        } else if (job.kind() == JobKind::Length) {
+            why += " (the standard error " + shell::displayText(o.sigma) +
+                   " was entered in the data window, not computed from the course length)";
         } else if (job.kind() == JobKind::Design) {
             why += " (a design job has no observations until they are simulated)";
         }

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "formcontrols.h"
 #include "error.h"
 #include "files.h"
 #include "form2.h"
@@ -158,18 +159,18 @@ void Form1::showJobParameters(const Job& job)
     const std::int32_t values[] = {job.pointCount(), job.benchMarks, job.observationCount(), job.option,
                                    job.errorPerRootKm};
     for (int k = 0; k < 5; ++k) {
-        jobBoxes_[k]->setText(display(values[k]));
+        shell::fillBox(jobBoxes_[k], display(values[k]));
     }
 }
 
 void Form1::showSolutionFigures(const SolutionFigures& f)
 {
-    solutionBoxes_[0]->setText(display(f.degreesOfFreedom));
-    solutionBoxes_[1]->setText(masked(f.sigma0, "##.######"));
-    solutionBoxes_[2]->setText(masked(f.vtvBenchMarks, "#0.######"));
-    solutionBoxes_[3]->setText(masked(f.vtvDifferences, "##.######"));
-    solutionBoxes_[4]->setText(masked(f.rmsDifferences, "#0.######"));
-    solutionBoxes_[5]->setText(masked(f.rmsBenchMarks, "#0.######"));
+    shell::fillBox(solutionBoxes_[0], display(f.degreesOfFreedom));
+    shell::fillBox(solutionBoxes_[1], masked(f.sigma0, "##.######"));
+    shell::fillBox(solutionBoxes_[2], masked(f.vtvBenchMarks, "#0.######"));
+    shell::fillBox(solutionBoxes_[3], masked(f.vtvDifferences, "##.######"));
+    shell::fillBox(solutionBoxes_[4], masked(f.rmsDifferences, "#0.######"));
+    shell::fillBox(solutionBoxes_[5], masked(f.rmsBenchMarks, "#0.######"));
 }
 
 bool Form1::needsInputRead()

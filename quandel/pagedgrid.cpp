@@ -1,12 +1,15 @@
 #include "pagedgrid.h"
 
+#include "formcontrols.h"
 #include "monofont.h"
 #include "numtext.h"
 #include "twips.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace quandel {
 
@@ -18,6 +21,8 @@ constexpr int kGridRows = kPageRows + 1;
 // column have 20 characters, the headings of the others up to 18.
 constexpr int kFirstColumnChars = 22;
 constexpr int kOtherColumnChars = 19;
+// Room for a box's frame and margins beside its characters.
+constexpr int kBoxPadding = 6;
 
 }  // namespace
 
@@ -28,38 +33,50 @@ PagedGrid::PagedGrid(const PagedGridSpec& spec, QWidget* parent) : QWidget(paren
 
     auto* frame1 = new QGroupBox(spec.gridCaption, this);
     frame1->setObjectName("Frame1");
+    // Row 0, the headings, stands above the scrolled data rows so that it
+    // stays in view; fixed column widths keep the two grids aligned.
+    auto* headings = new QWidget;
+    auto* headingGrid = new QGridLayout(headings);
     auto* cells = new QWidget;
     auto* grid = new QGridLayout(cells);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(2);
+    for (QGridLayout* g : {headingGrid, grid}) {
+        g->setContentsMargins(0, 0, 0, 0);
+        g->setHorizontalSpacing(4);
+        g->setVerticalSpacing(2);
+    }
     const QFont font = shell::monospaceFont();
     const QFontMetrics metrics(font);
     for (int row = 0; row < kGridRows; ++row) {
-        auto* label = new QLabel(row == 0 ? QString("No.") : QString(), cells);
+        QWidget* holder = row == 0 ? headings : cells;
+        QGridLayout* rowGrid = row == 0 ? headingGrid : grid;
+        auto* label = new QLabel(row == 0 ? QString("No.") : QString(), holder);
         label->setObjectName(QString("Label1(%1)").arg(row));
         label->setFont(font);
-        label->setMinimumWidth(metrics.horizontalAdvance("0000"));
-        grid->addWidget(label, row, 0);
+        label->setFixedWidth(metrics.horizontalAdvance("00000"));
+        rowGrid->addWidget(label, row, 0);
         labels_ << label;
         for (std::size_t c = 0; c < kGridColumns; ++c) {
-            auto* box = new QLineEdit(row == 0 ? QString("0") : QString(), cells);
+            auto* box = new QLineEdit(row == 0 ? QString("0") : QString(), holder);
             box->setObjectName(QString("Text%1(%2)").arg(c + 1).arg(row));
             box->setFont(font);
             box->setReadOnly(row == 0);
             const int chars = c == 0 ? kFirstColumnChars : kOtherColumnChars;
-            box->setMinimumWidth(metrics.horizontalAdvance(QString(chars, QChar('0'))));
-            grid->addWidget(box, row, int(c) + 1);
+            box->setFixedWidth(metrics.horizontalAdvance(QString(chars, QChar('0'))) + 2 * kBoxPadding);
+            rowGrid->addWidget(box, row, int(c) + 1);
             boxes_[c] << box;
         }
     }
+    headingGrid->setColumnStretch(kGridColumns + 1, 1);
+    grid->setColumnStretch(kGridColumns + 1, 1);
     grid->setRowStretch(kGridRows, 1);
-    auto* scroll = new QScrollArea(frame1);
-    scroll->setWidget(cells);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    scroll_ = new QScrollArea(frame1);
+    scroll_->setWidget(cells);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
     auto* frame1Layout = new QVBoxLayout(frame1);
     frame1Layout->setContentsMargins(4, 4, 4, 4);
-    frame1Layout->addWidget(scroll);
+    frame1Layout->addWidget(headings);
+    frame1Layout->addWidget(scroll_, 1);
 
     auto* frame2 = new QGroupBox("Operations", this);
     frame2->setObjectName("Frame2");
@@ -85,7 +102,22 @@ PagedGrid::PagedGrid(const PagedGridSpec& spec, QWidget* parent) : QWidget(paren
     connect(back, &QPushButton::clicked, this, &QWidget::hide);
 
     hideDataRows();
-    resize(cells->sizeHint().width() + frame2->sizeHint().width() + 60, shell::twipsToPixels(9000, this));
+    openTallEnoughForAPage(cells, frame2);
+}
+
+// A whole page of rows fits the window where the screen is tall enough;
+// on a smaller screen the data rows scroll below their headings.
+void PagedGrid::openTallEnoughForAPage(QWidget* cells, QWidget* commands)
+{
+    const int rowHeight = boxes_[0][1]->sizeHint().height() + 2;
+    const int pageHeight = rowHeight * kGridRows + 80;
+    int height = std::max(pageHeight, shell::twipsToPixels(9000, this));
+    int width = cells->sizeHint().width() + commands->sizeHint().width() + 60;
+    if (const QScreen* screen = this->screen()) {
+        height = std::min(height, screen->availableGeometry().height() - 40);
+        width = std::min(width, screen->availableGeometry().width());
+    }
+    resize(width, height);
 }
 
 QPushButton* PagedGrid::addCommand(const QString& name, const QString& caption)
@@ -176,6 +208,8 @@ void PagedGrid::showPage()
     setPageHeadings();
     fillRows();
     pageFilled();
+    // A new page is read from its first row.
+    scroll_->verticalScrollBar()->setValue(0);
 }
 
 void PagedGrid::hideDataRows()
@@ -212,7 +246,7 @@ void PagedGrid::setPageHeadings()
         QLineEdit* heading = boxes_[c][0];
         heading->setVisible(c < view.shown);
         if (c < view.shown) {
-            heading->setText(QString::fromLatin1(view.headings[c]));
+            shell::fillBox(heading, QString::fromLatin1(view.headings[c]));
         }
     }
 }
@@ -226,9 +260,8 @@ void PagedGrid::fillRows()
         const RowTexts texts = rowTexts(page_.view(), entry);
         for (std::size_t c = 0; c < shown; ++c) {
             QLineEdit* cell = boxes_[c][row];
-            cell->setText(QString::fromLatin1(texts[c].data(), qsizetype(texts[c].size())));
             cell->setReadOnly(!editable(page_.view(), entry, c));
-            cell->setCursorPosition(0);
+            shell::fillBox(cell, QString::fromLatin1(texts[c].data(), qsizetype(texts[c].size())));
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVector>
 #include <QWidget>
@@ -65,6 +66,7 @@ protected:
     PageState page_;
 
 private:
+    void openTallEnoughForAPage(QWidget* cells, QWidget* commands);
     void chooseView(PageView view);
     void nextPage();
     void previousPage();
@@ -76,6 +78,7 @@ private:
     void fillRows();
 
     QVBoxLayout* commands_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QVector<QLabel*> labels_;                   // Label1(0..30)
     std::array<QVector<QLineEdit*>, kGridColumns> boxes_;  // Text1..Text5, (0..30) each
 };

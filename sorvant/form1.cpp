@@ -3,6 +3,7 @@
 #include "angles.h"
 #include "charset.h"
 #include "error.h"
+#include "formcontrols.h"
 #include "numtext.h"
 #include "printer.h"
 #include "traverse.h"
@@ -159,7 +160,7 @@ void Form1::convert(QLineEdit* source, QLineEdit* target, const std::function<QS
 {
     try {
         const QString text = conversion(shell::leadingNumber(source->text().toStdString()));
-        target->setText(text);
+        shell::fillBox(target, text);
     } catch (const shell::Error& e) {
         dialogs_.message(this, QString::fromStdString(e.what()));
     }

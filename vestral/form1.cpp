@@ -71,10 +71,10 @@ QWidget* Form1::buildFrame1()
     auto* grid = new QGridLayout(frame);
 
     QPushButton* fileOut = addButton("Command2", "File out");
-    label2_ = addLabel("Label2", kNoReport);
+    label2_ = new shell::PathLabel(kNoReport, this);
+    label2_->setObjectName("Label2");
     label2_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label2_->setMinimumWidth(360);
-    label2_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(fileOut, 0, 0);
     grid->addWidget(label2_, 0, 1, 1, 4);
 
@@ -237,7 +237,7 @@ void Form1::showNumbers(const QVector<QLineEdit*>& column, const Rows<Value>& ro
 {
     const int n = demo_.population().n;
     for (int i = 1; i <= n; ++i) {
-        column[i - 1]->setText(qt(text(rows[i])));
+        shell::fillBox(column[i - 1], qt(text(rows[i])));
     }
 }
 
@@ -251,7 +251,7 @@ void Form1::apply(const CommandResult& result)
         for (const QVector<QLineEdit*>* column : {&initial_, &selected_, &offspring_, &current_, &decoded_, &x_,
                                                   &y_, &probability_, &accumulated_, &roulette_}) {
             for (int k = 0; k < kMaxRows; ++k) {
-                (*column)[k]->setText(" ");
+                shell::fillBox((*column)[k], " ");
             }
         }
     }
@@ -273,10 +273,10 @@ void Form1::apply(const CommandResult& result)
     if (s.evaluation) {
         showNumbers(x_, p.x, real);
         showNumbers(y_, p.y, real);
-        y_[kMaxRows]->setText(qt(real(p.summation)));
-        y_[kMaxRows + 1]->setText(qt(real(p.average)));
-        y_[kMaxRows + 2]->setText(qt(real(p.maximum)));
-        best_->setText(qt(real(p.best)));
+        shell::fillBox(y_[kMaxRows], qt(real(p.summation)));
+        shell::fillBox(y_[kMaxRows + 1], qt(real(p.average)));
+        shell::fillBox(y_[kMaxRows + 2], qt(real(p.maximum)));
+        shell::fillBox(best_, qt(real(p.best)));
     }
     if (s.selection) {
         const auto probability = [](double v) { return kProbabilityMask.format(v); };
@@ -285,13 +285,13 @@ void Form1::apply(const CommandResult& result)
         showNumbers(roulette_, p.selection, whole);
     }
     if (s.iteration) {
-        iteration_->setText(qt(whole(p.iteration)));
+        shell::fillBox(iteration_, qt(whole(p.iteration)));
     }
     if (s.saveMode) {
-        saveMode_->setText(qt(demo_.saveMode()));
+        shell::fillBox(saveMode_, qt(demo_.saveMode()));
     }
     if (s.report) {
-        label2_->setText(demo_.reportChosen() ? qt(demo_.reportPath()) : kNoReport);
+        label2_->setPath(demo_.reportChosen() ? qt(demo_.reportPath()) : kNoReport);
     }
     if (!result.message.empty()) {
         dialogs_.message(this, qt(result.message));

@@ -7,6 +7,7 @@
 #include "canvas.h"
 #include "demonstration.h"
 #include "dialogs.h"
+#include "formcontrols.h"
 #include "random.h"
 
 #include <QLabel>
@@ -51,7 +52,7 @@ private:
     shell::Dialogs& dialogs_;
     Demonstration demo_;
 
-    QLabel* label2_;             // the report file
+    shell::PathLabel* label2_;             // the report file
     QLineEdit* saveMode_;        // Text15
     QLineEdit* best_;            // Text14
     shell::Canvas* picture1_;

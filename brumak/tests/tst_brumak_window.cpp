@@ -25,6 +25,7 @@ private slots:
     void helpShowsSample();
     void information();
     void readErrorIsReported();
+    void longValuesShowTheirStart();
 
 private:
     QString text(const QString& name) const { return suitetest::boxText(form_, name); }
@@ -160,6 +161,43 @@ void TestBrumakWindow::readErrorIsReported()
     click("Command3");
     QCOMPARE(dialogs_.messages.size(), 1);
     QCOMPARE(text("Text4(0)"), "13.3525");
+}
+
+// Five sets of seven measurements: averages with fourteen decimals, small
+// variances and negative correlations in E notation, each wider than its
+// box.  Every box shows the start of its number (its sign and leading
+// digits), in the window as it opens and maximized.
+void TestBrumakWindow::longValuesShowTheirStart()
+{
+    const QString five = write("five-long.txt",
+                               "5, 7\n"
+                               "29.12  0.0012  -1234567.891  17.5  0.51\n"
+                               "30.05  0.0019  -1234569.102  17.1  0.49\n"
+                               "28.77  0.0011  -1234566.004  17.9  0.50\n"
+                               "29.91  0.0017  -1234568.770  17.3  0.52\n"
+                               "29.40  0.0013  -1234567.123  17.6  0.48\n"
+                               "28.99  0.0015  -1234566.555  17.2  0.50\n"
+                               "29.87  0.0016  -1234568.321  17.4  0.51\n");
+    choose(five, dir_.filePath("r.txt"));
+    click("Command3");
+    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(text("Text4(0)"), "29.4442857142857");
+    QVERIFY(text("Text4(2)").startsWith("-1234567."));
+    QVERIFY2(text("Text5(1)").startsWith("0.") || text("Text5(1)").contains("E-"), qPrintable(text("Text5(1)")));
+    QVERIFY(text("Text7(1)").startsWith("-0.") || text("Text7(1)").startsWith("-"));
+    // 2 counts, 3 x 5 of each set, 15 covariances and 10 correlations.
+    int narrow = 0;
+    QCOMPARE(suitetest::checkBoxesShowStart(form_, {}, &narrow), 2 + 15 + 15 + 10);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(narrow > 0);
+    suitetest::saveScreenshot(form_, "brumak-five-sets");
+    suitetest::checkCaptionsFit(form_);
+    QVERIFY(!QTest::currentTestFailed());
+    form_->showMaximized();
+    suitetest::saveScreenshot(form_, "brumak-five-sets-maximized");
+    QCOMPARE(suitetest::checkBoxesShowStart(form_), 2 + 15 + 15 + 10);
+    QVERIFY(!QTest::currentTestFailed());
+    suitetest::checkCaptionsFit(form_);
 }
 
 QTEST_MAIN(TestBrumakWindow)

@@ -26,6 +26,7 @@ private slots:
     void tabGoesDownTheBoxes();
     void information();
     void endClosesTheWindow();
+    void longValuesShowTheirStart();
 
 private:
     QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
@@ -234,6 +235,21 @@ void TestDorvelWindow::endClosesTheWindow()
 {
     click("Command1");
     QVERIFY(!form_->isVisible());
+}
+
+// A root and its check of fifteen whole digits with their sign show their
+// start in the boxes; no caption is cut.
+void TestDorvelWindow::longValuesShowTheirStart()
+{
+    type("Text1(0)", "-123456789012345");
+    type("Text1(1)", "1");
+    click("Command2");
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.messages.join('\n')));
+    QVERIFY2(text("Text2(0)").startsWith("-123456789012345"), qPrintable(text("Text2(0)")));
+    QVERIFY2(text("Text4").startsWith("-123456789012345"), qPrintable(text("Text4")));
+    QVERIFY(suitetest::checkBoxesShowStart(form_, {"Text1(0)", "Text1(1)"}) >= 2);
+    QVERIFY(!QTest::currentTestFailed());
+    suitetest::checkCaptionsFit(form_);
 }
 
 QTEST_MAIN(TestDorvelWindow)

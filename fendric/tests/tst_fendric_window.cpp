@@ -38,6 +38,7 @@ private slots:
     void unwritableReport();
     void reportThatFillsTheDisk();
     void help();
+    void longValuesShowTheirStart();
 
 private:
     QString text(const QString& name) const { return suitetest::boxText(form_, name); }
@@ -342,6 +343,21 @@ void TestFendricWindow::help()
     click("Command7");
     QVERIFY(help->isVisible());
     QCOMPARE(help->view()->lineCount(), 27);  // cleared before printing again
+}
+
+// Angles and matrix elements in E notation with their signs show their
+// start in the boxes; no caption is cut.
+void TestFendricWindow::longValuesShowTheirStart()
+{
+    type("Text1", {"-1.23456789012345E-3", "-2.3456789012345E-2", "3.1395"});
+    click("Command3");
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.messages.join('\n')));
+    click("Command9");
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.messages.join('\n')));
+    QVERIFY2(texts("Text1", 3)[0].startsWith("-1.234"), qPrintable(texts("Text1", 3).join(' ')));
+    QCOMPARE(suitetest::checkBoxesShowStart(form_), 12);
+    QVERIFY(!QTest::currentTestFailed());
+    suitetest::checkCaptionsFit(form_);
 }
 
 QTEST_MAIN(TestFendricWindow)

@@ -25,6 +25,7 @@ private slots:
     void tabGoesDownEachColumn();
     void information();
     void endClosesTheWindow();
+    void longValuesShowTheirStart();
 
 private:
     QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
@@ -207,6 +208,31 @@ void TestGaveshWindow::endClosesTheWindow()
 {
     click("Command1");
     QVERIFY(!form_->isVisible());
+}
+
+// Results wider than their boxes (a quantile of fifteen whole digits, the
+// density of a tiny deviation) show their sign and first digits; no caption
+// is cut.
+void TestGaveshWindow::longValuesShowTheirStart()
+{
+    const QStringList left{"0", "0", "1e-10"};
+    const QStringList right{"0.01", "-123456789012345", "123456789012"};
+    for (int i = 0; i < 3; ++i) {
+        type(QString("Text1(%1)").arg(i), left[i]);
+        type(QString("Text2(%1)").arg(i), right[i]);
+    }
+    click("Command2");
+    click("Command4");
+    QVERIFY(dialogs_.messages.isEmpty());
+    QVERIFY2(text("Text2(3)").startsWith("-"), qPrintable(text("Text2(3)")));
+    QVERIFY2(text("Text2(4)").startsWith("-2.3263478744"), qPrintable(text("Text2(4)")));
+    QStringList typed;
+    for (int i = 0; i < 3; ++i) {
+        typed << QString("Text1(%1)").arg(i) << QString("Text2(%1)").arg(i);
+    }
+    QCOMPARE(suitetest::checkBoxesShowStart(form_, typed), 4);
+    QVERIFY(!QTest::currentTestFailed());
+    suitetest::checkCaptionsFit(form_);
 }
 
 QTEST_MAIN(TestGaveshWindow)

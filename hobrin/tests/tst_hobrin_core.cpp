@@ -387,7 +387,9 @@ void TestHobrinCore::tooLargeForTheMachine()
         QVERIFY2(text.contains("Not enough memory: the matrix-algebra way needs 72000192000024 bytes (65.5 TB) for "
                                "3000000 equations in 1 unknown"),
                  e.what());
-        QVERIFY(text.contains("The optimum algorithm solves the same problem in 24000032 bytes (22.9 MB)"));
+        // No window: the batch run's way to the optimum algorithm.
+        QVERIFY(text.endsWith("The optimum algorithm solves the same problem in 24000032 bytes (22.9 MB): run it "
+                              "with --optimum."));
     }
     // The optimum algorithm takes the same problem (and stops at the end
     // of the file).
@@ -400,13 +402,19 @@ void TestHobrinCore::tooLargeForTheMachine()
     // An estimate beyond the 32-bit "Number of storage bytes" is refused as
     // well, by memory or by the count, before anything is read.
     const QString large = problem("20000 1\n");
+    Transcript window;
     try {
-        solve(MatrixAlgebra, large, path("report.txt"));
+        solve(MatrixAlgebra, large, path("report.txt"), &window);
         QFAIL("solved");
     } catch (const Error& e) {
         QVERIFY2(QString(e.what()).contains("3201280024 bytes"), e.what());
-        QVERIFY(QString(e.what()).contains("use \"Start optimum algorithm\" (--optimum in batch runs)"));
+        // In the window, the window's command and no batch wording.
+        QVERIFY(QString(e.what()).endsWith(": use \"Start optimum algorithm\"."));
+        QVERIFY(!QString(e.what()).contains("--optimum"));
     }
+    // A problem that the optimum algorithm would refuse too gets no advice.
+    QVERIFY(hobrin::OptimumAdvice(2000001, 2000000, true).empty());
+    QVERIFY(!hobrin::OptimumAdvice(20000, 1, false).empty());
     // The optimum algorithm holds N and its copy: 2 n^2 reals that no
     // machine has for two million unknowns.
     const QString wide = problem("2000001 2000000\n");

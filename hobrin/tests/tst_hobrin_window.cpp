@@ -23,6 +23,7 @@ private slots:
     void reportsOnTheResultsWindow();
     void failureLeavesTheWindowUsable();
     void millionEquations();
+    void longPathsShowTheirFileNames();
 
 private:
     void click(const QString& name) { suitetest::clickButton(form_, name); }
@@ -194,6 +195,23 @@ void TestHobrinWindow::millionEquations()
     QVERIFY(!shot.isNull());
     suitetest::clickButton(form_->form2(), "Command1");
     QVERIFY(!form_->form2()->isVisible());
+}
+
+// Paths far wider than their labels keep their file names in view; no
+// caption is cut.
+void TestHobrinWindow::longPathsShowTheirFileNames()
+{
+    const QString folder = suitetest::longFolder(dir_.path());
+    const QString input = folder + "/equations.txt";
+    const QString report = folder + "/solution.txt";
+    QFile file(input);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    choose(input, report);
+    suitetest::checkPathShown(form_, "Label1", input);
+    suitetest::checkPathShown(form_, "Label2", report);
+    suitetest::saveScreenshot(form_, "hobrin-long-paths");
+    suitetest::checkCaptionsFit(form_);
 }
 
 QTEST_MAIN(TestHobrinWindow)

@@ -32,6 +32,7 @@ private slots:
     void malformedInput();
     void unwritableReport();
     void reportThatFillsTheDisk();
+    void longValuesShowTheirStart();
 
 private:
     QString text(const QString& name) const { return suitetest::boxText(form_, name); }
@@ -272,6 +273,19 @@ void TestKastelWindow::reportThatFillsTheDisk()
     QCOMPARE(text("Text3(6)"), "14.03624");
     QVERIFY(!form_->reportOpen());
     QVERIFY(!form_->inputOpen());
+}
+
+// After the worked example every box the program filled shows its sign and
+// first digits; no caption is cut.
+void TestKastelWindow::longValuesShowTheirStart()
+{
+    chooseInput(examples() + "pair.txt");
+    chooseReport(dir_.filePath("pair-report.txt"));
+    click("Command1");
+    QCOMPARE(dialogs_.messages, QStringList());
+    QVERIFY(suitetest::checkBoxesShowStart(form_) >= 30);
+    QVERIFY(!QTest::currentTestFailed());
+    suitetest::checkCaptionsFit(form_);
 }
 
 QTEST_MAIN(TestKastelWindow)

@@ -61,6 +61,7 @@ private slots:
     void returnHidesAndStartShowsAgain();
     void information();
     void endClosesTheWindows();
+    void longPathShowsItsFileName();
 
 private:
     QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
@@ -233,6 +234,15 @@ void TestLirondWindow::fileThatCannotBeCreated()
     // The results are still shown in full.
     QCOMPARE(windowText(), kWindowN10);
     QVERIFY(!QFile::exists(path));
+    // Not open, so not chosen: another file may be chosen and is written.
+    QVERIFY(dialogs_.messages[0].contains("Choose another file with \"Enter file\""));
+    QVERIFY(!form_->fileChosen());
+    QCOMPARE(label("Label1")->text(), "File - none");
+    const QString other = dir_->filePath("values.txt");
+    chooseFile(other);
+    click("Command1");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(QFile::exists(other));
 }
 
 void TestLirondWindow::sigmaZeroAndNegativeWithoutMessage()
@@ -302,6 +312,16 @@ void TestLirondWindow::endClosesTheWindows()
     click("Command2");
     QVERIFY(!form_->isVisible());
     QVERIFY(!form_->form2()->isVisible());
+}
+
+// A path far wider than its label keeps its file name in view; no caption
+// is cut.
+void TestLirondWindow::longPathShowsItsFileName()
+{
+    const QString path = suitetest::longFolder(dir_->path()) + "/values.txt";
+    chooseFile(path);
+    suitetest::checkPathShown(form_, "Label1", path);
+    suitetest::checkCaptionsFit(form_);
 }
 
 QTEST_MAIN(TestLirondWindow)

@@ -3,7 +3,9 @@
 #include "form1.h"
 
 #include "twips.h"
+#include "windowsupport.h"
 
+#include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
@@ -65,6 +67,8 @@ private slots:
     void inputBoxesStandAtTheirPlace();
     void anyPictureFormat();
     void panelSavedAsPng();
+    void gridCoordinatesShownWhole();
+    void windowCaptionsFit();
 
 private:
     void click(QWidget* window, const QString& name)
@@ -248,7 +252,12 @@ void TestPelorinWindow::layoutFromTheScreen()
     auto px = [f](int twips) { return shell::twipsToPixels(twips, f); };
     QCOMPARE(f->image1()->geometry(), QRect(px(d.L), px(d.T), px(d.IW), px(d.IH)));
     QCOMPARE(f->picture1()->geometry(), QRect(px(2 * d.L + d.IW), px(d.T + d.PH), px(d.PW), px(d.PH)));
-    QCOMPARE(f->findChild<QGroupBox*>("Frame1")->pos(), QPoint(px(2 * d.L + d.IW), px(d.T)));
+    // The frame stands beside the map, moved left only as far as its
+    // commands need to stay on the screen.
+    auto* frame = f->findChild<QGroupBox*>("Frame1");
+    QCOMPARE(frame->y(), px(d.T));
+    QCOMPARE(frame->x(), std::min(px(2 * d.L + d.IW), f->width() - frame->width()));
+    QVERIFY(frame->geometry().right() < f->width());
     QVERIFY(QApplication::overrideCursor());
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
 
@@ -443,6 +452,55 @@ void TestPelorinWindow::panelSavedAsPng()
     dialogs_.files << dir_.filePath("no-such-folder/panel.png");
     emit f->picture1()->savePngRequested();
     QCOMPARE(dialogs_.messages.size(), 1);
+}
+
+// Grid coordinates of a national grid run to seven whole digits and three
+// decimals: the label above the map shows them whole, never cut after the
+// whole digits.  The sample session again, its control points moved there.
+void TestPelorinWindow::gridCoordinatesShownWhole()
+{
+    if (shell::pixelsPerTwip(form_) * 15 != 1.0) {
+        QSKIP("the sample's clicks are whole pixels at 96 DPI");
+    }
+    QStringList lines = QString::fromStdString(slurp(examples() + "session.txt")).split('\n');
+    const int first = int(lines.indexOf("type 4")) + 1;
+    QVERIFY(first > 0);
+    for (int k = first; k < first + 4; ++k) {
+        const QStringList xy = lines[k].mid(5).split(", ");
+        lines[k] = QString("type %1, %2").arg(xy[0].toDouble() + 408000.0, 0, 'f', 4).arg(xy[1].toDouble() + 4504000.0, 0, 'f', 4);
+    }
+    const QString session = dir_.filePath("grid-session.txt");
+    QFile file(session);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lines.join('\n').toUtf8());
+    file.close();
+
+    openDigitizer();
+    Form2* f = form_->form2();
+    runSession(session);
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.messages.join('\n')));
+    const QString shown = label(f, "Label2");
+    QVERIFY2(shown.startsWith("No.  50  Xg =  413343.81") && shown.contains("Yg =  4511593.81"), qPrintable(shown));
+    // The label is shown again as the user sees it: every character drawn.
+    f->show();
+    auto* label2 = f->findChild<QLabel*>("Label2");
+    QVERIFY(label2->fontMetrics().horizontalAdvance(label2->text()) <= label2->contentsRect().width());
+    QVERIFY(label2->geometry().right() < f->width());
+    auto* label1 = f->findChild<QLabel*>("Label1");
+    QVERIFY(label1->geometry().right() <= label2->x());
+    suitetest::checkCaptionsFit(f);
+    suitetest::saveScreenshot(f, "pelorin-grid-coordinates");
+}
+
+void TestPelorinWindow::windowCaptionsFit()
+{
+    suitetest::checkCaptionsFit(form_);
+    openDigitizer();
+    Form2* f = form_->form2();
+    suitetest::checkCaptionsFit(f);
+    auto* frame = f->findChild<QGroupBox*>("Frame1");
+    QVERIFY(frame->geometry().right() < f->width());
+    QVERIFY(frame->x() >= 0);
 }
 
 QTEST_MAIN(TestPelorinWindow)

@@ -97,6 +97,7 @@ private slots:
     void readFailures();
     void standardErrorRefusals_data();
     void standardErrorRefusals();
+    void typedStandardErrorIsNamed();
     void notTiedToABenchMark_data();
     void notTiedToABenchMark();
     void zeroDegreesOfFreedom();
@@ -423,6 +424,19 @@ void TestQuandelCore::standardErrorRefusals()
     const Job job = text.startsWith('/') ? ReadJobFile(text.toStdString()) : jobFrom(text.toStdString());
     const QString got = errorOf([&] { AdjustNetwork(job); });
     QVERIFY2(got.contains(message), qPrintable(got));
+}
+
+// A standard error typed over the computed one in the data window is not
+// explained from the course length.
+void TestQuandelCore::typedStandardErrorIsNamed()
+{
+    Job job = jobFrom(jobText("2, 1, 1, 0, 6\n\"BM\"\n100 0.002\n\"P\"\n\"A\" 0 0\n\"B\" 300 400\n\"O\"\n1 2 1 500\n"));
+    job.observations[0].sigma = 0.0;
+    const QString got = errorOf([&] { AdjustNetwork(job); });
+    QVERIFY2(got.contains("has the standard error 0 m; the standard error of every observation must be above zero "
+                          "(the standard error 0 was entered in the data window, not computed from the course "
+                          "length)"),
+             qPrintable(got));
 }
 
 void TestQuandelCore::notTiedToABenchMark_data()

@@ -4,7 +4,11 @@
 #include "form3.h"
 #include "form4.h"
 #include "plot.h"
+#include "windowsupport.h"
 
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <filesystem>
@@ -65,6 +69,8 @@ private slots:
     void savePlotAsPng();
     void help();
     void information();
+    void boxesShowTheirStart();
+    void helpWindowFitsItsLines();
     void simulateDesignJob();
     void simulateNeedsTheStoredDesignOption();
     void simulateRefusalKeepsTheJob();
@@ -72,6 +78,7 @@ private slots:
     void inputWindowPaging_data();
     void inputWindowPaging();
     void inputWindowPointsOfThreePages();
+    void pageReadFromItsHeadingsAndFirstRow();
     void benchMarkBlanksAndSaveOnPageTwo();
     void saveEditedRoundsToTheDisplay();
     void saveEditedNotANumber();
@@ -754,6 +761,31 @@ void TestQuandelWindow::inputWindowPointsOfThreePages()
     QCOMPARE(shownLabels(input).first(), "1");
 }
 
+// The headings stay in view above the scrolled rows, the window opens tall
+// enough for a page where the screen allows, and a new page starts at its
+// first row whatever the scrolling of the last.
+void TestQuandelWindow::pageReadFromItsHeadingsAndFirstRow()
+{
+    choose(chainJob("chain.txt", 75, 2, 74), "");
+    click("Command3");
+    Form2* input = openInputWindow();
+    clickIn(input, "Command6");
+    auto* scroll = input->findChild<QScrollArea*>();
+    QVERIFY(scroll != nullptr);
+    QVERIFY(!scroll->isAncestorOf(input->box(1, 0)));
+    QVERIFY(!scroll->isAncestorOf(input->rowLabel(0)));
+    QVERIFY(scroll->isAncestorOf(input->box(1, 1)));
+    // Aligned columns: a heading stands above its column.
+    QCOMPARE(input->box(2, 0)->mapTo(input, QPoint(0, 0)).x(), input->box(2, 1)->mapTo(input, QPoint(0, 0)).x());
+    const int page = input->box(1, 30)->geometry().bottom();
+    if (input->screen()->availableGeometry().height() > page + 200) {
+        QVERIFY2(scroll->viewport()->height() >= page, qPrintable(QString::number(scroll->viewport()->height())));
+    }
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    clickIn(input, "Command2");
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+}
+
 // b = 1 and 40 points: E and S only in the row of point 1; on page 2, row 1
 // (point 31) has blanks there, read-only, and Save-Edited changes only the
 // name.
@@ -963,6 +995,45 @@ void TestQuandelWindow::resultsWindowShowsTheLastAdjustment()
     QCOMPARE(results->pageState().count(), 40);
     clickIn(results, "Command2");
     QCOMPARE(shownLabels(results), QStringList({"31", "32", "33", "34", "35", "36", "37", "38", "39", "40"}));
+}
+
+// After the worked example the job and solution boxes and the cells of both
+// paged grids show the start of their texts; no caption is cut.
+void TestQuandelWindow::boxesShowTheirStart()
+{
+    choose(examples() + "worked-example.txt", dir_.filePath("report.txt"));
+    click("Command3");
+    click("Command4");
+    QCOMPARE(dialogs_.messages, QStringList());
+    QVERIFY(suitetest::checkBoxesShowStart(form_) >= 5 + 6);
+    QVERIFY(!QTest::currentTestFailed());
+    suitetest::checkCaptionsFit(form_);
+    click("Command6");
+    click("Command11");
+    QCOMPARE(dialogs_.messages, QStringList());
+    for (QWidget* grid : {static_cast<QWidget*>(form_->form3()), static_cast<QWidget*>(form_->form2())}) {
+        QVERIFY(grid);
+        QVERIFY(suitetest::checkBoxesShowStart(grid) > 0);
+        QVERIFY(!QTest::currentTestFailed());
+    }
+}
+
+// The help window opens wide enough for its longest line ("| --> five
+// title lines" among them): no line runs past its right edge, unless the
+// window already takes the screen's whole width.
+void TestQuandelWindow::helpWindowFitsItsLines()
+{
+    click("Command9");
+    shell::PrintWindow* help = form_->form5();
+    QVERIFY(help);
+    shell::PrintView* view = help->view();
+    const int screenWidth = help->screen()->availableGeometry().width();
+    auto linesFit = [view] { return view->viewport()->width() >= view->cellWidth() * double(view->longestLine()); };
+    QTRY_VERIFY(view->longestLine() > 60 && (linesFit() || help->frameGeometry().width() >= screenWidth - 16));
+    if (linesFit()) {
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    }
+    suitetest::saveScreenshot(help, "quandel-help");
 }
 
 QTEST_MAIN(TestQuandelWindow)

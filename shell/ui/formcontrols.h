@@ -29,6 +29,42 @@ QLabel* borderedLabel(QWidget* parent, const QString& name, const QString& capti
 // can be selected and copied.
 QLineEdit* textBox(QWidget* parent, const QString& name, const QString& text, bool readOnly = false);
 
+// Puts `text` into a one-line box the program fills and shows its start:
+// QLineEdit::setText leaves the cursor at the end, which scrolls the sign and
+// the leading digits of a long number out of a narrow box, and a student
+// would read "9.44" for "29.44".  The whole text stays in the box (selection,
+// copy) and in its tooltip.  Every window fills its boxes through this.
+void fillBox(QLineEdit* box, const QString& text);
+
+// Keeps a box's tooltip on its whole text (none while it is blank), so a
+// value wider than its box can always be read in full.
+void showWholeTextAsToolTip(QLineEdit* box);
+
+// A label that shows a file path: a path wider than the label is shortened
+// in the middle ("/home/.../job.txt"), so the file name stays in view.
+// text() stays the whole path, and so do the tooltip and the accessible
+// description.
+class PathLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit PathLabel(const QString& text, QWidget* parent = nullptr);
+
+    void setPath(const QString& path);
+    // The text as it is drawn at the label's current width.
+    QString shownText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Widens `label` (never past `maxWidth` pixels, counted from its left edge)
+// until its one-line caption fits; where even that is too narrow the font
+// is made smaller, down to a size still legible, rather than a digit cut.
+void fitLabelToText(QLabel* label, int maxWidth);
+
 QPushButton* commandButton(QWidget* parent, const QString& name, const QString& caption);
 
 // The end command: every window closes and the program ends.

@@ -402,9 +402,18 @@ void PrintView::scheduleRefresh()
 void PrintView::refresh()
 {
     refreshQueued_ = false;
+    const bool changed = dirty_;
     if (dirty_)
         updateScrollBars();
     viewport()->update();
+    if (changed)
+        emit linesRefreshed();
+}
+
+int PrintView::viewportWidthFor(std::int64_t columns) const
+{
+    const double width = kLeftMargin + static_cast<double>(columns + 1) * cellWidth_;
+    return static_cast<int>(std::min(std::ceil(width), 1.0e6));
 }
 
 void PrintView::updateScrollBars()

@@ -71,6 +71,14 @@ public:
     // The context menu ("Copy", "Select All"); the caller owns it.
     QMenu* createContextMenu(QWidget* parent);
 
+    // Width of the viewport that shows `columns` characters whole.
+    int viewportWidthFor(std::int64_t columns) const;
+
+signals:
+    // The printed lines changed and the scroll ranges follow them (once per
+    // burst of output).
+    void linesRefreshed();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

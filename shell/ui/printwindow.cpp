@@ -3,6 +3,10 @@
 #include "twips.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -38,6 +42,42 @@ PrintWindow::PrintWindow(const PrintWindowSpec& spec, QWidget* parent)
 
     resize(twipsToPixels(spec_.widthTwips, this), twipsToPixels(spec_.heightTwips, this));
     setFocusProxy(view_);
+    // A help text or sample file is read line by line: a window narrower
+    // than its lines would hide their ends ("five title lines" cut to
+    // "five ti"), so the window opens wide enough for them.
+    connect(view_, &PrintView::linesRefreshed, this, &PrintWindow::fitLongestLine);
+}
+
+QRect PrintWindow::availableArea() const
+{
+    const QScreen* where = screen();
+    if (where == nullptr)
+        where = QGuiApplication::primaryScreen();
+    return where != nullptr ? where->availableGeometry() : QRect();
+}
+
+void PrintWindow::fitLongestLine()
+{
+    ensurePolished();
+    const int chrome = width() - view_->viewport()->width();
+    // Room for a vertical scroll bar too, which a long text brings.
+    const int scrollBar = view_->verticalScrollBar()->isVisible()
+                              ? 0
+                              : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+    int wanted = view_->viewportWidthFor(view_->longestLine()) + chrome + scrollBar;
+    const QRect area = availableArea();
+    // The window frame takes a little of the screen too.
+    const int frameExtra = frameGeometry().width() - width();
+    if (area.isValid())
+        wanted = std::min(wanted, area.width() - std::max(frameExtra, 0));
+    if (wanted <= width())
+        return;
+    resize(wanted, height());
+    if (area.isValid() && isVisible()) {
+        const QRect outer = frameGeometry();
+        if (outer.right() > area.right())
+            move(std::max(area.left(), pos().x() - (outer.right() - area.right())), pos().y());
+    }
 }
 
 PrintView* PrintWindow::view() const

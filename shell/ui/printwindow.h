@@ -31,6 +31,11 @@ public:
     // Shows the window (raised and activated if it was already visible).
     void present();
 
+    // Widens the window until its longest line shows whole, at most to the
+    // width of the screen's available area; never narrows it.  Done by
+    // itself whenever printed lines arrive.
+    void fitLongestLine();
+
 signals:
     void returned();
 
@@ -39,6 +44,7 @@ protected:
 
 private:
     void onReturn();
+    QRect availableArea() const;
     PrintWindowSpec spec_;
     PrintView* view_;
     QPushButton* return_;

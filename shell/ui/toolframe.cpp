@@ -99,13 +99,12 @@ QPushButton* ToolFrame::addButton(const QString& name, const QString& caption)
     return b;
 }
 
-QLabel* ToolFrame::addPathLabel(const FileCommandSpec& spec)
+PathLabel* ToolFrame::addPathLabel(const FileCommandSpec& spec)
 {
-    auto* label = new QLabel(spec.labelStart, this);
+    auto* label = new PathLabel(spec.labelStart, this);
     label->setObjectName(spec.labelName);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setMinimumWidth(360);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
 
@@ -114,7 +113,7 @@ QPushButton* ToolFrame::button(const QString& name) const
     return findChild<QPushButton*>(name);
 }
 
-bool ToolFrame::choose(const FileCommandSpec& command, QLabel* label, QString& path, bool& chosen)
+bool ToolFrame::choose(const FileCommandSpec& command, PathLabel* label, QString& path, bool& chosen)
 {
     if (chosen && !command.onceMessage.isEmpty()) {
         dialogs_.message(window(), command.onceMessage);
@@ -129,7 +128,7 @@ bool ToolFrame::choose(const FileCommandSpec& command, QLabel* label, QString& p
         return false;
     }
     path = name;
-    label->setText(name);
+    label->setPath(name);
     chosen = true;
     return true;
 }
@@ -160,7 +159,7 @@ void ToolFrame::forgetInput()
     inputPath_.clear();
     inputChosen_ = false;
     if (inputLabel_ != nullptr) {
-        inputLabel_->setText(spec_.input.labelStart);
+        inputLabel_->setPath(spec_.input.labelStart);
     }
 }
 
@@ -169,7 +168,7 @@ void ToolFrame::forgetOutput()
     outputPath_.clear();
     outputChosen_ = false;
     if (outputLabel_ != nullptr) {
-        outputLabel_->setText(spec_.output.labelStart);
+        outputLabel_->setPath(spec_.output.labelStart);
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "formcontrols.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -91,16 +92,16 @@ signals:
     void endRequested();
 
 private:
-    bool choose(const FileCommandSpec& command, QLabel* label, QString& path, bool& chosen);
+    bool choose(const FileCommandSpec& command, PathLabel* label, QString& path, bool& chosen);
     bool wouldReplaceInput(const FileCommandSpec& command, const QString& name);
     bool startAllowed() const;
     QPushButton* addButton(const QString& name, const QString& caption);
-    QLabel* addPathLabel(const FileCommandSpec& spec);
+    PathLabel* addPathLabel(const FileCommandSpec& spec);
 
     ToolFrameSpec spec_;
     Dialogs& dialogs_;
-    QLabel* inputLabel_;
-    QLabel* outputLabel_;
+    PathLabel* inputLabel_;
+    PathLabel* outputLabel_;
     QString inputPath_;
     QString outputPath_;
     bool inputChosen_ = false;

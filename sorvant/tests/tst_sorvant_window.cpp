@@ -31,6 +31,7 @@ private slots:
     void failureKeepsWindowUsable();
     void help();
     void information();
+    void longValuesShowTheirStart();
 
 private:
     QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
@@ -263,6 +264,28 @@ void TestSorvantWindow::information()
     QCOMPARE(dialogs_.messages.size(), 1);
     QVERIFY(dialogs_.messages[0].startsWith("Sorvant is educational software"));
     QVERIFY(dialogs_.messages[0].contains("warranty"));
+}
+
+// The conversion frame's results: angles of five whole digits, and a
+// negative number of three hundred whole digits in fixed notation, show
+// their sign and first digits.
+void TestSorvantWindow::longValuesShowTheirStart()
+{
+    box("Text1")->setText("32767.5959");
+    click("Command7");   // packed to degrees: Text2
+    click("Command9");   // packed to grads: Text3
+    click("Command10");  // degrees to grads: Text4
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.messages.join('\n')));
+    QVERIFY2(box("Text2")->text().startsWith("32767.99"), qPrintable(box("Text2")->text()));
+    QVERIFY2(box("Text3")->text().startsWith("36408.8"), qPrintable(box("Text3")->text()));
+    QCOMPARE(suitetest::checkBoxesShowStart(form_, {"Text1"}), 3);
+    QVERIFY(!QTest::currentTestFailed());
+    box("Text3")->setText("-1.23456789012345E+300");
+    click("Command11");  // grads to degrees: Text2
+    QVERIFY2(box("Text2")->text().startsWith("-1111111101"), qPrintable(box("Text2")->text().left(40)));
+    QCOMPARE(suitetest::checkBoxesShowStart(form_, {"Text1", "Text3"}), 2);
+    QVERIFY(!QTest::currentTestFailed());
+    suitetest::checkCaptionsFit(form_);
 }
 
 QTEST_MAIN(TestSorvantWindow)

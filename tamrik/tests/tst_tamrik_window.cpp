@@ -40,6 +40,7 @@ private slots:
     void singularEndsTheRun();
     void endClosesReport();
     void information();
+    void longPathsShowTheirFileNames();
 
 private:
     void click(const QString& name) { suitetest::clickButton(form_, name); }
@@ -353,6 +354,22 @@ void TestTamrikWindow::information()
     QVERIFY(dialogs_.messages[0].contains("Tamrik"));
     QVERIFY(dialogs_.messages[0].contains("educational"));
     QVERIFY(dialogs_.messages[0].contains("warranty"));
+}
+
+// Paths far wider than their labels keep their file names in view; no
+// caption is cut.
+void TestTamrikWindow::longPathsShowTheirFileNames()
+{
+    const QString folder = suitetest::longFolder(dir_.path());
+    const QString input = folder + "/control-points.txt";
+    const QString report = folder + "/affine.raf";
+    QFile file(input);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    choose(input, report);
+    suitetest::checkPathShown(form_, "Label1", input);
+    suitetest::checkPathShown(form_, "Label2", report);
+    suitetest::checkCaptionsFit(form_);
 }
 
 QTEST_MAIN(TestTamrikWindow)

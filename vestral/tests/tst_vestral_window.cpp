@@ -5,6 +5,7 @@
 #include "genetic.h"
 #include "numtext.h"
 #include "toolframe.h"
+#include "windowsupport.h"
 
 #include <QGroupBox>
 #include <QTemporaryDir>
@@ -74,6 +75,7 @@ private slots:
     void graphSavedAsPng();
     void informationAndHelp();
     void endClosesTheReport();
+    void longValuesAndPathShown();
 
 private:
     QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
@@ -608,6 +610,22 @@ void TestVestralWindow::endClosesTheReport()
     QVERIFY(!form_->isVisible());
     QVERIFY(!form_->demonstration().reportChosen());
     QCOMPARE(slurp(path("end.raf")), written);
+}
+
+// After "Initialize" the numbers of every column show their start, the
+// report's long path its file name; no caption is cut.
+void TestVestralWindow::longValuesAndPathShown()
+{
+    const QString report = suitetest::longFolder(dir_.path()) + "/generations.raf";
+    dialogs_.files << report;
+    click("Command2");
+    type("Text1", "4");
+    click("Command3");
+    QCOMPARE(dialogs_.messages, QStringList());
+    QVERIFY(suitetest::checkBoxesShowStart(form_, {"Text1"}) >= 4 * 6);
+    QVERIFY(!QTest::currentTestFailed());
+    suitetest::checkPathShown(form_, "Label2", report);
+    suitetest::checkCaptionsFit(form_);
 }
 
 QTEST_MAIN(TestVestralWindow)

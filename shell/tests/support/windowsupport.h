@@ -6,13 +6,21 @@
 #include "testsupport.h"
 
 #include "dialogs.h"
+#include "formcontrols.h"
 #include "printview.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace suitetest {
 
@@ -164,6 +172,194 @@ inline QStringList viewLines(const shell::PrintView& view)
         lines << QString::fromStdString(view.line(i));
     }
     return lines;
+}
+
+// The widgets under `root` a user sees: shown with `root`, and not hidden
+// behind a zero size.
+template <class Widget>
+QList<Widget*> seenWidgets(QWidget* root)
+{
+    QList<Widget*> seen;
+    for (Widget* w : root->findChildren<Widget*>()) {
+        if (w->isVisibleTo(root) && w->width() > 0 && w->height() > 0) {
+            seen << w;
+        }
+    }
+    return seen;
+}
+
+// Lays out and paints `root` as the screen would, so that every box has
+// scrolled its text to where the user sees it.
+inline void paintAsShown(QWidget* root)
+{
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    (void)root->grab();
+}
+
+// Every box under `root` that the user sees with a text shows the start of
+// it: the cursor at the first character and the first character drawn at
+// the box's left edge, so that a sign or a leading digit is never scrolled
+// out of view.  Boxes named in `typed` were typed into by the test, whose
+// cursor stays where the typing left it.  Returns the boxes checked (a test
+// also checks it saw some); `narrow`, when given, counts those too narrow
+// for their text, where the start could have been scrolled away.
+inline int checkBoxesShowStart(QWidget* root, const QStringList& typed = {}, int* narrow = nullptr)
+{
+    paintAsShown(root);
+    int checked = 0;
+    for (QLineEdit* box : seenWidgets<QLineEdit>(root)) {
+        if (box->text().trimmed().isEmpty() || typed.contains(box->objectName())) {
+            continue;
+        }
+        ++checked;
+        const QString what = QString("%1 \"%2\"").arg(box->objectName(), box->text());
+        // A text that fits shows whole wherever the cursor stands.
+        const bool fits = box->fontMetrics().horizontalAdvance(box->text()) < box->contentsRect().width() - 8;
+        if (fits) {
+            continue;
+        }
+        if (narrow != nullptr) {
+            ++*narrow;
+        }
+        if (box->cursorPosition() != 0) {
+            QTest::qFail(qPrintable("cursor not at the start: " + what), __FILE__, __LINE__);
+            return checked;
+        }
+        // Where the start of the text is drawn: scrolled to the left edge.
+        const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int leftEdge = box->contentsRect().left() + 8;
+        if (cursor.left() > leftEdge) {
+            QTest::qFail(qPrintable(QString("start scrolled out of view (cursor at x = %1): ").arg(cursor.left()) + what),
+                         __FILE__, __LINE__);
+            return checked;
+        }
+        // The whole text of a box too narrow for it stays readable in the
+        // tooltip.
+        if (box->toolTip() != box->text()) {
+            QTest::qFail(qPrintable("tooltip is not the whole text: " + what), __FILE__, __LINE__);
+            return checked;
+        }
+    }
+    return checked;
+}
+
+// The pixels a caption needs in its widget's font, and the pixels the widget
+// gives it; a caption wider than its room is cut or elided.
+struct CaptionRoom {
+    QString name;
+    QString caption;
+    int needed = 0;
+    int room = 0;
+};
+
+inline int widestLine(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split('\n')) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    return widest;
+}
+
+inline QList<CaptionRoom> captionRooms(QWidget* root)
+{
+    paintAsShown(root);
+    QList<CaptionRoom> rooms;
+    for (QLabel* label : seenWidgets<QLabel>(root)) {
+        // A path label shortens a long path on purpose (the tooltip holds it);
+        // a label that wraps its words has no single line to cut.
+        if (qobject_cast<shell::PathLabel*>(label) != nullptr || label->wordWrap() || label->text().isEmpty() ||
+            Qt::mightBeRichText(label->text())) {
+            continue;
+        }
+        const QFontMetrics metrics = label->fontMetrics();
+        // The indent is kept on the side the caption is aligned to only.
+        int indent = label->indent();
+        if (indent < 0) {
+            indent = label->frameWidth() > 0 ? metrics.horizontalAdvance('x') / 2 : 0;
+        }
+        if ((label->alignment() & (Qt::AlignLeft | Qt::AlignRight)) == 0) {
+            indent = 0;
+        }
+        rooms << CaptionRoom{label->objectName(), label->text(), widestLine(metrics, label->text()),
+                             label->contentsRect().width() - 2 * label->margin() - indent};
+    }
+    for (QAbstractButton* button : seenWidgets<QAbstractButton>(root)) {
+        const QString caption = QString(button->text()).remove('&');
+        if (caption.isEmpty()) {
+            continue;
+        }
+        int chrome = 4;
+        if (qobject_cast<QCheckBox*>(button) != nullptr) {
+            chrome += button->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button);
+        } else if (qobject_cast<QRadioButton*>(button) != nullptr) {
+            chrome += button->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button);
+        }
+        rooms << CaptionRoom{button->objectName(), caption, widestLine(button->fontMetrics(), caption),
+                             button->width() - chrome};
+    }
+    for (QGroupBox* group : seenWidgets<QGroupBox>(root)) {
+        if (!group->title().isEmpty()) {
+            rooms << CaptionRoom{group->objectName(), group->title(),
+                                 group->fontMetrics().horizontalAdvance(group->title()), group->width() - 8};
+        }
+    }
+    return rooms;
+}
+
+// No caption of a label, button or frame under `root` is wider than its
+// control at the window's present size.
+inline void checkCaptionsFit(QWidget* root)
+{
+    QStringList cut;
+    for (const CaptionRoom& r : captionRooms(root)) {
+        if (r.needed > r.room) {
+            cut << QString("%1 \"%2\" needs %3 px, has %4").arg(r.name, r.caption).arg(r.needed).arg(r.room);
+        }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+}
+
+// With SUITE_SCREENSHOTS naming a folder, `window` as it is drawn now is
+// saved there as NAME.png, so that a person can look at what a test saw
+// (run the tests on a real display, or under Xvfb, for the desktop's look).
+inline void saveScreenshot(QWidget* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("SUITE_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        paintAsShown(window);
+        window->grab().save(folder + "/" + name + ".png");
+    }
+}
+
+// A folder under `parent` whose path is far wider than any path label, for
+// a file whose name must stay in view.
+inline QString longFolder(const QString& parent)
+{
+    const QString folder = parent + "/levelling-course-of-the-northern-network-" + QString(80, 'n') + "/observations-" +
+                           QString(60, 'o');
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The path label `name` under `root` holds `path` whole (its text, tooltip
+// and accessible description) and shows its file name, shortened in the
+// middle when the label is too narrow.
+inline void checkPathShown(QWidget* root, const QString& name, const QString& path)
+{
+    paintAsShown(root);
+    auto* label = root->findChild<shell::PathLabel*>(name);
+    QVERIFY2(label, qPrintable(name));
+    QCOMPARE(label->text(), path);
+    QCOMPARE(label->toolTip(), path);
+    QCOMPARE(label->accessibleDescription(), path);
+    const QString shown = label->shownText();
+    const QString fileName = path.section('/', -1);
+    QVERIFY2(shown.endsWith(fileName), qPrintable(shown));
+    QVERIFY2(label->fontMetrics().horizontalAdvance(path) <= label->contentsRect().width() || shown != path,
+             qPrintable(shown));
+    QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
 }
 
 }  // namespace suitetest
