@@ -148,7 +148,12 @@ double OperandNumber(std::string_view text, std::string_view name)
         throw shell::Error(shell::Error::Kind::Read,
                            std::string(name) + ": '" + std::string(text) + "' is not a number");
     }
-    return shell::leadingNumber(text);
+    try {
+        return shell::leadingNumber(text);
+    } catch (const shell::Error& e) {
+        // A number beyond the double range: say which operand it is.
+        throw shell::Error(e.kind(), std::string(name) + ": '" + std::string(text) + "' is beyond the range of a real");
+    }
 }
 
 Simulation SimulateNormalValues(const SimulationInput& input, shell::UniformRandom& random)

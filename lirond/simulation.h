@@ -59,7 +59,8 @@ SimulationInput ReadSimulationInput(std::string_view countText, std::string_view
 
 // A number given on the command line: the whole operand must be one number
 // (optional sign, digits with at most one point, optional exponent), else
-// shell::Error (Read) naming the operand.
+// shell::Error (Read) naming the operand; a number beyond the double range
+// is shell::Error (Overflow), naming the operand as well.
 double OperandNumber(std::string_view text, std::string_view name);
 
 struct Simulation {

@@ -74,9 +74,17 @@ int countStations(shell::FieldReader in)
     int hugeErrorLine = 0;
     for (;;) {
         const double angle = in.real();
+        const int angleLine = in.line();
         const double distance = in.real();
         if (angle == 0.0 && distance == 0.0) {
             break;
+        }
+        // The whole degrees of a packed angle are a 16-bit number: an angle
+        // beyond that is refused here, where its line is known.
+        try {
+            WholeDegrees(angle);
+        } catch (const shell::Error& e) {
+            throw shell::Error(e.kind(), in.name() + ": line " + std::to_string(angleLine) + ": " + e.what());
         }
         ++count;
         if (count > kMaxStations) {

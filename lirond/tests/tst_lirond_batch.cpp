@@ -129,6 +129,8 @@ void TestLirondBatch::failures_data()
     QTest::newRow("N of 1e100") << QStringList{"1e100", "1", "0"} << "Number of values must not be greater than 500";
     QTest::newRow("N of 1e-300") << QStringList{"1e-300", "1", "0"} << "Number of values must be greater than 1";
     QTest::newRow("mean beyond the reals") << QStringList{"10", "1", "1e999"} << "beyond the range of a real";
+    QTest::newRow("mean beyond a real") << QStringList{"10", "1", "-1e400"}
+                                        << "MEAN: '-1e400' is beyond the range of a real";
 }
 
 void TestLirondBatch::failures()

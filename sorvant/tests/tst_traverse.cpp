@@ -281,7 +281,7 @@ void TestTraverse::failures_data()
         << with([](InputFile& f) { f.records[4] = "34.5160, 0"; }) << kAngleRefused << "empty";
     QTest::newRow("angle beyond 16-bit degrees")
         << with([](InputFile& f) { f.records[1] = "40000.1, 598.32"; })
-        << "Overflow: the angle 40000.1 has whole degrees outside -32768 to 32767"
+        << ": line 5: Overflow: the angle 40000.1 has whole degrees outside -32768 to 32767"
         << "untouched";
     QTest::newRow("ends before the control points")
         << QByteArray("Title\n20, 8000\n1005.68,2419.11,2263.51\n")
