@@ -581,7 +581,9 @@ double roundHalfEven(double value)
 template <typename Int>
 Int roundChecked(double value, std::string_view what, const char* width)
 {
-    double r = std::isfinite(value) ? roundHalfEven(value) : value;
+    // Said as finiteReal says it: a message shows no "Inf" or "NaN".
+    finiteReal(value, what);
+    const double r = roundHalfEven(value);
     if (!(r >= static_cast<double>(std::numeric_limits<Int>::min()) &&
           r <= static_cast<double>(std::numeric_limits<Int>::max()))) {
         throw overflowError(std::string(what) + " (" + displayText(value) + ") does not fit a " + width +

@@ -331,6 +331,20 @@ void TestNumText::wholeOverflow()
     QVERIFY_THROWS_EXCEPTION(Error, shell::roundToInt32(std::nan(""), "count"));
     QVERIFY_THROWS_EXCEPTION(Error, shell::roundToInt32(3e9, "count"));
     QCOMPARE(int(shell::roundToInt16(-32768.4, "count")), -32768);
+    // A value beyond the range of a real is named so, never as "Inf" or "NaN".
+    for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                       std::nan("")}) {
+        for (const auto& round : {+[](double v) { return int(shell::roundToInt16(v, "the count")); },
+                                  +[](double v) { return int(shell::roundToInt32(v, "the count")); }}) {
+            try {
+                round(bad);
+                QFAIL("no overflow");
+            } catch (const Error& e) {
+                QCOMPARE(e.kind(), Error::Kind::Overflow);
+                QCOMPARE(QString(e.what()), QString("Overflow: the count is beyond the range of a real"));
+            }
+        }
+    }
 }
 
 void TestNumText::checkedCounts()

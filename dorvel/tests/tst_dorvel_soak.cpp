@@ -1,0 +1,23 @@
+// The n-th root window soaked by random actions (see soaksupport.h).
+#include "form1.h"
+#include "soaksupport.h"
+
+class TestDorvelSoak : public QObject {
+    Q_OBJECT
+private slots:
+    void soak();
+};
+
+void TestDorvelSoak::soak()
+{
+    suitetest::runSoak({
+        .name = "dorvel",
+        .open = [](shell::Dialogs& dialogs, shell::UniformRandom&) -> QWidget* { return new dorvel::Form1(dialogs); },
+        .information = "Form1/Command3",
+        .ends = {"Form1/Command1"},
+        .seed = 9110,
+    });
+}
+
+QTEST_MAIN(TestDorvelSoak)
+#include "tst_dorvel_soak.moc"

@@ -1,0 +1,25 @@
+// The genetic-algorithm window, with its graph, soaked by random actions (see soaksupport.h).
+#include "form1.h"
+#include "soaksupport.h"
+
+class TestVestralSoak : public QObject {
+    Q_OBJECT
+private slots:
+    void soak();
+};
+
+void TestVestralSoak::soak()
+{
+    suitetest::runSoak({
+        .name = "vestral",
+        .open = [](shell::Dialogs& dialogs, shell::UniformRandom& random) -> QWidget* {
+            return new vestral::Form1(dialogs, random);
+        },
+        .information = "Form1/Command5",
+        .ends = {"Form1/Command4"},
+        .seed = 9112,
+    });
+}
+
+QTEST_MAIN(TestVestralSoak)
+#include "tst_vestral_soak.moc"
