@@ -375,7 +375,7 @@ void TestNumText::wholeNumberMessages_data()
                                         << "Overflow: the count (1000000000000) does not fit a 32-bit whole number";
     QTest::newRow("rounded to 32 bits, infinite")
         << "roundToInt32" << std::numeric_limits<double>::infinity()
-        << "Overflow: the count (Inf) does not fit a 32-bit whole number";
+        << "Overflow: the count is beyond the range of a real";
     QTest::newRow("counted in 16 bits") << "checkedInt16" << 32768.0
                                         << "Overflow: the count (32768) does not fit a 16-bit whole number";
     QTest::newRow("counted in 32 bits") << "checkedInt32" << -2147483649.0
