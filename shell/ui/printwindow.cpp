@@ -1,5 +1,6 @@
 #include "printwindow.h"
 
+#include "keyboard.h"
 #include "twips.h"
 
 #include <QCloseEvent>
@@ -38,6 +39,7 @@ PrintWindow::PrintWindow(const PrintWindowSpec& spec, QWidget* parent)
 
     resize(twipsToPixels(spec_.widthTwips, this), twipsToPixels(spec_.heightTwips, this));
     setFocusProxy(view_);
+    useScreenKeyboard(this);
 }
 
 PrintView* PrintWindow::view() const
