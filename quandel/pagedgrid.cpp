@@ -1,5 +1,7 @@
 #include "pagedgrid.h"
 
+#include "accessibility.h"
+#include "keyboard.h"
 #include "monofont.h"
 #include "numtext.h"
 #include "twips.h"
@@ -49,6 +51,12 @@ PagedGrid::PagedGrid(const PagedGridSpec& spec, QWidget* parent) : QWidget(paren
             const int chars = c == 0 ? kFirstColumnChars : kOtherColumnChars;
             box->setMinimumWidth(metrics.horizontalAdvance(QString(chars, QChar('0'))));
             grid->addWidget(box, row, int(c) + 1);
+            // Named again by heading and entry when a page fills them.
+            if (row == 0) {
+                shell::nameItem(box, "Heading", int(c) + 1);
+            } else {
+                shell::nameCell(box, "Cell", row, int(c) + 1);
+            }
             boxes_[c] << box;
         }
     }
@@ -57,6 +65,8 @@ PagedGrid::PagedGrid(const PagedGridSpec& spec, QWidget* parent) : QWidget(paren
     scroll->setWidget(cells);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes through the boxes themselves; the area follows the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* frame1Layout = new QVBoxLayout(frame1);
     frame1Layout->setContentsMargins(4, 4, 4, 4);
     frame1Layout->addWidget(scroll);
@@ -85,6 +95,7 @@ PagedGrid::PagedGrid(const PagedGridSpec& spec, QWidget* parent) : QWidget(paren
     connect(back, &QPushButton::clicked, this, &QWidget::hide);
 
     hideDataRows();
+    shell::useScreenKeyboard(this);
     resize(cells->sizeHint().width() + frame2->sizeHint().width() + 60, shell::twipsToPixels(9000, this));
 }
 
@@ -229,6 +240,8 @@ void PagedGrid::fillRows()
             cell->setText(QString::fromLatin1(texts[c].data(), qsizetype(texts[c].size())));
             cell->setReadOnly(!editable(page_.view(), entry, c));
             cell->setCursorPosition(0);
+            const QString heading = QString::fromLatin1(columns(page_.view()).headings[c]);
+            shell::nameControl(cell, QString("%1 %2").arg(heading).arg(entry));
         }
     }
 }

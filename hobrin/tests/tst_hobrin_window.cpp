@@ -2,6 +2,7 @@
 // scripted dialogs.
 #include "form1.h"
 #include "testutil.h"
+#include "accessibilitysupport.h"
 #include "windowsupport.h"
 
 #include <QtTest>
@@ -23,6 +24,7 @@ private slots:
     void reportsOnTheResultsWindow();
     void failureLeavesTheWindowUsable();
     void millionEquations();
+    void keyboardAndScreenReader();
 
 private:
     void click(const QString& name) { suitetest::clickButton(form_, name); }
@@ -194,6 +196,18 @@ void TestHobrinWindow::millionEquations()
     QVERIFY(!shot.isNull());
     suitetest::clickButton(form_->form2(), "Command1");
     QVERIFY(!form_->form2()->isVisible());
+}
+
+// The file commands, the two starts in their row, then Information and End;
+// Enter on a focused start presses it, and the results read out as printed.
+void TestHobrinWindow::keyboardAndScreenReader()
+{
+    form_->activateWindow();
+    suitetest::checkTabChain(form_, {"Command4", "Command5", "Command1", "Command6", "Command3", "Command2"});
+    choose(hobrintest::examples() + "small.txt", dir_.filePath("report.txt"));
+    QTest::keyClick(form_->findChild<QPushButton*>("Command1"), Qt::Key_Return);
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.messages.join('\n')));
+    suitetest::checkPrintWindow(form_->form2());
 }
 
 QTEST_MAIN(TestHobrinWindow)

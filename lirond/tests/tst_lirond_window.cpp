@@ -3,6 +3,7 @@
 #include "form1.h"
 #include "simulation.h"
 #include "toolframe.h"
+#include "accessibilitysupport.h"
 #include "windowsupport.h"
 
 #include <QtTest>
@@ -61,6 +62,10 @@ private slots:
     void returnHidesAndStartShowsAgain();
     void information();
     void endClosesTheWindows();
+    void tabFollowsTheScreen();
+    void enterStarts_data();
+    void enterStarts();
+    void screenReaderNames();
 
 private:
     QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
@@ -311,6 +316,42 @@ void TestLirondWindow::endClosesTheWindows()
     click("Command2");
     QVERIFY(!form_->isVisible());
     QVERIFY(!form_->form2()->isVisible());
+}
+
+// Down the boxes, the file command, then the commands along the bottom row.
+void TestLirondWindow::tabFollowsTheScreen()
+{
+    form_->activateWindow();
+    suitetest::checkTabChain(form_, {"Text4", "Text5", "Text1", "Command4", "Command1", "Command3", "Command2"});
+}
+
+void TestLirondWindow::enterStarts_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("number of values") << "Text4";
+    QTest::newRow("sigma") << "Text5";
+    QTest::newRow("mean") << "Text1";
+}
+
+// Enter in any box starts the simulation, as "Start" does.
+void TestLirondWindow::enterStarts()
+{
+    QFETCH(QString, box);
+    QTest::keyClick(this->box(box), Qt::Key_Return);
+    QVERIFY(dialogs_.messages.isEmpty());
+    QVERIFY(form_->form2() && form_->form2()->isVisible());
+    QCOMPARE(windowText(), kWindowN10);
+}
+
+void TestLirondWindow::screenReaderNames()
+{
+    suitetest::checkAccessibleNames(form_, {
+        {"Text4", "Number of values"},
+        {"Text1", "Mean"},
+    });
+    // Enter on the focused "Start" presses it.
+    QTest::keyClick(button("Command1"), Qt::Key_Return);
+    suitetest::checkPrintWindow(form_->form2());
 }
 
 QTEST_MAIN(TestLirondWindow)
