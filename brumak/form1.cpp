@@ -1,6 +1,8 @@
 #include "form1.h"
 
+#include "accessibility.h"
 #include "formcontrols.h"
+#include "keyboard.h"
 #include "numtext.h"
 #include "printer.h"
 
@@ -37,6 +39,7 @@ Form1::Form1(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialog
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame_);
     layout->addWidget(buildResults(), 1);
+    shell::useScreenKeyboard(this);
 
     connect(frame_, &shell::ToolFrame::startRequested, this, &Form1::computeStatistics);
     connect(frame_, &shell::ToolFrame::helpRequested, this, &Form1::showHelp);
@@ -80,9 +83,11 @@ QWidget* Form1::buildResults()
     constexpr int firstCell = 4;
     grid->addWidget(addLabel("Label11", "Number of Sets"), 0, 0, 1, 2);
     sets_ = addBox("Text3(0)");
+    shell::nameControl(sets_, "Number of Sets");
     grid->addWidget(sets_, 0, 2);
     grid->addWidget(addLabel("Label10", "Number of measurements"), 0, firstCell, 1, 2);
     measurements_ = addBox("Text2(1)");
+    shell::nameControl(measurements_, "Number of measurements");
     grid->addWidget(measurements_, 0, firstCell + 2);
 
     grid->addWidget(addLabel("Label5(7)", "No."), 1, 0);
@@ -103,6 +108,9 @@ QWidget* Form1::buildResults()
         averages_ << addBox(QString("Text4(%1)").arg(r));
         variances_ << addBox(QString("Text5(%1)").arg(r));
         deviations_ << addBox(QString("Text1(%1)").arg(r));
+        shell::nameItem(averages_.back(), "Average", r + 1);
+        shell::nameItem(variances_.back(), "Variance", r + 1);
+        shell::nameItem(deviations_.back(), "StdDev", r + 1);
         const int gridRow = 2 + r;
         grid->addWidget(rowNumber, gridRow, 0);
         grid->addWidget(averages_.back(), gridRow, 1);
@@ -112,6 +120,7 @@ QWidget* Form1::buildResults()
         for (int c = 0; c <= r; ++c) {
             QLineEdit* cell = addBox(QString("Text6(%1)").arg(covariance_.size()));
             covariance_ << cell;
+            shell::nameCell(cell, "Covariance", r + 1, c + 1);
             grid->addWidget(cell, gridRow, firstCell + c);
             rows_[r] << cell;
         }
@@ -130,6 +139,7 @@ QWidget* Form1::buildResults()
         for (int c = 0; c < r; ++c) {
             QLineEdit* cell = addBox(QString("Text7(%1)").arg(correlation_.size()));
             correlation_ << cell;
+            shell::nameCell(cell, "Correlation", r + 1, c + 1);
             grid->addWidget(cell, gridRow, firstCell + c);
             rows_[r] << cell;
         }

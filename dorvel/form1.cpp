@@ -1,6 +1,8 @@
 #include "form1.h"
 
+#include "accessibility.h"
 #include "formcontrols.h"
+#include "keyboard.h"
 #include "printer.h"
 #include "root.h"
 #include "toolframe.h"
@@ -83,7 +85,9 @@ Form1::Form1(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialog
     log_->setObjectName("IterationLog");
     layout->place(log_, kMargin, kMargin, kFrameLeft - 2 * kMargin, kHeightTwips - 2 * kMargin);
     layout->place(buildFrame(), kFrameLeft, kMargin, kFrameWidth, kFrameHeight);
-    chainTabOrder();
+    // Down the boxes, along the commands, then into the log.
+    shell::readAfterControls(log_);
+    shell::useScreenKeyboard(this);
     resize(layout->sizeHint());
     boxes_[0]->setFocus();
 }
@@ -100,6 +104,7 @@ QGroupBox* Form1::buildFrame()
         layout->place(shell::borderedLabel(frame, row.label, row.caption, shell::formColor(row.back)), kLabelX, y,
                       kLabelWidth, kRowHeight);
         boxes_[i] = shell::textBox(frame, row.box, row.start, i >= kInputRows);
+        shell::nameControl(boxes_[i], row.caption);
         layout->place(boxes_[i], kBoxX, y, kBoxWidth, kRowHeight);
         // Enter in any box runs the iteration.
         connect(boxes_[i], &QLineEdit::returnPressed, this, &Form1::runGetRoot);
@@ -114,17 +119,6 @@ QGroupBox* Form1::buildFrame()
             [this] { dialogs_.message(this, shell::noticeText("Dorvel")); });
     connect(commands_[2], &QPushButton::clicked, this, &shell::endProgram);
     return frame;
-}
-
-// Down the boxes, along the commands, then into the log.
-void Form1::chainTabOrder()
-{
-    QList<QWidget*> chain(boxes_.begin(), boxes_.end());
-    chain.append(QList<QWidget*>(commands_.begin(), commands_.end()));
-    chain.append(log_);
-    for (qsizetype k = 1; k < chain.size(); ++k) {
-        QWidget::setTabOrder(chain[k - 1], chain[k]);
-    }
 }
 
 void Form1::runGetRoot()

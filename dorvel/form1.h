@@ -29,7 +29,6 @@ private:
     // "Run Get Root".
     void runGetRoot();
     QGroupBox* buildFrame();
-    void chainTabOrder();
 
     shell::Dialogs& dialogs_;
     shell::PrintView* log_;

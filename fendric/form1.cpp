@@ -1,7 +1,9 @@
 #include "form1.h"
 
-#include "formcontrols.h"
+#include "accessibility.h"
 #include "error.h"
+#include "formcontrols.h"
+#include "keyboard.h"
 #include "numtext.h"
 #include "printer.h"
 
@@ -92,6 +94,8 @@ Form1::Form1(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialog
     layout->addLayout(column);
     layout->addWidget(frame_, 1);
 
+    shell::useScreenKeyboard(this);
+
     connect(frame_, &shell::ToolFrame::inputFileChosen, this, &Form1::openInput);
     connect(frame_, &shell::ToolFrame::outputFileChosen, this, &Form1::openReport);
     connect(frame_, &shell::ToolFrame::helpRequested, this, &Form1::showHelp);
@@ -136,6 +140,7 @@ QWidget* Form1::buildBoxes()
     for (int k = 0; k < 3; ++k) {
         grid->addWidget(newLabel(QString("Label3(%1)").arg(k), angleNames[k], this), 2, 2 * k);
         angleBoxes_ << addBox(QString("Text1(%1)").arg(k), "0");
+        shell::nameControl(angleBoxes_.back(), angleNames[k]);
         grid->addWidget(angleBoxes_.back(), 2, 2 * k + 1);
     }
     QPushButton* calculateMatrix = newButton("Command3", "Calculate O-Matrix", this);
@@ -145,6 +150,10 @@ QWidget* Form1::buildBoxes()
     buttons->addWidget(calculateAngles);
     buttons->addStretch(1);
     grid->addLayout(buttons, 3, 0, 1, 6);
+    // Enter in an angle box computes the matrix of the angles.
+    for (QLineEdit* box : angleBoxes_) {
+        shell::runOnEnter(box, calculateMatrix);
+    }
     connect(calculateMatrix, &QPushButton::clicked, this, &Form1::ComputeMatrixFromAngles);
     connect(calculateAngles, &QPushButton::clicked, this, &Form1::ComputeAnglesFromMatrix);
 
@@ -154,6 +163,9 @@ QWidget* Form1::buildBoxes()
         const QString caption = QString("m-%1%2").arg(i + 1).arg(j + 1);
         grid->addWidget(newLabel(QString("Label6(%1)").arg(k), caption, this), 5 + i, 2 * j);
         matrixBoxes_ << addBox(QString("Text2(%1)").arg(k), QString());
+        shell::nameControl(matrixBoxes_.back(), caption);
+        // Enter in a matrix box computes the angles of the matrix.
+        shell::runOnEnter(matrixBoxes_.back(), calculateAngles);
         grid->addWidget(matrixBoxes_.back(), 5 + i, 2 * j + 1);
     }
     grid->setRowStretch(8, 1);

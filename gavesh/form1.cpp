@@ -1,6 +1,8 @@
 #include "form1.h"
 
+#include "accessibility.h"
 #include "formcontrols.h"
+#include "keyboard.h"
 #include "normal.h"
 #include "toolframe.h"
 #include "twipslayout.h"
@@ -67,7 +69,7 @@ Form1::Form1(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialog
     setWindowTitle("Gavesh");
     auto* layout = new shell::TwipsLayout(this, QSize(kWidthTwips, kHeightTwips));
     layout->place(buildFrame(), kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
-    chainTabOrder();
+    shell::useScreenKeyboard(this);
     resize(layout->sizeHint());
     left_[0]->setFocus();
 }
@@ -89,10 +91,10 @@ QGroupBox* Form1::buildFrame()
         layout->place(shell::borderedLabel(frame, indexed("Label2", i), kRightCaptions[i], rightBack),
                       kRightLabelX, y, kLabelWidth, kRowHeight);
         right_[i] = shell::textBox(frame, indexed("Text2", i), " ", output);
+        // Both columns ask for a mean and a deviation: the name says which.
+        shell::nameControl(left_[i], QString("%1 (Get P)").arg(kLeftCaptions[i]));
+        shell::nameControl(right_[i], QString("%1 (Get X)").arg(kRightCaptions[i]));
         layout->place(right_[i], kRightBoxX, y, kBoxWidth, kRowHeight);
-        // Enter in a box runs its column's computation.
-        connect(left_[i], &QLineEdit::returnPressed, this, &Form1::runGetProbability);
-        connect(right_[i], &QLineEdit::returnPressed, this, &Form1::runGetValue);
     }
 
     struct Command {
@@ -111,24 +113,17 @@ QGroupBox* Form1::buildFrame()
         layout->place(button, commands[k].x, kCommandTop, kBoxWidth, kRowHeight);
         commands_[k] = button;
     }
+    // Enter in a box runs its column's computation.
+    for (int i = 0; i < 5; ++i) {
+        shell::runOnEnter(left_[i], commands_[1]);
+        shell::runOnEnter(right_[i], commands_[3]);
+    }
     connect(commands_[0], &QPushButton::clicked, this, &shell::endProgram);
     connect(commands_[1], &QPushButton::clicked, this, &Form1::runGetProbability);
     connect(commands_[2], &QPushButton::clicked, this,
             [this] { dialogs_.message(this, shell::noticeText("Gavesh")); });
     connect(commands_[3], &QPushButton::clicked, this, &Form1::runGetValue);
     return frame;
-}
-
-// Down the probability column, down the quantile column, then the commands
-// from left to right.
-void Form1::chainTabOrder()
-{
-    QList<QWidget*> chain(left_.begin(), left_.end());
-    chain.append(QList<QWidget*>(right_.begin(), right_.end()));
-    chain.append(QList<QWidget*>(commands_.begin(), commands_.end()));
-    for (qsizetype k = 1; k < chain.size(); ++k) {
-        QWidget::setTabOrder(chain[k - 1], chain[k]);
-    }
 }
 
 void Form1::runGetProbability()

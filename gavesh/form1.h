@@ -28,7 +28,6 @@ private:
     // "Run Get X": P, mean, s -> X and Z.
     void runGetValue();
     QGroupBox* buildFrame();
-    void chainTabOrder();
 
     shell::Dialogs& dialogs_;
     std::array<QLineEdit*, 5> left_{};   // Text1(0..4)

@@ -1,5 +1,7 @@
 #include "form1.h"
 
+#include "keyboard.h"
+
 #include "optimumalgorithm.h"
 
 #include <QApplication>
@@ -40,6 +42,7 @@ Form1::Form1(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialog
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame_);
     layout->addStretch(1);
+    shell::useScreenKeyboard(this);
 
     connect(frame_, &shell::ToolFrame::startRequested, this, [this] { solve(Method::MatrixAlgebra); });
     connect(optimum, &QPushButton::clicked, this, &Form1::startOptimumAlgorithm);

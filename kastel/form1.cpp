@@ -1,7 +1,9 @@
 #include "form1.h"
 
-#include "formcontrols.h"
+#include "accessibility.h"
 #include "error.h"
+#include "formcontrols.h"
+#include "keyboard.h"
 #include "numtext.h"
 #include "printer.h"
 
@@ -81,6 +83,14 @@ Form1::Form1(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialog
     layout->addLayout(left);
     layout->addWidget(frame_, 1);
 
+    // Enter in an input box computes.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        if (!box->isReadOnly()) {
+            shell::runOnEnter(box, findChild<QPushButton*>("Command1"));
+        }
+    }
+    shell::useScreenKeyboard(this);
+
     connect(frame_, &shell::ToolFrame::inputFileChosen, this, &Form1::openInput);
     connect(frame_, &shell::ToolFrame::outputFileChosen, this, &Form1::openReport);
     connect(frame_, &shell::ToolFrame::startRequested, this, &Form1::compute);
@@ -117,9 +127,11 @@ QWidget* Form1::buildStations()
         const bool output = k >= 8;
         grid->addWidget(newLabel(QString("Label1(%1)").arg(k), QString("%1-1").arg(names[k]), this), row, 0);
         image1_ << addBox(QString("Text1(%1)").arg(k), output);
+        shell::nameControl(image1_.back(), QString("%1-1").arg(names[k]));
         grid->addWidget(image1_.back(), row, 1);
         grid->addWidget(newLabel(QString("Label2(%1)").arg(k), QString("%1-2").arg(names[k]), this), row, 2);
         image2_ << addBox(QString("Text2(%1)").arg(k), output);
+        shell::nameControl(image2_.back(), QString("%1-2").arg(names[k]));
         grid->addWidget(image2_.back(), row, 3);
         ++row;
     }
@@ -128,6 +140,7 @@ QWidget* Form1::buildStations()
     const char* captions[] = {"  F", " a-o", " t-o", " s-o", "  s", "  t", "  a"};
     for (int k = 0; k < 7; ++k) {
         angles_ << addBox(QString("Text3(%1)").arg(k), k >= 4);
+        shell::nameControl(angles_.back(), captions[k]);
     }
     const int order[] = {0, 1, 2, 3, 6, 5, 4};
     for (int place = 0; place < 7; ++place) {
@@ -150,6 +163,7 @@ QWidget* Form1::buildMatrices()
         grid->addWidget(newLabel(labels[m][0], labels[m][1], this), top, 0, 1, 3);
         for (int k = 0; k < 9; ++k) {
             matrices_ << addBox(QString("Text4(%1)").arg(9 * m + k), true);
+            shell::nameCell(matrices_.back(), labels[m][1], k / 3 + 1, k % 3 + 1);
             grid->addWidget(matrices_.back(), top + 1 + k / 3, k % 3);
         }
     }

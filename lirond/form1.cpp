@@ -1,5 +1,7 @@
 #include "form1.h"
 
+#include "accessibility.h"
+#include "keyboard.h"
 #include "printer.h"
 #include "simulation.h"
 #include "toolframe.h"
@@ -43,6 +45,9 @@ Form1::Form1(shell::Dialogs& dialogs, shell::UniformRandom& random, QWidget* par
     grid->addWidget(sigma_, 1, 1, Qt::AlignLeft);
     grid->addWidget(addLabel("Label2", "Mean"), 2, 0);
     grid->addWidget(mean_, 2, 1, Qt::AlignLeft);
+    shell::nameControl(count_, "Number of values");
+    shell::nameControl(sigma_, "Sigma");
+    shell::nameControl(mean_, "Mean");
 
     QPushButton* enterFile = addButton("Command4", "Enter file");
     fileLabel_ = new shell::PathLabel(kNoFile, this);
@@ -65,6 +70,11 @@ Form1::Form1(shell::Dialogs& dialogs, shell::UniformRandom& random, QWidget* par
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addStretch(1);
+    // Enter in a box starts the simulation with the values typed.
+    for (QLineEdit* box : {count_, sigma_, mean_}) {
+        shell::runOnEnter(box, start);
+    }
+    shell::useScreenKeyboard(this);
 
     connect(start, &QPushButton::clicked, this, &Form1::simulateNormalValues);
     connect(enterFile, &QPushButton::clicked, this, &Form1::chooseFile);

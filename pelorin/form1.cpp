@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "formcontrols.h"
+#include "keyboard.h"
 #include "twipslayout.h"
 
 #include <QLabel>
@@ -50,6 +51,7 @@ Form1::Form1(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialog
     auto* layout = new shell::TwipsLayout(this, QSize(kWidthTwips, kHeightTwips));
     layout->place(frame_, kFrameLeft, kFrameTop, kFrameWidth, kFrameHeight);
     resize(layout->sizeHint());
+    shell::useScreenKeyboard(this);
 
     form2_ = new Form2(dialogs_, this);
     form2_->setWindowFlag(Qt::Window);

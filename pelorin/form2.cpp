@@ -1,5 +1,7 @@
 #include "form2.h"
 
+#include "keyboard.h"
+
 #include "formcontrols.h"
 #include "twips.h"
 #include "twipslayout.h"
@@ -57,6 +59,7 @@ Form2::Form2(shell::Dialogs& dialogs, QWidget* parent)
     label2_->setObjectName("Label2");
     frame1_ = buildFrame();
     buildMenus();
+    shell::useScreenKeyboard(this);
 
     connect(image1_, &MapBox::mouseDown, this, [this](float x, float y) { digitizer_.ClickMap(x, y); });
     connect(picture1_, &shell::Canvas::savePngRequested, this, &Form2::savePanel);

@@ -1,11 +1,13 @@
 #include "form1.h"
 
-#include "formcontrols.h"
+#include "accessibility.h"
 #include "error.h"
 #include "files.h"
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
+#include "formcontrols.h"
+#include "keyboard.h"
 #include "numtext.h"
 #include "printer.h"
 #include "report.h"
@@ -92,6 +94,7 @@ Form1::Form1(shell::Dialogs& dialogs, shell::UniformRandom& random, QWidget* par
     layout->addWidget(frame_);
     layout->addLayout(options);
     layout->addStretch(1);
+    shell::useScreenKeyboard(this);
 
     connect(frame_, &shell::ToolFrame::startRequested, this, &Form1::dataInput);
     connect(frame_, &shell::ToolFrame::helpRequested, this, &Form1::showHelp);
@@ -130,6 +133,7 @@ QWidget* Form1::buildJobOptions()
         grid->addWidget(label, k, 0);
         grid->addWidget(box, k, 1);
         jobBoxes_ << box;
+        shell::nameControl(box, captions[k]);
     }
     return frame;
 }
@@ -150,6 +154,7 @@ QWidget* Form1::buildSolutionOptions()
         grid->addWidget(label, k, 0);
         grid->addWidget(box, k, 1);
         solutionBoxes_ << box;
+        shell::nameControl(box, captions[k]);
     }
     return frame;
 }

@@ -1,5 +1,7 @@
 #include "form4.h"
 
+#include "keyboard.h"
+
 #include "plot.h"
 #include "twips.h"
 
@@ -73,6 +75,7 @@ Form4::Form4(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Win
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(picture1_, 1);
     layout->addWidget(frame);
+    shell::useScreenKeyboard(this);
 
     connect(plot, &QPushButton::clicked, this, &Form4::plotRequested);
     connect(update, &QPushButton::clicked, this, &Form4::updateInputRequested);

@@ -1,6 +1,8 @@
 #include "pagedgrid.h"
 
+#include "accessibility.h"
 #include "formcontrols.h"
+#include "keyboard.h"
 #include "monofont.h"
 #include "numtext.h"
 #include "twips.h"
@@ -63,6 +65,12 @@ PagedGrid::PagedGrid(const PagedGridSpec& spec, QWidget* parent) : QWidget(paren
             const int chars = c == 0 ? kFirstColumnChars : kOtherColumnChars;
             box->setFixedWidth(metrics.horizontalAdvance(QString(chars, QChar('0'))) + 2 * kBoxPadding);
             rowGrid->addWidget(box, row, int(c) + 1);
+            // Named again by heading and entry when a page fills them.
+            if (row == 0) {
+                shell::nameItem(box, "Heading", int(c) + 1);
+            } else {
+                shell::nameCell(box, "Cell", row, int(c) + 1);
+            }
             boxes_[c] << box;
         }
     }
@@ -73,6 +81,8 @@ PagedGrid::PagedGrid(const PagedGridSpec& spec, QWidget* parent) : QWidget(paren
     scroll_->setWidget(cells);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
+    // Tab goes through the boxes themselves; the area follows the focus.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     auto* frame1Layout = new QVBoxLayout(frame1);
     frame1Layout->setContentsMargins(4, 4, 4, 4);
     frame1Layout->addWidget(headings);
@@ -102,6 +112,7 @@ PagedGrid::PagedGrid(const PagedGridSpec& spec, QWidget* parent) : QWidget(paren
     connect(back, &QPushButton::clicked, this, &QWidget::hide);
 
     hideDataRows();
+    shell::useScreenKeyboard(this);
     openTallEnoughForAPage(cells, frame2);
 }
 
@@ -262,6 +273,8 @@ void PagedGrid::fillRows()
             QLineEdit* cell = boxes_[c][row];
             cell->setReadOnly(!editable(page_.view(), entry, c));
             shell::fillBox(cell, QString::fromLatin1(texts[c].data(), qsizetype(texts[c].size())));
+            const QString heading = QString::fromLatin1(columns(page_.view()).headings[c]);
+            shell::nameControl(cell, QString("%1 %2").arg(heading).arg(entry));
         }
     }
 }

@@ -1,5 +1,8 @@
 #include "form1.h"
 
+#include "accessibility.h"
+#include "keyboard.h"
+
 #include "angles.h"
 #include "charset.h"
 #include "error.h"
@@ -79,6 +82,7 @@ Form1::Form1(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialog
     layout->addWidget(frame_);
     layout->addWidget(buildConversions());
     layout->addStretch(1);
+    shell::useScreenKeyboard(this);
 
     connect(frame_, &shell::ToolFrame::startRequested, this, &Form1::adjustTraverse);
     connect(frame_, &shell::ToolFrame::helpRequested, this, &Form1::showHelp);
@@ -127,10 +131,20 @@ QWidget* Form1::buildConversions()
     grid->addWidget(degrees_, 1, 1);
     grid->addWidget(grads_, 1, 2);
     grid->addWidget(gradsOfDegrees_, 1, 3);
+    shell::nameControl(packed_, "D.mmss");
+    shell::nameControl(degrees_, "D.dddd");
+    shell::nameControl(grads_, "Grads");
+    shell::nameControl(gradsOfDegrees_, "Grads of D.dddd");
 
-    connect(addButton("Command7", "Convert D.mmsss-->D.dddd", 2, 0), &QPushButton::clicked, this,
+    QPushButton* toDegrees = addButton("Command7", "Convert D.mmsss-->D.dddd", 2, 0);
+    QPushButton* toPacked = addButton("Command8", "Convert D.dddd-->D.mmsss", 2, 1);
+    // Enter in a box runs the conversion below it (the grads box the one
+    // that reads grads); the last box only shows a result.
+    shell::runOnEnter(packed_, toDegrees);
+    shell::runOnEnter(degrees_, toPacked);
+    connect(toDegrees, &QPushButton::clicked, this,
             [this] { convert(packed_, degrees_, [this](double x) { return masked(packedToDegrees(x)); }); });
-    connect(addButton("Command8", "Convert D.dddd-->D.mmsss", 2, 1), &QPushButton::clicked, this, [this] {
+    connect(toPacked, &QPushButton::clicked, this, [this] {
         convert(degrees_, packed_, [](double x) {
             ConvertDegreesToDms(x);
             return QString::fromStdString(shell::signedText(x));
@@ -139,7 +153,9 @@ QWidget* Form1::buildConversions()
     connect(addButton("Command9", "Convert D.mmss To Grads", 2, 2), &QPushButton::clicked, this, [this] {
         convert(packed_, grads_, [this](double x) { return masked(DegreesToGrads(packedToDegrees(x))); });
     });
-    connect(addButton("Command11", "Convert Grads To D.dddd", 3, 2), &QPushButton::clicked, this,
+    QPushButton* gradsToDegrees = addButton("Command11", "Convert Grads To D.dddd", 3, 2);
+    shell::runOnEnter(grads_, gradsToDegrees);
+    connect(gradsToDegrees, &QPushButton::clicked, this,
             [this] { convert(grads_, degrees_, [](double x) { return masked(GradsToDegrees(x)); }); });
     connect(addButton("Command10", "Convert D.dddd To Grads", 2, 3), &QPushButton::clicked, this,
             [this] { convert(degrees_, gradsOfDegrees_, [](double x) { return masked(DegreesToGrads(x)); }); });

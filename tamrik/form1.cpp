@@ -1,5 +1,7 @@
 #include "form1.h"
 
+#include "keyboard.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
@@ -31,6 +33,7 @@ Form1::Form1(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialog
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame_);
     layout->addStretch(1);
+    shell::useScreenKeyboard(this);
 
     connect(frame_, &shell::ToolFrame::startRequested, this, &Form1::enterData);
     connect(frame_->button("Command7"), &QPushButton::clicked, this, &Form1::calculateApproximateValues);

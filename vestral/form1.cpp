@@ -1,7 +1,9 @@
 #include "form1.h"
 
+#include "accessibility.h"
 #include "formcontrols.h"
 #include "graph.h"
+#include "keyboard.h"
 #include "numtext.h"
 #include "toolframe.h"
 #include "twips.h"
@@ -40,6 +42,7 @@ Form1::Form1(shell::Dialogs& dialogs, shell::UniformRandom& random, QWidget* par
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildFrame1());
     layout->addWidget(buildFrame2(), 1);
+    shell::useScreenKeyboard(this);
     DrawGraph(*picture1_);
 }
 
@@ -97,6 +100,10 @@ QWidget* Form1::buildFrame1()
     grid->addWidget(saveMode_, 2, 1);
     grid->addWidget(addLabel("Label19", "Sugested Solution"), 2, 2, Qt::AlignRight);
     grid->addWidget(best_, 2, 3);
+    shell::nameControl(saveMode_, "Save mode");
+    shell::nameControl(best_, "Sugested Solution");
+    // Enter in the save-mode box sets the mode typed.
+    shell::runOnEnter(saveMode_, saveMode);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(3, 1);
 
@@ -126,6 +133,7 @@ QVector<QLineEdit*> Form1::addColumn(QGridLayout* grid, int gridColumn, const QS
     QVector<QLineEdit*> boxes;
     for (int k = 0; k < count; ++k) {
         boxes << addBox(QString("%1(%2)").arg(boxName).arg(k), start, characters, true);
+        shell::nameItem(boxes.back(), heading, k + 1);
         grid->addWidget(boxes.back(), k + 1, gridColumn);
     }
     return boxes;
@@ -176,6 +184,7 @@ QWidget* Form1::buildFrame2()
     const char* totals[][2] = {{"Label8", "Summation"}, {"Label9", "Average"}, {"Label10", "Maximum"}};
     for (int k = 0; k < 3; ++k) {
         grid->addWidget(addLabel(totals[k][0], totals[k][1]), kMaxRows + 1 + k, 7, Qt::AlignRight);
+        shell::nameControl(y_[kMaxRows + k], totals[k][1]);
     }
 
     // The numbers that steer the run, below the rows.
@@ -189,6 +198,7 @@ QWidget* Form1::buildFrame2()
     for (int k = 0; k < 3; ++k) {
         grid->addWidget(settings[k].first, kMaxRows + 1 + k, 1, 1, 3, Qt::AlignRight);
         grid->addWidget(settings[k].second, kMaxRows + 1 + k, 4);
+        shell::nameControl(settings[k].second, settings[k].first->text());
     }
     grid->setRowStretch(kMaxRows + 4, 1);
 

@@ -1,5 +1,6 @@
 // The statistics window driven as a user drives it, with scripted dialogs.
 #include "form1.h"
+#include "accessibilitysupport.h"
 #include "windowsupport.h"
 
 #include <QtTest>
@@ -28,6 +29,8 @@ private slots:
     void longValuesShowTheirStart();
     void hostileValues_data();
     void hostileValues();
+    void tabFollowsTheRowsShown();
+    void screenReaderNames();
 
 private:
     QString text(const QString& name) const { return suitetest::boxText(form_, name); }
@@ -229,6 +232,56 @@ void TestBrumakWindow::hostileValues()
     QCOMPARE(dialogs_.messages, QStringList{message});
     QCOMPARE(suitetest::nonFiniteTexts(form_), QStringList());
     QVERIFY(!suitetest::showsNonFinite(QString::fromLatin1(suitetest::readBytes(dir_.filePath("r.txt")))));
+}
+
+// The frame's commands, the two counts, then the results row by row: each
+// set's average, variance, deviation and its row of the covariance matrix;
+// the correlation matrix below.  Only the rows of the sets read are shown,
+// and Tab follows them as they come and go.
+void TestBrumakWindow::tabFollowsTheRowsShown()
+{
+    const QString two = write("two.txt", "2 2\n1 2\n3 5\n");
+    choose(examples() + "sample.txt", dir_.filePath("r.raf"));
+    click("Command3");
+    QStringList expected = {"Command1", "Command2", "Command3", "Command5", "Command6", "Command4",
+                            "Text3(0)", "Text2(1)"};
+    const auto addRows = [&expected](int sets) {
+        for (int r = 0; r < sets; ++r) {
+            expected << QString("Text4(%1)").arg(r) << QString("Text5(%1)").arg(r) << QString("Text1(%1)").arg(r);
+            for (int c = 0; c <= r; ++c) {
+                expected << QString("Text6(%1)").arg(r * (r + 1) / 2 + c);
+            }
+        }
+        for (int r = 1; r < sets; ++r) {
+            for (int c = 0; c < r; ++c) {
+                expected << QString("Text7(%1)").arg(r * (r - 1) / 2 + c);
+            }
+        }
+    };
+    addRows(3);
+    form_->activateWindow();
+    suitetest::checkTabChain(form_, expected);
+
+    dialogs_.files << two;
+    click("Command1");
+    click("Command3");
+    expected.resize(8);
+    addRows(2);
+    suitetest::checkTabChain(form_, expected);
+}
+
+// Each box goes by its column and row, not by the frame's caption.
+void TestBrumakWindow::screenReaderNames()
+{
+    suitetest::checkAccessibleNames(form_, {
+        {"Text3(0)", "Number of Sets"},
+        {"Text4(1)", "Average 2"},
+        {"Text1(0)", "StdDev 1"},
+        {"Text6(4)", "Covariance 3, 2"},
+        {"Text7(2)", "Correlation 3, 2"},
+    });
+    click("Command6");
+    suitetest::checkPrintWindow(form_->form2());
 }
 
 QTEST_MAIN(TestBrumakWindow)

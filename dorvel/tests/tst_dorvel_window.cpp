@@ -5,6 +5,7 @@
 #include "toolframe.h"
 #include "twips.h"
 #include "twipslayout.h"
+#include "accessibilitysupport.h"
 #include "windowsupport.h"
 
 #include <QScrollBar>
@@ -24,6 +25,7 @@ private slots:
     void longLogScrollsAndStays();
     void enterRunsTheIteration();
     void tabGoesDownTheBoxes();
+    void screenReaderReadsTheLog();
     void information();
     void endClosesTheWindow();
     void longValuesShowTheirStart();
@@ -230,6 +232,23 @@ void TestDorvelWindow::tabGoesDownTheBoxes()
     QCOMPARE(suitetest::tabOrder(form_, "Text1(0)", 12),
              QStringList({"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text3", "Text2(0)", "Text4", "Command2",
                           "Command3", "Command1", "IterationLog", "Text1(0)"}));
+}
+
+// Every box is named by its label; the log goes by the window's caption and
+// reads out the lines of the iteration.
+void TestDorvelWindow::screenReaderReadsTheLog()
+{
+    auto* log = form_->findChild<shell::PrintView*>("IterationLog");
+    QVERIFY(log);
+    suitetest::checkPrintViewReadsOut(log);  // empty before a run
+    QTest::keyClick(form_->findChild<QPushButton*>("Command2"), Qt::Key_Return);  // Enter presses "Run Get Root"
+    QVERIFY(log->lineCount() > 2);
+    suitetest::checkPrintViewReadsOut(log);
+    suitetest::checkAccessibleNames(form_, {
+        {"Text1(0)", "Enter value of number [a]"},
+        {"Text4", "Verification [a]^n"},
+        {"IterationLog", "Calculate the n-root of a number [a]"},
+    });
 }
 
 void TestDorvelWindow::information()

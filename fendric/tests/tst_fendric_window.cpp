@@ -1,6 +1,7 @@
 // The orientation-matrix window driven as a user drives it, with scripted
 // dialogs.
 #include "form1.h"
+#include "accessibilitysupport.h"
 #include "windowsupport.h"
 
 #include <QtTest>
@@ -41,6 +42,9 @@ private slots:
     void reportThatFillsTheDisk();
     void help();
     void longValuesShowTheirStart();
+    void tabFollowsTheScreen();
+    void enterCalculates();
+    void screenReaderNames();
 
 private:
     QString text(const QString& name) const { return suitetest::boxText(form_, name); }
@@ -402,6 +406,44 @@ void TestFendricWindow::longValuesShowTheirStart()
     QCOMPARE(suitetest::checkBoxesShowStart(form_), 12);
     QVERIFY(!QTest::currentTestFailed());
     suitetest::checkCaptionsFit(form_);
+}
+
+// The column of commands at the left, then the frame: the angles, their
+// commands, the matrix row by row.
+void TestFendricWindow::tabFollowsTheScreen()
+{
+    QStringList expected = {"Command1", "Command2", "Command8", "Command4", "Command6", "Command7",
+                            "Command5", "Text1(0)", "Text1(1)", "Text1(2)", "Command3", "Command9"};
+    for (int k = 0; k < 9; ++k) {
+        expected << QString("Text2(%1)").arg(k);
+    }
+    form_->activateWindow();
+    suitetest::checkTabChain(form_, expected);
+}
+
+// Enter in an angle box computes the matrix, in a matrix box the angles;
+// Enter on a focused command presses it.
+void TestFendricWindow::enterCalculates()
+{
+    type("Text1", {"3.1395", ".30426", ".08506"});
+    QTest::keyClick(form_->findChild<QLineEdit*>("Text1(2)"), Qt::Key_Return);
+    QCOMPARE(texts("Text2", 9), kHelpMatrix);
+    type("Text1", {"0", "0", "0"});
+    QTest::keyClick(form_->findChild<QLineEdit*>("Text2(4)"), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(texts("Text1", 3), QStringList({"3.1395", "0.30426", "0.08506"}));
+    QVERIFY(dialogs_.messages.isEmpty());
+    QTest::keyClick(form_->findChild<QPushButton*>("Command8"), Qt::Key_Return);
+    QCOMPARE(dialogs_.messages, QStringList({"Enter input and output file name first"}));
+}
+
+void TestFendricWindow::screenReaderNames()
+{
+    suitetest::checkAccessibleNames(form_, {
+        {"Text1(2)", "KAPPA"},
+        {"Text2(5)", "m-23"},
+    });
+    click("Command7");
+    suitetest::checkPrintWindow(form_->form2());
 }
 
 QTEST_MAIN(TestFendricWindow)

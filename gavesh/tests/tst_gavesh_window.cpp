@@ -5,6 +5,7 @@
 #include "toolframe.h"
 #include "twips.h"
 #include "twipslayout.h"
+#include "accessibilitysupport.h"
 #include "windowsupport.h"
 
 #include <QtTest>
@@ -22,7 +23,9 @@ private slots:
     void runs_data();
     void runs();
     void enterRunsTheColumnBeingEdited();
-    void tabGoesDownEachColumn();
+    void tabGoesAlongEachRow();
+    void boxesAreNamed();
+    void enterPressesTheFocusedCommand();
     void information();
     void endClosesTheWindow();
     void longValuesShowTheirStart();
@@ -195,14 +198,35 @@ void TestGaveshWindow::enterRunsTheColumnBeingEdited()
     QCOMPARE(text("Text1(3)"), "0.0250058505");
 }
 
-void TestGaveshWindow::tabGoesDownEachColumn()
+// Row by row, the probability box and then the quantile box of each row,
+// then the commands from left to right.
+void TestGaveshWindow::tabGoesAlongEachRow()
 {
+    QStringList expected;
+    for (int i = 0; i < 5; ++i) {
+        expected << QString("Text1(%1)").arg(i) << QString("Text2(%1)").arg(i);
+    }
+    expected << "Command1" << "Command2" << "Command3" << "Command4";
     form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_));
-    QCOMPARE(suitetest::tabOrder(form_, "Text1(0)", 15),
-             QStringList({"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Text1(4)", "Text2(0)", "Text2(1)",
-                          "Text2(2)", "Text2(3)", "Text2(4)", "Command1", "Command2", "Command3", "Command4",
-                          "Text1(0)"}));
+    suitetest::checkTabChain(form_, expected);
+}
+
+// Both columns ask for a mean and a deviation; a screen reader tells them
+// apart by the computation they feed.
+void TestGaveshWindow::boxesAreNamed()
+{
+    suitetest::checkAccessibleNames(form_, {
+        {"Text1(1)", "Enter Mean of X (Get P)"},
+        {"Text2(1)", "Enter Mean of X (Get X)"},
+        {"Text2(4)", "Computed Value for Z (Get X)"},
+    });
+}
+
+// Enter on a focused command presses it.
+void TestGaveshWindow::enterPressesTheFocusedCommand()
+{
+    QTest::keyClick(form_->findChild<QPushButton*>("Command3"), Qt::Key_Return);
+    QCOMPARE(dialogs_.messages, QStringList{shell::noticeText("Gavesh")});
 }
 
 void TestGaveshWindow::information()

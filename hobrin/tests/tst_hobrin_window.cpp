@@ -2,6 +2,7 @@
 // scripted dialogs.
 #include "form1.h"
 #include "testutil.h"
+#include "accessibilitysupport.h"
 #include "windowsupport.h"
 
 #include <QtTest>
@@ -24,6 +25,7 @@ private slots:
     void failureLeavesTheWindowUsable();
     void millionEquations();
     void longPathsShowTheirFileNames();
+    void keyboardAndScreenReader();
 
 private:
     void click(const QString& name) { suitetest::clickButton(form_, name); }
@@ -212,6 +214,18 @@ void TestHobrinWindow::longPathsShowTheirFileNames()
     suitetest::checkPathShown(form_, "Label2", report);
     suitetest::saveScreenshot(form_, "hobrin-long-paths");
     suitetest::checkCaptionsFit(form_);
+}
+
+// The file commands, the two starts in their row, then Information and End;
+// Enter on a focused start presses it, and the results read out as printed.
+void TestHobrinWindow::keyboardAndScreenReader()
+{
+    form_->activateWindow();
+    suitetest::checkTabChain(form_, {"Command4", "Command5", "Command1", "Command6", "Command3", "Command2"});
+    choose(hobrintest::examples() + "small.txt", dir_.filePath("report.txt"));
+    QTest::keyClick(form_->findChild<QPushButton*>("Command1"), Qt::Key_Return);
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.messages.join('\n')));
+    suitetest::checkPrintWindow(form_->form2());
 }
 
 QTEST_MAIN(TestHobrinWindow)

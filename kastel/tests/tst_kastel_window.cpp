@@ -1,5 +1,6 @@
 // The epipolar window driven as a user drives it, with scripted dialogs.
 #include "form1.h"
+#include "accessibilitysupport.h"
 #include "windowsupport.h"
 
 #include <QtTest>
@@ -35,6 +36,10 @@ private slots:
     void unwritableReport();
     void reportThatFillsTheDisk();
     void longValuesShowTheirStart();
+    void tabFollowsTheScreen();
+    void enterComputes_data();
+    void enterComputes();
+    void boxesAreNamed();
 
 private:
     QString text(const QString& name) const { return suitetest::boxText(form_, name); }
@@ -323,6 +328,70 @@ void TestKastelWindow::longValuesShowTheirStart()
     QVERIFY(suitetest::checkBoxesShowStart(form_) >= 30);
     QVERIFY(!QTest::currentTestFailed());
     suitetest::checkCaptionsFit(form_);
+}
+
+// Row by row down the station boxes, the two photographs side by side and the
+// angles at the right of the first seven rows; the commands below them; then
+// the frame beside: its file commands and the matrices row by row.
+void TestKastelWindow::tabFollowsTheScreen()
+{
+    QStringList expected;
+    const int stationAt[] = {0, 1, 2, 3, 4, 5, -1, 6, 7, -1, 8, 9};  // -1: a heading row
+    const int angleAt[] = {0, 1, 2, 3, 6, 5, 4};
+    for (int row = 0; row < 12; ++row) {
+        if (stationAt[row] >= 0) {
+            expected << QString("Text1(%1)").arg(stationAt[row]) << QString("Text2(%1)").arg(stationAt[row]);
+        }
+        if (row < 7) {
+            expected << QString("Text3(%1)").arg(angleAt[row]);
+        }
+    }
+    expected << "Command1" << "Command4" << "Command2" << "Command3" << "Command5";
+    for (int k = 0; k < 27; ++k) {
+        expected << QString("Text4(%1)").arg(k);
+    }
+    form_->activateWindow();
+    suitetest::checkTabChain(form_, expected);
+}
+
+void TestKastelWindow::enterComputes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("X-1") << "Text1(0)";
+    QTest::newRow("Kappa-2") << "Text2(5)";
+    QTest::newRow("y-2") << "Text2(7)";
+    QTest::newRow("F") << "Text3(0)";
+}
+
+// Enter in an input box computes as "Compute" does; Enter in a result box
+// does nothing.
+void TestKastelWindow::enterComputes()
+{
+    QFETCH(QString, box);
+    type("Text1", kStation1);
+    type("Text2", kStation2);
+    type("Text3", {"152"});
+    QTest::keyClick(form_->findChild<QLineEdit*>("Text4(0)"), Qt::Key_Return);
+    QVERIFY(dialogs_.messages.isEmpty());
+    QTest::keyClick(form_->findChild<QLineEdit*>(box), Qt::Key_Return);
+    QCOMPARE(dialogs_.messages, QStringList({"Enter input file name"}));
+    QCOMPARE(texts("Text3", 4, 3), QStringList({".4", "-1.85219", "14.03624"}));
+    // Enter on a focused command presses it.
+    auto* information = form_->findChild<QPushButton*>("Command4");
+    QTest::keyClick(information, Qt::Key_Return);
+    QCOMPARE(dialogs_.messages.size(), 2);
+    QCOMPARE(dialogs_.messages[1], shell::noticeText("Kastel"));
+}
+
+void TestKastelWindow::boxesAreNamed()
+{
+    suitetest::checkAccessibleNames(form_, {
+        {"Text1(0)", "X-1"},
+        {"Text2(5)", "Kappa-2"},
+        {"Text3(0)", "F"},
+        {"Text4(5)", "M-E 2, 3"},
+        {"Text4(9)", "M-E1 1, 1"},
+    });
 }
 
 QTEST_MAIN(TestKastelWindow)

@@ -3,6 +3,7 @@
 #include "form1.h"
 #include "simulation.h"
 #include "toolframe.h"
+#include "accessibilitysupport.h"
 #include "windowsupport.h"
 
 #include <QtTest>
@@ -62,6 +63,10 @@ private slots:
     void information();
     void endClosesTheWindows();
     void longPathShowsItsFileName();
+    void tabFollowsTheScreen();
+    void enterStarts_data();
+    void enterStarts();
+    void screenReaderNames();
 
 private:
     QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
@@ -329,6 +334,42 @@ void TestLirondWindow::longPathShowsItsFileName()
     chooseFile(path);
     suitetest::checkPathShown(form_, "Label1", path);
     suitetest::checkCaptionsFit(form_);
+}
+
+// Down the boxes, the file command, then the commands along the bottom row.
+void TestLirondWindow::tabFollowsTheScreen()
+{
+    form_->activateWindow();
+    suitetest::checkTabChain(form_, {"Text4", "Text5", "Text1", "Command4", "Command1", "Command3", "Command2"});
+}
+
+void TestLirondWindow::enterStarts_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("number of values") << "Text4";
+    QTest::newRow("sigma") << "Text5";
+    QTest::newRow("mean") << "Text1";
+}
+
+// Enter in any box starts the simulation, as "Start" does.
+void TestLirondWindow::enterStarts()
+{
+    QFETCH(QString, box);
+    QTest::keyClick(this->box(box), Qt::Key_Return);
+    QVERIFY(dialogs_.messages.isEmpty());
+    QVERIFY(form_->form2() && form_->form2()->isVisible());
+    QCOMPARE(windowText(), kWindowN10);
+}
+
+void TestLirondWindow::screenReaderNames()
+{
+    suitetest::checkAccessibleNames(form_, {
+        {"Text4", "Number of values"},
+        {"Text1", "Mean"},
+    });
+    // Enter on the focused "Start" presses it.
+    QTest::keyClick(button("Command1"), Qt::Key_Return);
+    suitetest::checkPrintWindow(form_->form2());
 }
 
 QTEST_MAIN(TestLirondWindow)

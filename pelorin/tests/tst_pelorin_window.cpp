@@ -1,6 +1,7 @@
 // The main window and the digitizing window driven as a user drives them:
 // scripted dialogs, buttons and menu items, clicks on the real map box.
 #include "form1.h"
+#include "accessibilitysupport.h"
 
 #include "twips.h"
 #include "windowsupport.h"
@@ -60,6 +61,7 @@ private slots:
     void digitizeNeedsBothFiles();
     void fileThatIsNoPicture();
     void digitizerControls();
+    void tabFollowsTheScreen();
     void layoutFromTheScreen();
     void endAndClose();
     void sessionWritesTheCoordinateFile();
@@ -501,6 +503,20 @@ void TestPelorinWindow::windowCaptionsFit()
     auto* frame = f->findChild<QGroupBox*>("Frame1");
     QVERIFY(frame->geometry().right() < f->width());
     QVERIFY(frame->x() >= 0);
+}
+
+// The file commands, then the row of Digitize, Information and End; in the
+// digitizer, the commands two by two down the frame, End last.
+void TestPelorinWindow::tabFollowsTheScreen()
+{
+    form_->activateWindow();
+    suitetest::checkTabChain(form_, {"Command1", "Command2", "Command3", "Command4", "Command5"});
+    Form2* f = form_->form2();
+    f->show();
+    f->activateWindow();
+    suitetest::checkTabChain(f, {"Command1", "Command2", "Command3", "Command4", "Command5", "Command6",
+                                 "Command7", "Command8", "Command9"});
+    f->hide();
 }
 
 QTEST_MAIN(TestPelorinWindow)

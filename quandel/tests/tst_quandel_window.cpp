@@ -4,6 +4,7 @@
 #include "form3.h"
 #include "form4.h"
 #include "plot.h"
+#include "accessibilitysupport.h"
 #include "windowsupport.h"
 
 #include <QScreen>
@@ -76,6 +77,7 @@ private slots:
     void simulateNeedsTheStoredDesignOption();
     void simulateRefusalKeepsTheJob();
     void inputWindowOpensEmpty();
+    void keyboardAndScreenReader();
     void inputWindowPaging_data();
     void inputWindowPaging();
     void inputWindowPointsOfThreePages();
@@ -1057,6 +1059,47 @@ void TestQuandelWindow::helpWindowFitsItsLines()
         QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
     }
     suitetest::saveScreenshot(help, "quandel-help");
+}
+
+// The main window: the frame's commands row by row, then the job options
+// and the solution figures beside them.  The input window: the headings and
+// the rows of the page, then the commands down the right.  Every box named,
+// the help read out as printed.
+void TestQuandelWindow::keyboardAndScreenReader()
+{
+    QStringList expected = {"Command1", "Command2", "Command3", "Command8", "Command9", "Command10",
+                            "Command4", "Command5", "Command6", "Command7", "Command11", "Command12"};
+    for (int k = 0; k < 5; ++k) {
+        expected << QString("Text1(%1)").arg(k);
+    }
+    for (int k = 0; k < 6; ++k) {
+        expected << QString("Text2(%1)").arg(k);
+    }
+    form_->activateWindow();
+    suitetest::checkTabChain(form_, expected);
+    suitetest::checkAccessibleNames(form_, {
+        {"Text1(0)", "Total namber of points"},
+        {"Text2(0)", "Degees of Freedom"},
+    });
+
+    choose(examples() + "worked-example.txt", dir_.filePath("report.txt"));
+    click("Command3");
+    Form2* input = openInputWindow();
+    QVERIFY(input);
+    QTest::mouseClick(input->button("Command5"), Qt::LeftButton);
+    expected.clear();
+    for (int row = 0; row <= 3; ++row) {
+        for (int c = 1; c <= 5; ++c) {
+            expected << QString("Text%1(%2)").arg(c).arg(row);
+        }
+    }
+    expected << "Command5" << "Command6" << "Command1" << "Command2" << "Command3" << "Command4";
+    input->activateWindow();
+    suitetest::checkTabChain(input, expected);
+    suitetest::checkAccessibleNames(input);
+
+    click("Command9");
+    suitetest::checkPrintWindow(form_->form5());
 }
 
 QTEST_MAIN(TestQuandelWindow)

@@ -2,6 +2,7 @@
 #include "printwindow.h"
 #include "twips.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -86,6 +87,10 @@ int countColour(const QImage& img, const QRect& r, QColor colour)
 class TestPrintView : public QObject {
     Q_OBJECT
 private slots:
+    void screenReaderReadsTheLines();
+    void screenReaderWalksByUnit_data();
+    void screenReaderWalksByUnit();
+    void screenReaderMovesCursorAndSelection();
     void writeAndEndLine_data();
     void writeAndEndLine();
     void lineOutsideRange();
@@ -775,6 +780,124 @@ void TestPrintView::printWindowCloseHides()
     QVERIFY(!w->isVisible());
     QCOMPARE(returned.count(), 1);
     QCOMPARE(w->view()->lineCount(), 3);
+}
+
+namespace {
+
+QAccessibleTextInterface* textOf(PrintView& view)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&view);
+    return iface != nullptr ? iface->textInterface() : nullptr;
+}
+
+void print(PrintView& view, const QStringList& lines, bool lastOpen = false)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        view.write(lines[i].toStdString());
+        if (i + 1 < lines.size() || !lastOpen)
+            view.endLine();
+    }
+}
+
+}  // namespace
+
+// The view is a read-only text named by its window; its text is the lines
+// joined by line ends, an unended last line included.
+void TestPrintView::screenReaderReadsTheLines()
+{
+    PrintWindowSpec spec;
+    spec.caption = "Results";
+    PrintWindow window(spec);
+    PrintView& view = *window.view();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&view);
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), "Results");
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QVERIFY(iface->state().readOnly);
+    QVERIFY(iface->state().multiLine);
+    QAccessibleTextInterface* text = iface->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 0);
+    QCOMPARE(text->text(0, 0), QString());
+
+    print(view, {"first", "", "third line", "open"}, true);
+    QCOMPARE(text->characterCount(), int(view.text().size()));
+    QCOMPARE(text->text(0, text->characterCount()), "first\n\nthird line\nopen");
+    QCOMPARE(text->text(3, 9), "st\n\nth");
+    QCOMPARE(text->text(-5, 100), view.text());
+    view.clear();
+    QCOMPARE(text->characterCount(), 0);
+}
+
+void TestPrintView::screenReaderWalksByUnit_data()
+{
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<int>("atStart");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    // Text: "ab cd\n\nx  y" (offsets: a=0, line end=5, empty line end=6, x=7).
+    const int line = QAccessible::LineBoundary;
+    const int word = QAccessible::WordBoundary;
+    const int chr = QAccessible::CharBoundary;
+    QTest::newRow("first line") << line << 2 << "ab cd\n" << 0 << "" << "\n";
+    QTest::newRow("empty line") << line << 6 << "\n" << 6 << "ab cd\n" << "x  y";
+    QTest::newRow("last line, no line end") << line << 9 << "x  y" << 7 << "\n" << "";
+    QTest::newRow("end of the text") << line << 11 << "x  y" << 7 << "\n" << "";
+    QTest::newRow("word") << word << 4 << "cd" << 3 << " " << "\n";
+    QTest::newRow("character") << chr << 1 << "b" << 1 << "a" << " ";
+}
+
+void TestPrintView::screenReaderWalksByUnit()
+{
+    QFETCH(int, boundary);
+    QFETCH(int, offset);
+    QFETCH(QString, at);
+    QFETCH(int, atStart);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    PrintView view;
+    print(view, {"ab cd", "", "x  y"});
+    QAccessibleTextInterface* text = textOf(view);
+    QVERIFY(text);
+    const auto type = QAccessible::TextBoundaryType(boundary);
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->textAtOffset(offset, type, &start, &end), at);
+    QCOMPARE(start, atStart);
+    QCOMPARE(end - start, int(at.size()));
+    QCOMPARE(text->textBeforeOffset(offset, type, &start, &end), before);
+    QCOMPARE(text->textAfterOffset(offset, type, &start, &end), after);
+}
+
+// The reader's cursor and selection are the view's.
+void TestPrintView::screenReaderMovesCursorAndSelection()
+{
+    PrintView view;
+    print(view, {"ab cd", "", "x  y"});
+    QAccessibleTextInterface* text = textOf(view);
+    QVERIFY(text);
+    QCOMPARE(text->selectionCount(), 0);
+    text->setCursorPosition(8);
+    QCOMPARE(text->cursorPosition(), 8);
+    QCOMPARE(view.selectedText(), QString());
+    text->setSelection(0, 3, 8);
+    QCOMPARE(view.selectedText(), "cd\n\nx");
+    QCOMPARE(text->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 3);
+    QCOMPARE(end, 8);
+    view.setSelection(2, 4, 0, 1);  // selected with the mouse, backwards
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 1);
+    QCOMPARE(end, 11);
+    QCOMPARE(text->cursorPosition(), 1);
+    text->removeSelection(0);
+    QCOMPARE(text->selectionCount(), 0);
 }
 
 QTEST_MAIN(TestPrintView)

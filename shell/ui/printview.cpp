@@ -1,7 +1,9 @@
 #include "printview.h"
 
 #include "monofont.h"
+#include "printviewaccessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -95,6 +97,7 @@ PrintView::PrintView(QWidget* parent)
 
     updateMetrics();
     updateScrollBars();
+    installPrintViewAccessibility();
 }
 
 // ---------------------------------------------------------------- line store
@@ -325,6 +328,89 @@ void PrintView::publishSelection() const
     const QString s = selectedText();
     if (!s.isEmpty())
         cb->setText(s, QClipboard::Selection);
+}
+
+// ------------------------------------------------------- offsets in the text
+
+std::int64_t PrintView::textLength() const
+{
+    const std::int64_t n = lineCount();
+    return n == 0 ? 0 : static_cast<std::int64_t>(chars_.size()) + n - 1;
+}
+
+std::int64_t PrintView::textOffset(std::int64_t line, std::int64_t column) const
+{
+    const TextPos p = clampToText(TextPos{line, column});
+    if (lineCount() == 0)
+        return 0;
+    return static_cast<std::int64_t>(starts_[static_cast<std::size_t>(p.line)]) + p.line + p.column;
+}
+
+// Line l starts at offset starts_[l] + l: every line before it adds its line
+// end.  That grows with l, so the line of an offset is found by halving.
+PrintView::TextPos PrintView::positionAt(std::int64_t offset) const
+{
+    const std::int64_t n = lineCount();
+    if (n == 0 || offset <= 0)
+        return TextPos{};
+    std::int64_t low = 0;
+    std::int64_t high = n - 1;
+    while (low < high) {
+        const std::int64_t mid = low + (high - low + 1) / 2;
+        if (static_cast<std::int64_t>(starts_[static_cast<std::size_t>(mid)]) + mid <= offset)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    const std::int64_t column = offset - static_cast<std::int64_t>(starts_[static_cast<std::size_t>(low)]) - low;
+    return TextPos{low, std::min(column, lineLength(low))};
+}
+
+std::int64_t PrintView::lineAtOffset(std::int64_t offset) const
+{
+    return positionAt(offset).line;
+}
+
+std::int64_t PrintView::columnAtOffset(std::int64_t offset) const
+{
+    return positionAt(offset).column;
+}
+
+QString PrintView::textRange(std::int64_t from, std::int64_t to) const
+{
+    const std::int64_t length = textLength();
+    from = std::clamp<std::int64_t>(from, 0, length);
+    to = std::clamp<std::int64_t>(to, 0, length);
+    if (to <= from)
+        return {};
+    return textBetween(positionAt(from), positionAt(to));
+}
+
+std::int64_t PrintView::cursorOffset() const
+{
+    const TextPos p = clampToText(cursor_);
+    return textOffset(p.line, p.column);
+}
+
+std::int64_t PrintView::anchorOffset() const
+{
+    const TextPos p = clampToText(anchor_);
+    return textOffset(p.line, p.column);
+}
+
+void PrintView::selectOffsets(std::int64_t anchor, std::int64_t cursor)
+{
+    anchor_ = positionAt(std::clamp<std::int64_t>(anchor, 0, textLength()));
+    cursor_ = positionAt(std::clamp<std::int64_t>(cursor, 0, textLength()));
+    ensureVisible(cursor_);
+    viewport()->update();
+    notifyCursor();
+}
+
+std::int64_t PrintView::offsetAt(QPoint viewportPoint) const
+{
+    const TextPos p = posAt(viewportPoint);
+    return textOffset(p.line, p.column);
 }
 
 QMenu* PrintView::createContextMenu(QWidget* parent)
@@ -595,6 +681,17 @@ void PrintView::moveCursorTo(TextPos pos, bool extend)
     if (!extend)
         anchor_ = pos;
     viewport()->update();
+    notifyCursor();
+}
+
+// A screen reader follows the cursor through the text (only when one
+// listens: the offset costs a little).
+void PrintView::notifyCursor() const
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextCursorEvent event(const_cast<PrintView*>(this), clampToInt(cursorOffset()));
+    QAccessible::updateAccessibility(&event);
 }
 
 void PrintView::mousePressEvent(QMouseEvent* event)
@@ -771,6 +868,7 @@ void PrintView::keyPressEvent(QKeyEvent* event)
             cursor_ = p;
             ensureVisible(p);
             viewport()->update();
+            notifyCursor();
             return;
         }
     }

@@ -71,6 +71,25 @@ public:
     // The context menu ("Copy", "Select All"); the caller owns it.
     QMenu* createContextMenu(QWidget* parent);
 
+    // The text as one string of characters, as text() gives it: a
+    // position is an offset into it (a line end counts one character).
+    // These are what a screen reader walks the text by.
+    std::int64_t textLength() const;
+    std::int64_t textOffset(std::int64_t line, std::int64_t column) const;
+    // Line and column of an offset (clamped to the text).
+    std::int64_t lineAtOffset(std::int64_t offset) const;
+    std::int64_t columnAtOffset(std::int64_t offset) const;
+    // Characters from offset `from` to offset `to` (clamped to the text).
+    QString textRange(std::int64_t from, std::int64_t to) const;
+    // The offsets of the keyboard cursor and the selection's anchor.
+    std::int64_t cursorOffset() const;
+    std::int64_t anchorOffset() const;
+    // Selects from `anchor` to `cursor` (equal: only moves the cursor) and
+    // scrolls the cursor into view.
+    void selectOffsets(std::int64_t anchor, std::int64_t cursor);
+    // The offset nearest a point of the viewport.
+    std::int64_t offsetAt(QPoint viewportPoint) const;
+
     // Width of the viewport that shows `columns` characters whole.
     int viewportWidthFor(std::int64_t columns) const;
 
@@ -118,6 +137,8 @@ private:
     void ensureVisible(TextPos pos);
     void autoScroll();
     void publishSelection() const;
+    void notifyCursor() const;
+    TextPos positionAt(std::int64_t offset) const;
 
     // A growable byte array on malloc/realloc: a large block grows in place
     // (the C library remaps its pages) instead of being copied to a new one,

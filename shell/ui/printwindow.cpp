@@ -1,5 +1,6 @@
 #include "printwindow.h"
 
+#include "keyboard.h"
 #include "twips.h"
 
 #include <QCloseEvent>
@@ -42,6 +43,7 @@ PrintWindow::PrintWindow(const PrintWindowSpec& spec, QWidget* parent)
 
     resize(twipsToPixels(spec_.widthTwips, this), twipsToPixels(spec_.heightTwips, this));
     setFocusProxy(view_);
+    useScreenKeyboard(this);
     // A help text or sample file is read line by line: a window narrower
     // than its lines would hide their ends ("five title lines" cut to
     // "five ti"), so the window opens wide enough for them.

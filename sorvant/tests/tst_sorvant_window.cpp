@@ -2,6 +2,7 @@
 // the conversion frame, the adjustment through "Start", and the help window.
 #include "charset.h"
 #include "form1.h"
+#include "accessibilitysupport.h"
 #include "windowsupport.h"
 
 #include <QtTest>
@@ -33,6 +34,10 @@ private slots:
     void help();
     void information();
     void longValuesShowTheirStart();
+    void tabFollowsTheScreen();
+    void enterConverts_data();
+    void enterConverts();
+    void screenReaderNames();
 
 private:
     QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
@@ -308,6 +313,53 @@ void TestSorvantWindow::longValuesShowTheirStart()
     QCOMPARE(suitetest::checkBoxesShowStart(form_, {"Text1", "Text3"}), 2);
     QVERIFY(!QTest::currentTestFailed());
     suitetest::checkCaptionsFit(form_);
+}
+
+// The frame's commands, then the conversion boxes from left to right and
+// the conversion commands row by row below them.
+void TestSorvantWindow::tabFollowsTheScreen()
+{
+    form_->activateWindow();
+    suitetest::checkTabChain(form_, {"Command1", "Command2", "Command3", "Command5", "Command6", "Command4",
+                                     "Text1", "Text2", "Text3", "Text4", "Command7", "Command8", "Command9",
+                                     "Command10", "Command11"});
+}
+
+void TestSorvantWindow::enterConverts_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("D.mmss box to degrees") << "Text1" << "35.2837" << "Text2" << "35.476944444";
+    QTest::newRow("degrees box to D.mmss") << "Text2" << "0.5" << "Text1" << " .3";
+    QTest::newRow("grads box to degrees") << "Text3" << "100" << "Text2" << "90.000000000";
+    QTest::newRow("result box: nothing") << "Text4" << "100" << "Text2" << "0.00";
+}
+
+// Enter in a box runs the conversion that reads it.
+void TestSorvantWindow::enterConverts()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, input);
+    QFETCH(QString, target);
+    QFETCH(QString, shown);
+    suitetest::typeInto(form_, source, input);
+    QTest::keyClick(form_->findChild<QLineEdit*>(source), Qt::Key_Return);
+    QCOMPARE(suitetest::boxText(form_, target), shown);
+    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+void TestSorvantWindow::screenReaderNames()
+{
+    suitetest::checkAccessibleNames(form_, {
+        {"Text1", "D.mmss"},
+        {"Text3", "Grads"},
+    });
+    // Enter on a focused command presses it: here "Help".
+    QTest::keyClick(form_->findChild<QPushButton*>("Command6"), Qt::Key_Return);
+    suitetest::checkPrintWindow(form_->form2());
 }
 
 QTEST_MAIN(TestSorvantWindow)

@@ -1,5 +1,6 @@
 // The main window driven as a user drives it, with scripted dialogs.
 #include "form1.h"
+#include "accessibilitysupport.h"
 #include "windowsupport.h"
 
 #include <QSignalSpy>
@@ -34,6 +35,7 @@ private slots:
     void exampleRun();
     void stepTwice();
     void helpAndReturn();
+    void keyboardAndScreenReader();
     void returnClearsResults();
     void readErrorLeavesWindowUsable();
     void singularEndsTheRun_data();
@@ -370,6 +372,18 @@ void TestTamrikWindow::longPathsShowTheirFileNames()
     suitetest::checkPathShown(form_, "Label1", input);
     suitetest::checkPathShown(form_, "Label2", report);
     suitetest::checkCaptionsFit(form_);
+}
+
+// The file commands, the steps of the computation in their row, then
+// Information, Help and End; Enter on the focused "Help" opens the help,
+// which reads out as printed.
+void TestTamrikWindow::keyboardAndScreenReader()
+{
+    form_->activateWindow();
+    suitetest::checkTabChain(form_, {"Command1", "Command2", "Command3", "Command7", "Command8", "Command5",
+                                     "Command6", "Command4"});
+    QTest::keyClick(form_->findChild<QPushButton*>("Command6"), Qt::Key_Return);
+    suitetest::checkPrintWindow(form_->form2());
 }
 
 QTEST_MAIN(TestTamrikWindow)

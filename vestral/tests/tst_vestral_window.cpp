@@ -1,6 +1,7 @@
 // The demonstration window driven as a student drives it: typing into the
 // boxes and pressing the buttons, with scripted dialogs and draws.
 #include "form1.h"
+#include "accessibilitysupport.h"
 
 #include "genetic.h"
 #include "numtext.h"
@@ -56,6 +57,8 @@ private slots:
     void init();
     void cleanup();
     void startState();
+    void tabFollowsTheScreen();
+    void boxesAreNamed();
     void numberOfSolutions_data();
     void numberOfSolutions();
     void initializeFillsTheColumns();
@@ -626,6 +629,38 @@ void TestVestralWindow::longValuesAndPathShown()
     QVERIFY(!QTest::currentTestFailed());
     suitetest::checkPathShown(form_, "Label2", report);
     suitetest::checkCaptionsFit(form_);
+}
+
+// The general frame row by row; then the commands of a generation down the
+// left, the table row by row, and the settings and totals below it.
+void TestVestralWindow::tabFollowsTheScreen()
+{
+    QStringList expected = {"Command2", "Command3", "Command5", "Command6", "Command4", "Command1", "Text15",
+                            "Text14", "Command8", "Command9", "Command10", "Command11", "Command12", "Command13",
+                            "Command14", "Command15", "Command7"};
+    const char* columns[] = {"Text2", "Text12", "Text3", "Text4", "Text5", "Text9", "Text6", "Text7", "Text10",
+                             "Text11"};
+    for (int k = 0; k < vestral::kMaxRows; ++k) {
+        for (const char* column : columns) {
+            expected << QString("%1(%2)").arg(column).arg(k);
+        }
+    }
+    const char* settings[] = {"Text1", "Text8", "Text13"};
+    for (int k = 0; k < 3; ++k) {
+        expected << settings[k] << QString("Text6(%1)").arg(vestral::kMaxRows + k);
+    }
+    form_->activateWindow();
+    suitetest::checkTabChain(form_, expected);
+}
+
+void TestVestralWindow::boxesAreNamed()
+{
+    suitetest::checkAccessibleNames(form_, {
+        {"Text2(0)", "Initial 1"},
+        {"Text10(9)", "Accml. 10"},
+        {"Text6(11)", "Average"},
+        {"Text8", "Mutation probability"},
+    });
 }
 
 QTEST_MAIN(TestVestralWindow)
