@@ -5,6 +5,7 @@
 #include "plot.h"
 #include "twips.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -83,7 +84,29 @@ Form4::Form4(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Win
     connect(back, &QPushButton::clicked, this, &QWidget::hide);
     connect(save, &QPushButton::clicked, this, &Form4::savePng);
 
+    redrawTimer_.setSingleShot(true);
+    redrawTimer_.setInterval(0);
+    connect(&redrawTimer_, &QTimer::timeout, this, &Form4::redraw);
+    picture1_->installEventFilter(this);
+
     resize(shell::twipsToPixels(12600, this), shell::twipsToPixels(8400, this));
+}
+
+bool Form4::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == picture1_ && event->type() == QEvent::Resize && isVisible()) {
+        takeCanvasSize();
+        if (plotted_) {
+            redrawTimer_.start();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form4::takeCanvasSize()
+{
+    width_ = picture1_->widthTwips();
+    height_ = picture1_->heightTwips();
 }
 
 QPushButton* Form4::addButton(const QString& name, const QString& caption)
@@ -107,15 +130,27 @@ void Form4::open()
     show();
     raise();
     activateWindow();
-    width_ = picture1_->widthTwips();
-    height_ = picture1_->heightTwips();
+    takeCanvasSize();
     picture1_->clear();
+    plotted_.reset();
+    redrawTimer_.stop();
 }
 
 void Form4::plotNetwork(const Job& job)
 {
+    plotted_ = job;
+    redraw();
+}
+
+void Form4::redraw()
+{
+    redrawTimer_.stop();
     picture1_->clear();
-    draw(*picture1_, PlotNetwork(job, width_, height_));
+    if (!plotted_) {
+        return;
+    }
+    const auto nameWidth = [this](std::string_view name) { return picture1_->textWidthTwips(name); };
+    draw(*picture1_, PlotNetwork(*plotted_, width_, height_, nameWidth));
 }
 
 void Form4::savePng()

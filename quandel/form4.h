@@ -7,7 +7,10 @@
 #include "job.h"
 
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+
+#include <optional>
 
 namespace quandel {
 
@@ -24,6 +27,8 @@ public:
     // the canvas.
     void open();
     // Clears the canvas and draws the network on the W x H taken at open().
+    // When the canvas is resized later, W x H become its new size and the
+    // network drawn is drawn again to fill it (one scale, north up).
     void plotNetwork(const Job& job);
 
     int plotWidth() const { return width_; }
@@ -34,14 +39,23 @@ signals:
     void updateInputRequested();   // Command3 "Update Input file"
     void outputResultsRequested(); // Command9 "Output results to file"
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void savePng();
+    void takeCanvasSize();
+    void redraw();
     QPushButton* addButton(const QString& name, const QString& caption);
 
     shell::Dialogs& dialogs_;
     shell::Canvas* picture1_;
     int width_ = 0;
     int height_ = 0;
+    // The network on the canvas, kept to draw it again at a new size.
+    std::optional<Job> plotted_;
+    // Coalesces the resize events of one drag into one redraw.
+    QTimer redrawTimer_;
 };
 
 }  // namespace quandel

@@ -26,6 +26,29 @@ std::optional<double> doubleScale(double low, double high, double room)
     return s;
 }
 
+// The name as it shows: the blanks that pad it to its 20 characters take
+// no room on the canvas that anyone sees.
+std::string_view visibleName(std::string_view name)
+{
+    const std::size_t end = name.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : name.substr(0, end + 1);
+}
+
+// Left edge of a point's name: u right of the point, or, when the name
+// would pass the right edge there, ending u left of it (not left of 0).
+double nameLeft(double px, std::string_view name, int widthTwips, const TextWidth& nameWidth)
+{
+    const double right = px + kPlotUnit;
+    if (!nameWidth) {
+        return right;
+    }
+    const double width = nameWidth(visibleName(name));
+    if (right + width <= widthTwips) {
+        return right;
+    }
+    return std::max(0.0, px - kPlotUnit - width);
+}
+
 }  // namespace
 
 double PlotFrame::px(double x) const
@@ -71,7 +94,8 @@ PlotFrame FramePoints(const Job& job, int widthTwips, int heightTwips)
     return f;
 }
 
-std::vector<DrawCommand> PlotNetwork(const Job& job, int widthTwips, int heightTwips)
+std::vector<DrawCommand> PlotNetwork(const Job& job, int widthTwips, int heightTwips,
+                                     const TextWidth& nameWidth)
 {
     using Kind = DrawCommand::Kind;
     const PlotFrame frame = FramePoints(job, widthTwips, heightTwips);
@@ -94,7 +118,7 @@ std::vector<DrawCommand> PlotNetwork(const Job& job, int widthTwips, int heightT
             circle(x, y, 1.6 * u, kPointColour);
         }
         plot.push_back({Kind::Point, std::nullopt, x, y, 0.0, 0.0, {}});
-        plot.push_back({Kind::Point, kWhite, x + u, y - u, 0.0, 0.0, {}});
+        plot.push_back({Kind::Point, kWhite, nameLeft(x, p.name, widthTwips, nameWidth), y - u, 0.0, 0.0, {}});
         plot.push_back({Kind::Print, std::nullopt, 0.0, 0.0, 0.0, 0.0, p.name});
     }
     for (std::int32_t k = 1; k <= job.observationCount(); ++k) {

@@ -5,8 +5,10 @@
 #include "job.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quandel {
@@ -55,11 +57,21 @@ struct PlotFrame {
 };
 PlotFrame FramePoints(const Job& job, int widthTwips, int heightTwips);
 
+// Width in twips that a text takes when printed on the canvas.
+using TextWidth = std::function<double(std::string_view text)>;
+
 // The plot of the job on a W x H canvas: clear; for each point a circle of
 // radius 1.6u (a bench mark: radius 1.6u in green and 2.5u in red), a dot in
 // the drawing colour, a white dot at (px + u, py - u) and the 20-character
 // name printed there; for each course a blue line, a circle of radius 5u
 // round its midpoint and its number printed there as an unmasked number.
-std::vector<DrawCommand> PlotNetwork(const Job& job, int widthTwips, int heightTwips);
+//
+// A name that would run past the right edge of the canvas (its visible
+// part, without the blanks that pad it to 20 characters, measured by
+// `nameWidth`) is printed left of its point instead, ending u before it, and
+// never left of the canvas: the points near the east edge keep their names
+// readable.  Without `nameWidth` every name is printed right of its point.
+std::vector<DrawCommand> PlotNetwork(const Job& job, int widthTwips, int heightTwips,
+                                     const TextWidth& nameWidth = {});
 
 }  // namespace quandel

@@ -112,6 +112,8 @@ private slots:
     void numericNamesThroughMask();
     void plotScale();
     void plotSymbols();
+    void plotNamesStayInside_data();
+    void plotNamesStayInside();
     void plotDegenerate_data();
     void plotDegenerate();
 };
@@ -740,6 +742,44 @@ void TestQuandelCore::plotSymbols()
     QCOMPARE(plot[course + 1].x1, (plot[course].x1 + plot[course].x2) / 2);
     QCOMPARE(plot[course + 2].text, std::string(" 1 "));
     QCOMPARE(plot.back().text, std::string(" 8 "));
+}
+
+void TestQuandelCore::plotNamesStayInside_data()
+{
+    // Points A (west edge) and B (east edge) 1000 m apart on a canvas W
+    // twips wide: B lands at W - 400.  Names take 70 twips a character.
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("eastName");
+    QTest::addColumn<double>("eastNameLeft");
+    QTest::newRow("short name fits right of its point") << 4800 << "B" << 4400.0 + 50;
+    QTest::newRow("long name passes the edge: left of its point") << 4800 << "Rock-B" << 4400.0 - 50 - 6 * 70;
+    QTest::newRow("padding blanks take no room") << 4800 << "Rock-B             " << 4400.0 - 50 - 6 * 70;
+    QTest::newRow("name ends exactly at the edge") << 4800 << "abcde" << 4400.0 + 50;
+    QTest::newRow("one character more passes it") << 4800 << "abcdef" << 4400.0 - 50 - 6 * 70;
+    QTest::newRow("name wider than the canvas starts at its left edge") << 1400 << "A-very-long-name-xx" << 0.0;
+}
+
+void TestQuandelCore::plotNamesStayInside()
+{
+    QFETCH(int, width);
+    QFETCH(QString, eastName);
+    QFETCH(double, eastNameLeft);
+    Job job = jobFrom(jobText("2, 1, 0, 0, 6\n\"BM\"\n100 .002\n\"P\"\n\"A\" 0 0\n\"B\" 1000 0\n\"O\"\n"));
+    job.points[1].name = fixedWidth(eastName.toStdString(), kNameWidth);
+    const auto width70 = [](std::string_view text) { return 70.0 * static_cast<double>(text.size()); };
+    std::vector<const DrawCommand*> whiteDots;
+    for (const DrawCommand& c : PlotNetwork(job, width, 3000, width70)) {
+        if (c.kind == DrawCommand::Kind::Point && c.colour == kWhite) {
+            whiteDots.push_back(&c);
+        }
+    }
+    QCOMPARE(whiteDots.size(), std::size_t(2));
+    QCOMPARE(whiteDots[0]->x1, 400.0 + 50);  // the west point's name stays right of it
+    QCOMPARE(whiteDots[1]->x1, eastNameLeft);
+    QCOMPARE(whiteDots[1]->y1, 1500.0 - 50);  // one unit above the point either way
+    // Every name ends inside the canvas unless it is wider than the canvas.
+    const double nameEnd = eastNameLeft + 70.0 * static_cast<double>(eastName.trimmed().size());
+    QVERIFY(nameEnd <= width || eastNameLeft == 0.0);
 }
 
 void TestQuandelCore::plotDegenerate_data()

@@ -526,12 +526,35 @@ void TestQuandelWindow::plot()
     QCOMPARE(items[4].x1, expected[3].x1 + 50);  // at the white dot
     QCOMPARE(items.back().text, std::string(" 8 "));
 
-    // A plot after the window was resized still uses the size taken when it
-    // opened; pressed twice, the plot is drawn once.
-    graphics->resize(graphics->width() + 100, graphics->height() + 60);
+    // Pressed twice, the plot is drawn once.
     click4("Command5");
     QCOMPARE(canvas->items().size(), expected.size() - 1);
     QCOMPARE(canvas->items()[0].x1, expected[1].x1);
+
+    // An enlarged window draws the network again to fill the new canvas,
+    // with one scale and every name inside the picture.
+    graphics->resize(graphics->width() + 300, graphics->height() + 200);
+    QTRY_COMPARE(graphics->plotWidth(), canvas->widthTwips());
+    QCOMPARE(graphics->plotHeight(), canvas->heightTwips());
+    QVERIFY(graphics->plotWidth() > W && graphics->plotHeight() > H);
+    const auto nameWidth = [canvas](std::string_view text) { return canvas->textWidthTwips(text); };
+    const std::vector<quandel::DrawCommand> enlarged =
+        quandel::PlotNetwork(form_->state().job, graphics->plotWidth(), graphics->plotHeight(), nameWidth);
+    QTRY_COMPARE(canvas->items()[0].x1, enlarged[1].x1);
+    QCOMPARE(canvas->items().size(), enlarged.size() - 1);
+    for (const shell::Canvas::Item& item : canvas->items()) {
+        if (item.kind == shell::Canvas::Item::Kind::Text) {
+            const std::string_view shown = std::string_view(item.text).substr(0, item.text.find_last_not_of(' ') + 1);
+            QVERIFY2(item.x1 + canvas->textWidthTwips(shown) <= canvas->widthTwips(), item.text.c_str());
+        }
+    }
+
+    // Output Results again starts from an empty canvas: a resize draws nothing.
+    click("Command7");
+    QVERIFY(canvas->items().empty());
+    graphics->resize(graphics->width() - 100, graphics->height() - 50);
+    QTest::qWait(20);
+    QVERIFY(canvas->items().empty());
 }
 
 void TestQuandelWindow::savePlotAsPng()

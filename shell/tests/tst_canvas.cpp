@@ -196,6 +196,9 @@ void TestCanvas::printedTextStartsAtPositionAndAdvances()
     QCOMPARE(number.y1, 450.0);
     QCOMPARE(number.x2, 300.0 + fm.horizontalAdvance(QStringLiteral(" 12 ")) * perPixel);
     QCOMPARE(number.y2, 450.0 + lineHeight);
+    // Measured before printing, a text takes the width it takes printed.
+    QCOMPARE(canvas.textWidthTwips(" 12 "), number.x2 - number.x1);
+    QCOMPARE(canvas.textWidthTwips(""), 0.0);
     // The ended line puts the position at the left edge, one line lower.
     QCOMPARE(canvas.currentX(), 0.0);
     QCOMPARE(canvas.currentY(), 450.0 + lineHeight);

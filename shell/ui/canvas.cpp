@@ -249,6 +249,11 @@ double Canvas::textHeightTwips() const
     return QFontMetricsF(font(), this).height() / pixelsPerTwip(this);
 }
 
+double Canvas::textWidthTwips(std::string_view chars) const
+{
+    return QFontMetricsF(font(), this).horizontalAdvance(displayText(chars)) / pixelsPerTwip(this);
+}
+
 const std::vector<Canvas::Item>& Canvas::items() const
 {
     return items_;

@@ -94,6 +94,8 @@ public:
     int heightTwips() const;
     // Height of one text line in twips.
     double textHeightTwips() const;
+    // Width in twips that write() would take for these bytes.
+    double textWidthTwips(std::string_view chars) const;
 
     const std::vector<Item>& items() const;
 
