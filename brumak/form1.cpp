@@ -55,9 +55,9 @@ QLineEdit* Form1::addBox(const QString& name)
     box->setObjectName(name);
     box->setReadOnly(true);
     box->setMinimumWidth(fontMetrics().horizontalAdvance(QString(11, '0')));
-    // The display texts run to 20 characters; the box shows the start and a
-    // tooltip the whole.
-    shell::showWholeTextAsToolTip(box);
+    // The display texts run to 20 characters; the box shows the start (and
+    // an exponent), a tooltip the whole.
+    shell::showWholeText(box);
     return box;
 }
 

@@ -63,7 +63,7 @@ void TestBrumakWindow::sampleRun()
     QCOMPARE(form_->findChild<QLabel*>("Label1")->text(), examples() + "sample.txt");
     QCOMPARE(form_->findChild<QLabel*>("Label2")->text(), report);
     click("Command3");
-    QVERIFY(dialogs_.messages.isEmpty());
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.messages.join("|")));
     QCOMPARE(readString(report), readString(examples() + "sample-report.txt"));
     QCOMPARE(text("Text3(0)"), "3");
     QCOMPARE(text("Text2(1)"), "4");

@@ -3,6 +3,7 @@
 // window its longest line.
 #include "dialogs.h"
 #include "formcontrols.h"
+#include "monofont.h"
 #include "printwindow.h"
 #include "toolframe.h"
 
@@ -19,6 +20,9 @@ private slots:
     void filledBoxShowsItsStart_data();
     void filledBoxShowsItsStart();
     void uncheckedFillIsCaught();
+    void cutTextKeepsStartAndExponent_data();
+    void cutTextKeepsStartAndExponent();
+    void cutBoxShowsWholeTextWhenFocused();
     void longPathKeepsItsFileName();
     void toolFramePathLabels();
     void labelGrowsForItsNumbers();
@@ -77,6 +81,63 @@ void TestFormControls::uncheckedFillIsCaught()
     shell::fillBox(box, box->text());
     suitetest::paintAsShown(&window);
     QVERIFY(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() <= box->contentsRect().left() + 8);
+}
+
+// In a fixed-pitch font every character, the ellipsis too, takes one cell,
+// so widths are counted in characters.
+void TestFormControls::cutTextKeepsStartAndExponent_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("fits exactly") << "-2.61008753176623E-02" << 21 << "-2.61008753176623E-02";
+    QTest::newRow("correlation keeps its exponent") << "-2.61008753176623E-02" << 12 << "-2.6100…E-02";
+    QTest::newRow("three-digit exponent") << "-1.23456789012345E-300" << 11 << "-1.23…E-300";
+    QTest::newRow("one digit and the exponent") << "4.5E+15" << 6 << "4…E+15";
+    QTest::newRow("too narrow for the exponent") << "4.5E+15" << 5 << "4.5E…";
+    QTest::newRow("fixed notation") << "29.4442857142857" << 11 << "29.4442857…";
+    QTest::newRow("a word with E is no exponent") << "ELEVATIONS" << 6 << "ELEVA…";
+    QTest::newRow("empty") << "" << 3 << "";
+}
+
+void TestFormControls::cutTextKeepsStartAndExponent()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cells);
+    QFETCH(QString, shown);
+    const QFontMetrics metrics(shell::monospaceFont());
+    QCOMPARE(metrics.horizontalAdvance(QChar(0x2026)), metrics.horizontalAdvance('0'));
+    QCOMPARE(shell::cutText(text, metrics, metrics.horizontalAdvance(QString(cells, '0'))), shown);
+}
+
+// The box marks its cut only while it is not being edited: focused, it shows
+// its real text from the start, and a text that fits is never marked.
+void TestFormControls::cutBoxShowsWholeTextWhenFocused()
+{
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    QLineEdit* box = shell::textBox(&window, "Text7(3)", "0", true);
+    QLineEdit* other = shell::textBox(&window, "Text7(4)", "0", true);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance("0000000000"));
+    grid->addWidget(box, 0, 0);
+    grid->addWidget(other, 0, 1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    shell::fillBox(box, "-2.61008753176623E-02");
+    other->setFocus();
+    const QString shown = shell::shownBoxText(box);
+    QVERIFY2(shown.endsWith(QString(QChar(0x2026)) + "E-02"), qPrintable(shown));
+    QVERIFY2(shown.startsWith("-2."), qPrintable(shown));
+    QCOMPARE(box->text(), "-2.61008753176623E-02");
+    // What is painted is the cut text, not the box's own.
+    const QImage marked = box->grab().toImage();
+    box->setFocus();
+    QCOMPARE(shell::shownBoxText(box), box->text());
+    box->setCursorPosition(0);
+    QVERIFY(box->grab().toImage() != marked);
+    shell::fillBox(box, "0.5");
+    other->setFocus();
+    QCOMPARE(shell::shownBoxText(box), "0.5");
 }
 
 void TestFormControls::longPathKeepsItsFileName()

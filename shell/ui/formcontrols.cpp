@@ -1,11 +1,14 @@
 #include "formcontrols.h"
 
 #include <QApplication>
-
-#include <algorithm>
+#include <QEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
 
 namespace shell {
 
@@ -45,29 +48,132 @@ QLineEdit* textBox(QWidget* parent, const QString& name, const QString& text, bo
     box->setReadOnly(readOnly);
     box->setCursorPosition(0);
     // Long numbers (a mask writes every whole digit) stay readable in full.
-    showWholeTextAsToolTip(box);
+    showWholeText(box);
     return box;
 }
 
 namespace {
-const char* const kWholeTextTip = "shell_wholeTextTip";
+
+const char* const kWholeText = "shell_wholeText";
+
+// Where a box draws its text: QLineEdit's own text rectangle (contents
+// less the style's frame, the text margins and its 2-pixel side margin).
+QRect boxTextArea(const QLineEdit* box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->contentsRect();
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    QRect area = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    area = area.marginsRemoved(box->textMargins());
+    return area.adjusted(2, 0, -2, 0);
 }
 
-void showWholeTextAsToolTip(QLineEdit* box)
+bool showsCutText(const QLineEdit* box)
 {
-    if (box->property(kWholeTextTip).toBool()) {
+    return !box->hasFocus() && shownBoxText(box) != box->text();
+}
+
+// Paints a box whose text is cut: the frame as the style draws it, then
+// the cut text where the box would draw its own.
+void paintCutText(QLineEdit* box)
+{
+    QPainter painter(box);
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->contentsRect();
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    option.state |= QStyle::State_Sunken;
+    if (box->isReadOnly()) {
+        option.state |= QStyle::State_ReadOnly;
+    }
+    box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, box);
+    painter.setPen(box->palette().color(box->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.setFont(box->font());
+    painter.drawText(boxTextArea(box), Qt::AlignLeft | Qt::AlignVCenter, shownBoxText(box));
+}
+
+// Draws a box's cut text in place of its own painting.
+class CutTextPainter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = static_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::Paint && showsCutText(box)) {
+            paintCutText(box);
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+namespace {
+
+// The longest start of `text` (one character at least) that fits with
+// `tail`; empty when even one does not.
+QString startWith(const QString& text, const QString& tail, const QFontMetrics& metrics, int width)
+{
+    for (qsizetype n = text.size() - 1; n >= 1; --n) {
+        QString shown = text.left(n) + tail;
+        if (metrics.horizontalAdvance(shown) <= width) {
+            return shown;
+        }
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString cutText(const QString& text, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width) {
+        return text;
+    }
+    static const QString ellipsis(QChar(0x2026));
+    static const QRegularExpression exponent("E[+-][0-9]+$");
+    const QRegularExpressionMatch m = exponent.match(text);
+    if (m.hasMatch() && m.capturedStart() > 0) {
+        QString shown = startWith(text.left(m.capturedStart()), ellipsis + m.captured(), metrics, width);
+        if (!shown.isEmpty()) {
+            return shown;
+        }
+    }
+    QString shown = startWith(text, ellipsis, metrics, width);
+    return shown.isEmpty() ? text.left(1) : shown;
+}
+
+QString shownBoxText(const QLineEdit* box)
+{
+    if (box->hasFocus() || box->echoMode() != QLineEdit::Normal) {
+        return box->text();
+    }
+    return cutText(box->text(), box->fontMetrics(), boxTextArea(box).width());
+}
+
+void showWholeText(QLineEdit* box)
+{
+    if (box->property(kWholeText).toBool()) {
         return;
     }
-    box->setProperty(kWholeTextTip, true);
+    box->setProperty(kWholeText, true);
     auto showWhole = [box](const QString& t) { box->setToolTip(t.trimmed().isEmpty() ? QString() : t); };
     QObject::connect(box, &QLineEdit::textChanged, box, showWhole);
     showWhole(box->text());
+    box->installEventFilter(new CutTextPainter(box));
 }
 
 void fillBox(QLineEdit* box, const QString& text)
 {
     // The tooltip follows the text from the first fill on, edits included.
-    showWholeTextAsToolTip(box);
+    showWholeText(box);
     box->setText(text);
     box->setCursorPosition(0);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,9 +37,23 @@ QLineEdit* textBox(QWidget* parent, const QString& name, const QString& text, bo
 // copy) and in its tooltip.  Every window fills its boxes through this.
 void fillBox(QLineEdit* box, const QString& text);
 
-// Keeps a box's tooltip on its whole text (none while it is blank), so a
-// value wider than its box can always be read in full.
-void showWholeTextAsToolTip(QLineEdit* box);
+// Keeps a box's whole text readable however narrow the box:
+//  - its tooltip holds the whole text (none while it is blank);
+//  - while the box is not being edited and its text is wider than the box,
+//    the box shows cutText() of it: the start, an ellipsis that says digits
+//    are left out, and the exponent of a number in exponent notation, since
+//    "-2.610087" is a misreading of "-2.61008753176623E-02" that "-2.61…E-02"
+//    is not.  text(), selection, copy and the accessible value stay whole;
+//    focused, the box shows and edits its real text as usual.
+void showWholeText(QLineEdit* box);
+
+// The text a box `width` pixels wide (its text area) shows for `text`: the
+// text itself when it fits; else its start and "…", keeping a trailing
+// exponent ("E+12", "E-02") whenever the first character still fits with it.
+QString cutText(const QString& text, const QFontMetrics& metrics, int width);
+
+// The text the box shows now (see showWholeText).
+QString shownBoxText(const QLineEdit* box);
 
 // A label that shows a file path: a path wider than the label is shortened
 // in the middle ("/home/.../job.txt"), so the file name stays in view.

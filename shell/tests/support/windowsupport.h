@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <algorithm>
@@ -227,6 +228,26 @@ inline void paintAsShown(QWidget* root)
 // cursor stays where the typing left it.  Returns the boxes checked (a test
 // also checks it saw some); `narrow`, when given, counts those too narrow
 // for their text, where the start could have been scrolled away.
+// Whether a box whose text does not fit shows a start of it, "…" and the
+// exponent of a number in exponent notation (unless the box is too narrow
+// for even one digit with the exponent).
+inline bool showsMarkedCut(const QLineEdit* box)
+{
+    const QString text = box->text();
+    const QString shown = shell::shownBoxText(box);
+    const qsizetype cut = shown.indexOf(QChar(0x2026));
+    if (cut < 1 || !text.startsWith(shown.left(cut))) {
+        return false;
+    }
+    static const QRegularExpression exponent("E[+-][0-9]+$");
+    const QRegularExpressionMatch m = exponent.match(text);
+    if (!m.hasMatch()) {
+        return true;
+    }
+    const QString smallest = text.left(1) + QChar(0x2026) + m.captured();
+    return shown.endsWith(m.captured()) || shown.size() < smallest.size();
+}
+
 inline int checkBoxesShowStart(QWidget* root, const QStringList& typed = {}, int* narrow = nullptr)
 {
     paintAsShown(root);
@@ -261,6 +282,13 @@ inline int checkBoxesShowStart(QWidget* root, const QStringList& typed = {}, int
         // tooltip.
         if (box->toolTip() != box->text()) {
             QTest::qFail(qPrintable("tooltip is not the whole text: " + what), __FILE__, __LINE__);
+            return checked;
+        }
+        // Unfocused, the box shows the cut with an ellipsis after a start of
+        // the text, and keeps an exponent where one character fits with it.
+        if (!box->hasFocus() && !showsMarkedCut(box)) {
+            QTest::qFail(qPrintable("cut not marked (shows \"" + shell::shownBoxText(box) + "\"): " + what), __FILE__,
+                         __LINE__);
             return checked;
         }
     }
