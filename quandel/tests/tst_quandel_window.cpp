@@ -549,6 +549,8 @@ void TestQuandelWindow::plot()
         }
     }
 
+    suitetest::saveScreenshot(graphics, "quandel-plot-enlarged");
+
     // Output Results again starts from an empty canvas: a resize draws nothing.
     click("Command7");
     QVERIFY(canvas->items().empty());
