@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shell {
@@ -21,6 +22,11 @@ struct BatchProgram {
     std::vector<std::string> operands = {"INPUT", "REPORT"};
     std::vector<std::string> options;  // optional flags accepted after --batch, e.g. "--optimum"
     std::string details;      // further lines for --help
+    // For --help and the manual page made from it: what each file operand
+    // holds ({"INPUT", "n and N, then N rows of n values"}), and one command
+    // line that runs an installed example.
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string example;
     // Runs the computation; `options` holds the flags given.  Throws
     // shell::Error when the run refuses or fails.
     std::function<void(const std::vector<std::string>& operands, const std::vector<std::string>& options)> run;
