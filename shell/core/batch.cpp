@@ -87,7 +87,7 @@ void printHelp(const BatchProgram& p)
         text += "\n" + p.details + "\n";
     }
     if (!p.example.empty()) {
-        text += "\nExamples:\n  " + p.example + "\n";
+        text += "\nExamples:\n  " + p.name + " " + p.example + "\n";
     }
     std::fputs(text.c_str(), stdout);
 }
@@ -97,6 +97,15 @@ bool isNegativeNumber(const std::string& a)
 {
     return a.size() > 1 && a[0] == '-' && (std::isdigit(static_cast<unsigned char>(a[1])) || a[1] == '.');
 }
+
+}  // namespace
+
+std::string installedExample(const std::string& relative)
+{
+    return std::string(SUITE_PACKAGE_EXAMPLES) + "/" + relative;
+}
+
+namespace {
 
 int usageError(const BatchProgram& p, const std::string& what)
 {

@@ -26,7 +26,7 @@ struct BatchProgram {
     // holds ({"INPUT", "n and N, then N rows of n values"}), and one command
     // line that runs an installed example.
     std::vector<std::pair<std::string, std::string>> files;
-    std::string example;
+    std::string example;  // the arguments after the program's name
     // Runs the computation; `options` holds the flags given.  Throws
     // shell::Error when the run refuses or fails.
     std::function<void(const std::vector<std::string>& operands, const std::vector<std::string>& options)> run;
@@ -39,6 +39,10 @@ struct BatchProgram {
     std::string windowOnlyNote = "Without arguments the program opens its window; it reads and\n"
                                  "writes no files and has no batch mode.";
 };
+
+// Where the package installs the worked examples, for the examples of
+// --help and the manual pages: installedExample("brumak/sample.txt").
+std::string installedExample(const std::string& relative);
 
 // Handles --batch, --help and --version.  Returns the exit code when the
 // arguments asked for one of them (or were wrong), nullopt when the program
