@@ -13,20 +13,25 @@ namespace {
 // before their command is pressed, since the command asks for them at once.
 class SessionPlayer {
 public:
-    SessionPlayer(shots::Camera& camera, pelorin::Form2& window) : camera_(camera), window_(window) {}
-
-    // Plays `path` up to the command `stop`, which is left unpressed.
-    void play(const QString& path, const QString& stop)
+    SessionPlayer(shots::Camera& camera, pelorin::Form2& window, const QString& path)
+        : camera_(camera), window_(window)
     {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            return;
-        }
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine()).trimmed();
-            if (line.isEmpty() || line.startsWith('#')) {
-                continue;
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+                if (!line.trimmed().isEmpty() && !line.startsWith('#')) {
+                    lines_ << line.trimmed();
+                }
             }
+        }
+    }
+
+    // Plays on from where the last call stopped, up to the command `stop`,
+    // which is left unpressed for the next call.
+    void playUntil(const QString& stop)
+    {
+        for (; next_ < lines_.size(); ++next_) {
+            const QString& line = lines_[next_];
             if (line.startsWith("type ")) {
                 camera_.dialogs().inputs << line.mid(5);
                 continue;
@@ -36,11 +41,10 @@ public:
                 clickMap(line.section(' ', 1, 1).toInt(), line.section(' ', 2, 2).toInt());
                 continue;
             }
-            pending_ = line.section(' ', 0, 0);
-            if (pending_ == stop) {
-                pending_.clear();
+            if (line.section(' ', 0, 0) == stop) {
                 return;
             }
+            pending_ = line.section(' ', 0, 0);
         }
         pressPending();
     }
@@ -65,15 +69,18 @@ private:
 
     shots::Camera& camera_;
     pelorin::Form2& window_;
-    QString pending_;  // a command whose answers are still being queued
+    QStringList lines_;
+    qsizetype next_ = 0;  // the first line not played yet
+    QString pending_;     // a command whose answers are still being queued
 };
 
 }  // namespace
 
 // The scanned map chosen (its preview in the main window), then the
-// digitizing window after the sample session: control points fitted and
-// contours digitized, the map marked where the student clicked.  The
-// session's last step, End, would close the window, so it is left out.
+// digitizing window during the sample session: once the control points are
+// fitted, with the residuals on its panel (the next command, Digitize,
+// clears them), and once the contours are digitized.  The session's last
+// step, End, would close the window, so it is left out.
 void shots::shootPelorin(Camera& camera)
 {
     pelorin::Form1 form(camera.dialogs());
@@ -82,6 +89,9 @@ void shots::shootPelorin(Camera& camera)
     camera.chooseFile(form.toolFrame(), "Command2", camera.example("map.bmp"));
     camera.shoot(&form, "pelorin-main");
     camera.click(form.toolFrame(), "Command3");  // Digitize
-    SessionPlayer(camera, *form.form2()).play(camera.example("session.txt"), "Command9");
+    SessionPlayer session(camera, *form.form2(), camera.example("session.txt"));
+    session.playUntil("Command2");  // Digitize
+    camera.shoot(form.form2(), "pelorin-fit");
+    session.playUntil("Command9");  // End
     camera.shoot(form.form2(), "pelorin-digitizer");
 }

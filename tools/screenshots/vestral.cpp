@@ -1,9 +1,9 @@
 #include "form1.h"
 #include "shotprograms.h"
 
-// Four chromosomes initialized, then every operator of a generation run
-// three times over: the columns of the last generation and the parabola
-// with the population on it.
+// The window as it opens, with the parabola whose maximum is searched;
+// then four chromosomes initialized and every operator of a generation run
+// three times over: the columns of the last generation.
 void shots::shootVestral(Camera& camera)
 {
     // A fixed seed: the same population in every picture.
