@@ -1,5 +1,7 @@
 #include "shotcamera.h"
 
+#include "windowsupport.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -17,6 +19,17 @@ namespace {
 // or after a command changed it: the X server draws only after the client
 // has answered its expose events.
 constexpr int kSettleMs = 250;
+
+// A caption with less room to spare than this touches its control's edge.
+constexpr int kCrampedPx = 3;
+
+// A caption drawn without a border around it (a plain label) touches
+// nothing, however little room it has to spare.
+bool hasEdge(const QWidget* window, const QString& name)
+{
+    const auto* label = window->findChild<const QLabel*>(name);
+    return label == nullptr || label->frameWidth() > 0 || label->autoFillBackground();
+}
 
 QTextStream& err()
 {
@@ -152,6 +165,19 @@ void Camera::shoot(QWidget* window, const QString& name)
                    .arg(frame.height());
     }
     err() << "screenshots: " << name << ".png " << pixels.width() << "x" << pixels.height() << note << Qt::endl;
+    listCrampedCaptions(window);
+}
+
+void Camera::listCrampedCaptions(QWidget* window)
+{
+    for (const suitetest::CaptionRoom& r : suitetest::captionRooms(window)) {
+        const bool cut = r.needed > r.room;
+        const bool cramped = r.needed + kCrampedPx > r.room && hasEdge(window, r.name);
+        if (cut || cramped) {
+            err() << "    " << (cut ? "cut" : "cramped") << ": " << r.name << " \"" << r.caption << "\" needs "
+                  << r.needed << " px, has " << r.room << Qt::endl;
+        }
+    }
 }
 
 void Camera::problem(const QString& what)

@@ -48,7 +48,9 @@ public:
     // Types `text` over the whole text of the box `name` under `root`.
     void type(QWidget* root, const QString& name, const QString& text);
 
-    // Saves the top-level `window` as the screen shows it, as NAME.png.
+    // Saves the top-level `window` as the screen shows it, as NAME.png,
+    // and lists the captions in it that are cut or touch their control's
+    // edge, for the person who looks at the picture.
     void shoot(QWidget* window, const QString& name);
 
     // What went wrong so far: a missing control, a window never shown, an
@@ -57,6 +59,7 @@ public:
 
 private:
     void problem(const QString& what);
+    static void listCrampedCaptions(QWidget* window);
     static void settle();
 
     QDir out_;
