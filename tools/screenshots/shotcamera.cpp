@@ -63,6 +63,14 @@ void Camera::end()
     for (const QString& message : dialogs_.messages) {
         problem("message box shown: " + message.simplified());
     }
+    // An answer left over belongs to a dialog that never opened: a command
+    // did not do what the function expected of it.
+    if (!dialogs_.files.isEmpty()) {
+        problem("file choices never asked for: " + dialogs_.files.join(", "));
+    }
+    if (!dialogs_.inputs.isEmpty()) {
+        problem(QString("%1 input box answer(s) never asked for").arg(dialogs_.inputs.size()));
+    }
     // Windows deleted by the program's function go away before the next
     // program opens its own.
     settle();
@@ -95,7 +103,7 @@ void Camera::open(QWidget* window)
 
 void Camera::click(QWidget* root, const QString& name)
 {
-    auto* button = root->findChild<QPushButton*>(name);
+    auto* button = root != nullptr ? root->findChild<QPushButton*>(name) : nullptr;
     if (button == nullptr) {
         problem("no button " + name);
         return;
@@ -122,7 +130,7 @@ void Camera::chooseFiles(QWidget* root, const QString& inputCommand, const QStri
 
 void Camera::type(QWidget* root, const QString& name, const QString& text)
 {
-    auto* box = root->findChild<QLineEdit*>(name);
+    auto* box = root != nullptr ? root->findChild<QLineEdit*>(name) : nullptr;
     if (box == nullptr) {
         problem("no box " + name);
         return;

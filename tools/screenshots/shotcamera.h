@@ -24,7 +24,7 @@ public:
     // Starts the pictures of `program`: its dialogs answer afresh.
     void begin(const QString& program);
     // Ends them: every message box the run showed is listed, since a worked
-    // example should show none.
+    // example should show none, and so is every answer no dialog took.
     void end();
 
     // The dialogs every window of the present program is built with.
@@ -37,7 +37,8 @@ public:
 
     // Shows `window` and waits until it is on the screen.
     void open(QWidget* window);
-    // Presses the button `name` under `root` with the mouse.
+    // Presses the button `name` under `root` with the mouse (a window that
+    // was never made, a null `root`, has no buttons).
     void click(QWidget* root, const QString& name);
     // Presses `command`, whose file choice is answered with `path`.
     void chooseFile(QWidget* root, const QString& command, const QString& path);
