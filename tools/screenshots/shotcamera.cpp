@@ -3,7 +3,9 @@
 #include "windowsupport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -19,6 +21,9 @@ namespace {
 // or after a command changed it: the X server draws only after the client
 // has answered its expose events.
 constexpr int kSettleMs = 250;
+
+// How often the camera looks for a modal window it must close.
+constexpr int kModalWatchMs = 500;
 
 // A caption with less room to spare than this touches its control's edge.
 constexpr int kCrampedPx = 3;
@@ -50,6 +55,20 @@ Camera::Camera(const QString& examplesDir, const QString& outDir) : out_(QDir(ou
     if (!QFile::link(examplesDir, "examples")) {
         problem("cannot link the examples into " + scratch_.path());
     }
+    // Every dialog of the programs goes through the scripted dialogs; a
+    // modal window opened some other way would wait for a click that never
+    // comes, so it is closed and reported.
+    QObject::connect(&modalWatch_, &QTimer::timeout, [this] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            problem("a modal window opened: " + modal->windowTitle());
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();  // ends the dialog's own event loop
+            } else {
+                modal->hide();
+            }
+        }
+    });
+    modalWatch_.start(kModalWatchMs);
 }
 
 void Camera::begin(const QString& program)

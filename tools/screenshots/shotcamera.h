@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 class QWidget;
 
@@ -68,6 +69,7 @@ private:
     QString program_;
     shell::ScriptedDialogs dialogs_;
     QStringList problems_;
+    QTimer modalWatch_;
 };
 
 }  // namespace shots
