@@ -315,6 +315,8 @@ void TestPrintView::doubleClickSelectsWord()
     v.resize(600, 300);
     v.write("  12.345   N 45.6789E");
     v.endLine();
+    v.write(" \xCF\x83\xCE\xBF = 1.5 \xCE\xA3\xCE\xB7\xCE\xBC\xCE\xB5\xCE\xAF\xCE\xBF-2");
+    v.endLine();
     v.show();
     QVERIFY(QTest::qWaitForWindowExposed(&v));
 
@@ -322,6 +324,11 @@ void TestPrintView::doubleClickSelectsWord()
     QCOMPARE(v.selectedText(), QString("12.345"));
     QTest::mouseDClick(v.viewport(), Qt::LeftButton, {}, cellPoint(v, 0, 20));
     QCOMPARE(v.selectedText(), QString("45.6789E"));
+    // Columns are characters: the Greek word from column 10 is 8 cells.
+    QTest::mouseDClick(v.viewport(), Qt::LeftButton, {}, cellPoint(v, 1, 12));
+    QCOMPARE(v.selectedText(), QString::fromUtf8("Σημείο-2"));
+    QTest::mouseDClick(v.viewport(), Qt::LeftButton, {}, cellPoint(v, 1, 2));
+    QCOMPARE(v.selectedText(), QString::fromUtf8("σο"));
 }
 
 void TestPrintView::selectionPastLineEnds()

@@ -76,6 +76,24 @@ bool isWordChar(char32_t c)
     return c > 0x20 && c != 0x7f;
 }
 
+// The run of word characters that holds character `cell` of a line, as
+// [begin, end) columns; empty when that character is not part of a word.
+std::pair<std::int64_t, std::int64_t> wordAt(std::string_view line, std::int64_t cell)
+{
+    std::int64_t begin = 0;
+    std::int64_t column = 0;
+    for (std::size_t at = 0; at < line.size(); ++column) {
+        if (isWordChar(nextCharacter(line, at)))
+            continue;
+        if (column == cell)
+            return {cell, cell};
+        if (column > cell)
+            return {begin, column};
+        begin = column + 1;
+    }
+    return {begin, column};
+}
+
 // Characters of a line from byte `at` on, `count` of them, each through
 // `toChar` into dst.
 template <typename ToChar>
@@ -158,16 +176,17 @@ void PrintView::write(std::string_view chars)
 }
 
 // Brings the character count of the open line up to date after `chars` was
-// appended at byte `oldEnd`.  The counting so far stands when the line ended
-// in an ASCII byte or the new text starts with one, since an ASCII byte
-// neither continues nor is continued by a multi-byte sequence; only a
-// sequence that straddles two writes needs the line counted afresh.
+// appended at byte `oldEnd`.  The counting so far stands unless the line
+// ended in a byte above ASCII and the new text starts with a continuation
+// byte (0x80..0xBF): only then can a sequence straddle the two writes, and
+// the line is counted afresh.
 void PrintView::countOpenLine(std::size_t oldEnd, std::string_view chars)
 {
     const std::int64_t last = lineCount() - 1;
     const std::size_t start = starts_.back();
+    const auto first = static_cast<unsigned char>(chars.front());
     const bool joined = oldEnd > start && static_cast<unsigned char>(chars_.data()[oldEnd - 1]) >= 0x80 &&
-                        static_cast<unsigned char>(chars.front()) >= 0x80;
+                        first >= 0x80 && first <= 0xBF;
     if (joined)
         openLength_ = static_cast<std::int64_t>(characterCount(lineText(last)));
     else
@@ -814,18 +833,9 @@ void PrintView::mouseDoubleClickEvent(QMouseEvent* event)
     const TextPos at = posAt(pt);
     const std::int64_t cell = horizontalScrollBar()->value()
         + static_cast<std::int64_t>(std::floor((pt.x() - kLeftMargin) / cellWidth_));
-    const std::int64_t len = lineLength(at.line);
-    std::u32string s(static_cast<std::size_t>(len), U' ');
-    const std::string_view text = lineText(at.line);
-    for (std::size_t k = 0, byte = 0; k < s.size(); ++k)
-        s[k] = nextCharacter(text, byte);
-    if (cell >= 0 && cell < len && isWordChar(s[static_cast<std::size_t>(cell)])) {
-        std::int64_t b = cell;
-        std::int64_t e = cell + 1;
-        while (b > 0 && isWordChar(s[static_cast<std::size_t>(b - 1)]))
-            --b;
-        while (e < len && isWordChar(s[static_cast<std::size_t>(e)]))
-            ++e;
+    const auto [b, e] = cell >= 0 && cell < lineLength(at.line) ? wordAt(lineText(at.line), cell)
+                                                                 : std::pair<std::int64_t, std::int64_t>{0, 0};
+    if (b < e) {
         anchor_ = TextPos{at.line, b};
         cursor_ = TextPos{at.line, e};
         viewport()->update();
