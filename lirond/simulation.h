@@ -33,7 +33,6 @@ constexpr std::int32_t kMaxValues = 500;
 extern const std::string kTooFewValuesMessage;
 extern const std::string kTooManyValuesMessage;
 
-
 struct SimulationInput {
     std::int32_t count = 0;  // N, 2..kMaxValues
     double sigma = 0;        // standard deviation; 0 gives N times the mean, negative mirrors the values
