@@ -178,9 +178,10 @@ void TestPrintView::lineOutsideRange()
     v.write("\xe9t\xe9\x01");
     QCOMPARE(v.line(-1), std::string());
     QCOMPARE(v.line(1), std::string());
-    // Bytes come back unchanged; the text is their Latin-1 reading.
+    // Bytes come back unchanged; the text reads the bytes that are not
+    // UTF-8 as Windows-1252.
     QCOMPARE(v.line(0), std::string("\xe9t\xe9\x01"));
-    QCOMPARE(v.text(), QString::fromLatin1("\xe9t\xe9\x01"));
+    QCOMPARE(v.text(), QString::fromUtf8("\u00E9t\u00E9\x01"));
 }
 
 void TestPrintView::largeTextUnderTwoBytesPerCharacter_data()
