@@ -1,7 +1,7 @@
 #include "traverse.h"
 
 #include "angles.h"
-#include "charset.h"
+#include "text.h"
 #include "fieldreader.h"
 #include "numtext.h"
 #include "report.h"
@@ -581,7 +581,7 @@ TraverseRun AdjustTraverse(const std::string& inputPath, const std::string& repo
 
 void PrintSampleInput(shell::Printer& out)
 {
-    const std::string sigma(1, shell::kGreekSigma);
+    const std::string sigma = shell::kSmallSigma;
     out << "  " << endl;
     out << "  " << endl;
     out << "  " << endl;

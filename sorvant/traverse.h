@@ -94,8 +94,7 @@ struct TraverseRun {
 TraverseRun AdjustTraverse(const std::string& inputPath, const std::string& reportPath);
 
 // The help lines: the structure of an input file with the worked example.
-// The standard errors are written with a Greek small sigma (one byte in the
-// Greek 8-bit character set, shell::kGreekSigma).
+// The standard errors are written with a Greek small sigma (shell::kSmallSigma).
 void PrintSampleInput(shell::Printer& out);
 
 }  // namespace sorvant
