@@ -838,7 +838,7 @@ void TestQuandelCore::plotNamesStayInside()
     QFETCH(QString, eastName);
     QFETCH(double, eastNameLeft);
     Job job = jobFrom(jobText("2, 1, 0, 0, 6\n\"BM\"\n100 .002\n\"P\"\n\"A\" 0 0\n\"B\" 1000 0\n\"O\"\n"));
-    job.points[1].name = fixedWidth(eastName.toStdString(), kNameWidth);
+    job.points[1].name = shell::fitToWidth(eastName.toStdString(), kNameWidth);
     const auto width70 = [](std::string_view text) { return 70.0 * static_cast<double>(text.size()); };
     std::vector<const DrawCommand*> whiteDots;
     for (const DrawCommand& c : PlotNetwork(job, width, 3000, width70)) {
