@@ -3,6 +3,7 @@
 #include "angles.h"
 #include "charset.h"
 #include "fieldreader.h"
+#include "gaussjordan.h"
 #include "numtext.h"
 #include "report.h"
 #include "reportfile.h"
@@ -513,32 +514,15 @@ double Azimuth(double dx, double dy)
 
 void InvertConditionMatrix(std::vector<double>& a, int order)
 {
-    const auto at = [&a, order](int i, int j) -> double& { return a[static_cast<std::size_t>(i * order + j)]; };
-    for (int k = 0; k < order; ++k) {
-        const double pivot = at(k, k);
-        if (pivot == 0.0 || !std::isfinite(pivot)) {
-            throw shell::arithmeticError(
-                "the condition equations are dependent: pivot " + std::to_string(k + 1) + " of the M-matrix is " +
-                shell::displayText(pivot) +
-                " (a traverse needs at least two stations, legs of nonzero length and nonzero standard errors)");
-        }
-        for (int j = 0; j < order; ++j) {
-            if (j != k) {
-                at(k, j) = at(k, j) / at(k, k);
-            }
-        }
-        at(k, k) = 1.0 / at(k, k);
-        for (int i = 0; i < order; ++i) {
-            if (i == k) {
-                continue;
-            }
-            for (int j = 0; j < order; ++j) {
-                if (j != k) {
-                    at(i, j) = at(i, j) - at(i, k) * at(k, j);
-                }
-            }
-            at(i, k) = -at(i, k) * at(k, k);
-        }
+    const auto size = static_cast<std::size_t>(order);
+    const auto refused = shell::invertGaussJordan(
+        a.data(), size, size, [](std::size_t, double pivot) { return pivot != 0.0 && std::isfinite(pivot); });
+    if (refused) {
+        const double pivot = a[*refused * size + *refused];
+        throw shell::arithmeticError(
+            "the condition equations are dependent: pivot " + std::to_string(*refused + 1) + " of the M-matrix is " +
+            shell::displayText(pivot) +
+            " (a traverse needs at least two stations, legs of nonzero length and nonzero standard errors)");
     }
 }
 
