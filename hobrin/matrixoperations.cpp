@@ -240,24 +240,16 @@ void CheckNormalMatrix(const Matrix& N, std::int32_t n)
 void CheckSolution(const Vector& X, std::int32_t n, const Vector& V, std::int32_t m)
 {
     for (std::int32_t j = 1; j <= n; ++j) {
-        if (!std::isfinite(X(j))) {
-            throw shell::overflowError("unknown " + std::to_string(j) + " is beyond the range of a real");
-        }
+        shell::finiteReal(X(j), [j] { return "unknown " + std::to_string(j); });
     }
     for (std::int32_t i = 1; i <= m; ++i) {
-        if (!std::isfinite(V(i))) {
-            throw shell::overflowError("the residual of equation " + std::to_string(i) +
-                                       " is beyond the range of a real");
-        }
+        shell::finiteReal(V(i), [i] { return "the residual of equation " + std::to_string(i); });
     }
 }
 
 double VarianceFactor(double weightedSquares, std::int32_t m, std::int32_t n, const Matrix& normalInverse)
 {
-    const double s0 = weightedSquares / (m - n);
-    if (!std::isfinite(s0)) {
-        throw shell::overflowError("the weighted sum of squared residuals is beyond the range of a real");
-    }
+    const double s0 = shell::finiteReal(weightedSquares / (m - n), "the weighted sum of squared residuals");
     for (std::int32_t j = 1; j <= n; ++j) {
         const double square = s0 * normalInverse(j, j);
         if (!std::isfinite(square) || square < 0.0) {
@@ -378,10 +370,10 @@ void InvertInPlace(Matrix& A, std::int32_t n, const Matrix* before)
     }
     for (std::int32_t i = 1; i <= n; ++i) {
         for (std::int32_t j = 1; j <= n; ++j) {
-            if (!std::isfinite(A(i, j))) {
-                throw shell::overflowError("element (" + std::to_string(i) + ", " + std::to_string(j) +
-                                           ") of the inverse of the normal matrix is beyond the range of a real");
-            }
+            shell::finiteReal(A(i, j), [i, j] {
+                return "element (" + std::to_string(i) + ", " + std::to_string(j) +
+                       ") of the inverse of the normal matrix";
+            });
         }
     }
 }

@@ -185,7 +185,18 @@ private:
     // A computed quantity that must stay a number: an overflow on the way
     // to it (huge distances or standard errors in the file) stops the run
     // with the file and the quantity named, before the value is written.
-    double finite(double value, const std::string& what) const;
+    // `describe` names the quantity and is called only on refusal, so the
+    // checks in the loops over the observations build no text.
+    template <typename Describe>
+        requires std::invocable<Describe&>
+    double finite(double value, Describe&& describe) const
+    {
+        return shell::finiteReal(value, [&] { return source_ + ": " + describe(); });
+    }
+    double finite(double value, const char* what) const
+    {
+        return finite(value, [what] { return std::string(what); });
+    }
 
     const Heading& h_;
     const int n_;
@@ -212,11 +223,6 @@ private:
     double sumAngles_ = 0.0;
     double sumDistances_ = 0.0;
 };
-
-double Traverse::finite(double value, const std::string& what) const
-{
-    return shell::finiteReal(value, [&] { return source_ + ": " + what; });
-}
 
 void Traverse::readRecords(shell::FieldReader& in)
 {
@@ -402,11 +408,11 @@ void Traverse::correlatesAndCorrections()
 {
     k_ = inverseTimes(w_);
     for (int a = 0; a < 3; ++a) {
-        finite(k_[static_cast<std::size_t>(a)], "correlate " + std::to_string(a + 1));
+        finite(k_[static_cast<std::size_t>(a)], [a] { return "correlate " + std::to_string(a + 1); });
     }
     for (const Observation& o : rows_) {
         const double v = o.s * o.s * (o.r[0] * k_[0] + o.r[1] * k_[1] + o.r[2] * k_[2]);
-        (o.isAngle ? vAngle_ : vDistance_)[o.index] = finite(v, "the correction of " + o.name());
+        (o.isAngle ? vAngle_ : vDistance_)[o.index] = finite(v, [&o] { return "the correction of " + o.name(); });
     }
 }
 
@@ -426,8 +432,8 @@ void Traverse::unitWeight()
         vpv_ = vpv_ + (v / o.s) * (v / o.s);
     }
     for (int i = 1; i <= n_; ++i) {
-        vAngle_[i] =
-            finite(vAngle_[i] * 3600.0 / kDegree, "the correction of angle " + std::to_string(i) + " in seconds");
+        vAngle_[i] = finite(vAngle_[i] * 3600.0 / kDegree,
+                            [i] { return "the correction of angle " + std::to_string(i) + " in seconds"; });
     }
     sumAngles_ = 0.0;
     for (int i = 1; i <= n_; ++i) {
@@ -453,7 +459,8 @@ double Traverse::standardError(const Observation& o) const
     const double q = o.r[0] * t[0] + o.r[1] * t[1] + o.r[2] * t[2];
     const double s2 = o.s * o.s;
     const double error = std::sqrt(q * (s2 * s2)) * sigma0_;
-    return finite(o.isAngle ? error * 3600.0 / kDegree : error, "the standard error of the correction of " + o.name());
+    return finite(o.isAngle ? error * 3600.0 / kDegree : error,
+                  [&o] { return "the standard error of the correction of " + o.name(); });
 }
 
 // The table of observations; each angle and distance is then replaced by
@@ -467,7 +474,7 @@ void Traverse::observationTable()
         const Observation& distanceRow = rows_[static_cast<std::size_t>(2 * (i - 1) + 1)];
         const double correctedAngle = DegreesToDms(DmsToDegrees(angle_[i]) + vAngle_[i] / 3600.0);
         const double correctedDistance =
-            finite(dist_[i] + vDistance_[i], "the corrected distance " + std::to_string(i));
+            finite(dist_[i] + vDistance_[i], [i] { return "the corrected distance " + std::to_string(i); });
         lines.push_back({static_cast<std::int16_t>(i), angle_[i], vAngle_[i], dist_[i], vDistance_[i],
                          standardError(angleRow), standardError(distanceRow), correctedAngle, correctedDistance});
         angle_[i] = correctedAngle;
@@ -484,8 +491,8 @@ void Traverse::adjustedStations()
     std::vector<StationLine> lines;
     lines.reserve(static_cast<std::size_t>(n_));
     for (int i = 1; i <= n_; ++i) {
-        finite(xs_[i], "the adjusted X of station " + std::to_string(i));
-        finite(ys_[i], "the adjusted Y of station " + std::to_string(i));
+        finite(xs_[i], [i] { return "the adjusted X of station " + std::to_string(i); });
+        finite(ys_[i], [i] { return "the adjusted Y of station " + std::to_string(i); });
         lines.push_back({static_cast<std::int16_t>(i), xs_[i], ys_[i], DegreesToDms(az_[i] / kDegree)});
         run_.adjusted.push_back({xs_[i], ys_[i], az_[i]});
     }
