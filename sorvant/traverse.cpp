@@ -122,7 +122,11 @@ int countStations(shell::FieldReader in)
     }
     // The azimuths of the control lines start from coordinate differences.
     const std::array<std::pair<int, int>, 2> lines{{{0, 1}, {2, 3}}};
-    for (const auto& [from, to] : lines) {
+    for (const auto& line : lines) {
+        // Named copies, not structured bindings: a lambda may not capture
+        // those before clang 16, which builds the fuzz targets.
+        const int from = line.first;
+        const int to = line.second;
         for (const double d : {h.X[to] - h.X[from], h.Y[to] - h.Y[from]}) {
             shell::finiteReal(d, [&] {
                 return in.name() + ": the coordinate difference from P" + std::to_string(from + 1) + " to P" +
