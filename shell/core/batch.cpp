@@ -115,6 +115,11 @@ int usageError(const BatchProgram& p, const std::string& what)
 
 }  // namespace
 
+const char* suiteVersion()
+{
+    return SUITE_VERSION;
+}
+
 std::optional<int> runBatchIfAsked(int argc, char** argv, const BatchProgram& program)
 {
     std::vector<std::string> args(argv + 1, argv + argc);

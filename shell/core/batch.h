@@ -15,9 +15,13 @@
 
 namespace shell {
 
+// The version of the suite, as the build gives it ("1.0.0"): every program
+// carries the one version of the project.
+const char* suiteVersion();
+
 struct BatchProgram {
     std::string name;         // command name, e.g. "brumak"
-    std::string version;
+    std::string version = suiteVersion();
     std::string summary;      // one line: what the program computes
     std::vector<std::string> operands = {"INPUT", "REPORT"};
     std::vector<std::string> options;  // optional flags accepted after --batch, e.g. "--optimum"
