@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     batch.summary = "Statistics of measurement series: averages, variances, standard deviations,\n"
                     "covariance and correlation matrices of n sets of N measurements.";
     batch.details = "INPUT holds n and N, then N rows of n values; REPORT is created anew.";
+    batch.example = "--batch " + shell::installedExample("brumak/sample.txt") + " report.txt";
     batch.run = [](const std::vector<std::string>& operands, const std::vector<std::string>&) {
         const brumak::StatisticsRun run = brumak::ComputeStatistics(operands[0], operands[1]);
         if (!run.ok()) {

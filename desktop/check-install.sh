@@ -37,6 +37,20 @@ for program in "$@"; do
         echo "the manual page of $program has no synopsis or description" >&2
         failed=1
     fi
+    # The example of --help (and of the manual page) runs on the installed
+    # examples and writes its report.
+    example=$("$scratch/usr/bin/$program" --help | sed -n '/^Examples:/{n;s/^ *//;p}')
+    if [[ -n $example ]]; then
+        read -r -a words <<<"$example"
+        words=("${words[@]//\/usr\//$scratch/usr/}")
+        words[0]=$scratch/usr/bin/${words[0]}
+        run=$(mktemp -d -p "$scratch")
+        if ! (cd "$run" && "${words[@]}" >/dev/null 2>"$run/stderr") || [[ ! -s $run/report.txt ]]; then
+            echo "the example of $program --help failed: $example" >&2
+            cat "$run/stderr" >&2
+            failed=1
+        fi
+    fi
     if [[ -d $source_dir/examples/$program ]]; then
         for example in "$source_dir/examples/$program"/*; do
             need "$scratch/usr/$examples/$program/$(basename "$example")" "example"

@@ -83,11 +83,21 @@ else
     say "FAILED: brumak --batch on the installed example did not give the example report"
     failed=1
 fi
+# Every program answers --version, and the example of its --help runs.
 for program in $(in_root sh -c 'ls /usr/share/applications' | sed -n 's/^org\.mervantis\.\(.*\)\.desktop$/\1/p'); do
     program=${program,,}
     if ! in_root "$program" --version >/dev/null; then
         say "FAILED: $program --version"
         failed=1
+    fi
+    example=$(in_root "$program" --help | sed -n '/^Examples:/{n;s/^ *//;p}')
+    if [[ -n $example ]]; then
+        read -r -a words <<<"$example"
+        rm -f "$root/tmp/report.txt"
+        if ! in_root sh -c 'cd /tmp && exec "$@"' sh "${words[@]}" >/dev/null || [[ ! -s $root/tmp/report.txt ]]; then
+            say "FAILED: the example of $program --help: $example"
+            failed=1
+        fi
     fi
 done
 

@@ -24,6 +24,7 @@ int main(int argc, char** argv)
         "Data\" and \"Calculate w-f-k\"). The end of the file ends the data too.\n"
         "REPORT is created anew and holds the numbered run blocks of the window's report.\n"
         "Files that mix matrices and angle rows are read in the window.";
+    batch.example = "--batch " + shell::installedExample("fendric/angles.txt") + " report.txt";
     batch.run = [](const std::vector<std::string>& operands, const std::vector<std::string>& options) {
         const bool matrices = std::find(options.begin(), options.end(), "--matrices") != options.end();
         fendric::RunInputFile(operands[0], operands[1], matrices);

@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     batch.options = {"--optimum"};
     batch.details = "INPUT holds m and n, then for each equation its n coefficients, the observed\n"
                     "value and its standard deviation; REPORT is created anew.";
+    batch.example = "--batch --optimum " + shell::installedExample("hobrin/small.txt") + " report.txt";
     batch.run = [](const std::vector<std::string>& operands, const std::vector<std::string>& options) {
         if (std::find(options.begin(), options.end(), "--optimum") != options.end()) {
             hobrin::SolveByOptimumAlgorithm(operands[0], operands[1]);

@@ -19,6 +19,7 @@ int main(int argc, char** argv)
         "the second photograph (angles in decimal degrees), the focal length F, then\n"
         "point rows: number, x1, y1, x2, y2, up to a row of four zero coordinates or the\n"
         "end of the file. REPORT is created anew.";
+    batch.example = "--batch " + shell::installedExample("kastel/pair.txt") + " report.txt";
     batch.run = [](const std::vector<std::string>& operands, const std::vector<std::string>&) {
         kastel::RunBatch(operands[0], operands[1]);
     };

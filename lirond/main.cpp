@@ -17,6 +17,7 @@ int main(int argc, char** argv)
     batch.details = "N is rounded to a whole number, 2 to " + std::to_string(lirond::kMaxValues) +
                     "; N, SIGMA and MEAN are numbers (\"-1.5\", \"2E-3\").\n"
                     "REPORT is created anew with what \"Start\" writes to its chosen file.";
+    batch.example = "--batch 10 0.5 100 report.txt";
     batch.run = [](const std::vector<std::string>& operands, const std::vector<std::string>&) {
         // In the order of the window: N is checked before sigma and the mean are read.
         const double count = lirond::OperandNumber(operands[0], "N");

@@ -29,6 +29,7 @@ int main(int argc, char** argv)
         "the window (Simulate data), save it as a processing job (job option 0 or -1, then\n"
         "Update Input file) and run that file. Nothing is written when the job cannot be\n"
         "read or adjusted; REPORT may not be the job file itself.";
+    batch.example = "--batch " + shell::installedExample("quandel/worked-example.txt") + " report.txt";
     batch.run = [](const std::vector<std::string>& operands, const std::vector<std::string>&) {
         const std::string& input = operands[0];
         const std::string& report = operands[1];

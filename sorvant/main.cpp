@@ -17,6 +17,7 @@ int main(int argc, char** argv)
     batch.details = "INPUT holds the title, sigma-angle [sec] and K (sigma-distance = d / K), the control\n"
                     "points X1,Y1..X4,Y4, then one record of packed angle D.MMSS and distance per\n"
                     "station, ended by the record 0, 0. REPORT is created anew.";
+    batch.example = "--batch " + shell::installedExample("sorvant/traverse.txt") + " report.txt";
     batch.run = [](const std::vector<std::string>& operands, const std::vector<std::string>&) {
         const sorvant::TraverseRun run = sorvant::AdjustTraverse(operands[0], operands[1]);
         if (!run.ok()) {

@@ -23,6 +23,7 @@ int main(int argc, char** argv)
                     "disturbed, as \"Calculate approx. values\" does) and writes one generalized\n"
                     "least-squares step. REPORT is created anew. A singular normal matrix stops\n"
                     "the run with exit status 1; the report keeps what was written before.";
+    batch.example = "--batch " + shell::installedExample("tamrik/sample.txt") + " report.txt";
     batch.run = [](const std::vector<std::string>& operands, const std::vector<std::string>& options) {
         const bool perturb = std::find(options.begin(), options.end(), "--perturb") != options.end();
         tamrik::RunBatch(operands[0], operands[1], perturb);

@@ -21,6 +21,7 @@ struct Started {
     bool windowMade = false;
     bool windowShown = false;
     QString displayName;
+    QImage icon;  // the window's icon at 32 x 32
 };
 
 // Starts a program without batch mode on `args`; its window, once the
@@ -48,6 +49,7 @@ Started start(const QStringList& args, int quitCode = 0)
         auto window = std::make_unique<QWidget>();
         QTimer::singleShot(0, window.get(), [&started, quitCode, w = window.get()] {
             started.windowShown = w->isVisible();
+            started.icon = w->windowIcon().pixmap(32, 32).toImage();
             QApplication::exit(quitCode);
         });
         return window;
@@ -72,6 +74,11 @@ void TestProgramStart::windowWithoutArguments()
     QVERIFY(started.windowShown);
     QCOMPARE(started.displayName, QString("Prog"));
     QCOMPARE(started.code, 7);
+    // The program's drawing (":/icons/prog.svg", built into this test) is
+    // on its window: a transparent corner, a painted middle.
+    QVERIFY(!started.icon.isNull());
+    QCOMPARE(qAlpha(started.icon.pixel(0, 0)), 0);
+    QVERIFY(qAlpha(started.icon.pixel(16, 16)) > 0);
 }
 
 void TestProgramStart::commandLineWithoutWindow_data()

@@ -1,6 +1,7 @@
 #include "programstart.h"
 
 #include "dialogs.h"
+#include "programicon.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -15,6 +16,8 @@ int runProgram(int argc, char** argv, const BatchProgram& program, const QString
     }
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(displayName);
+    // The drawing of the program's menu entry, built into the program.
+    QApplication::setWindowIcon(programIcon(":/icons/" + QString::fromStdString(program.name) + ".svg"));
     QtDialogs dialogs;
     const std::unique_ptr<QWidget> window = makeWindow(dialogs);
     window->show();

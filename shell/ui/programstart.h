@@ -23,7 +23,8 @@ using MainWindowMaker = std::function<std::unique_ptr<QWidget>(Dialogs& dialogs)
 
 // The whole of a program's main(): answers the command line as `program`
 // says, or else opens the window `makeWindow` builds under the application
-// name `displayName` and runs until the application quits.  Returns the exit
+// name `displayName`, with the program's icon on every window, and runs
+// until the application quits.  Returns the exit
 // code: the batch run's, or the one the application quit with.
 int runProgram(int argc, char** argv, const BatchProgram& program, const QString& displayName,
                const MainWindowMaker& makeWindow);
