@@ -26,6 +26,7 @@ private slots:
     void longPathKeepsItsFileName();
     void toolFramePathLabels();
     void labelGrowsForItsNumbers();
+    void helpWindowFitsItsLongestLine_data();
     void helpWindowFitsItsLongestLine();
     void helpWindowStaysOnTheScreen();
 };
@@ -225,8 +226,19 @@ void TestFormControls::labelGrowsForItsNumbers()
     QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
 }
 
+void TestFormControls::helpWindowFitsItsLongestLine_data()
+{
+    // A window that scrolls to its end at once (a results window after a
+    // command) brings its ranges up to date before the queued refresh:
+    // it must still be widened.
+    QTest::addColumn<bool>("scrolledAtOnce");
+    QTest::newRow("lines only") << false;
+    QTest::newRow("scrolled to the end at once") << true;
+}
+
 void TestFormControls::helpWindowFitsItsLongestLine()
 {
+    QFETCH(bool, scrolledAtOnce);
     shell::PrintWindowSpec spec;
     spec.objectName = "Form2";
     spec.widthTwips = 3000;  // 200 pixels: far too narrow for the line below
@@ -239,6 +251,9 @@ void TestFormControls::helpWindowFitsItsLongestLine()
     window.view()->endLine();
     window.view()->write(longest);
     window.view()->endLine();
+    if (scrolledAtOnce) {
+        window.view()->scrollToEnd();
+    }
     QTRY_VERIFY(window.width() > before);
     QVERIFY(window.view()->viewport()->width() >=
             window.view()->cellWidth() * double(longest.size()));

@@ -568,6 +568,7 @@ QRect PrintView::cellRect(std::int64_t line, std::int64_t column) const
 void PrintView::scheduleRefresh()
 {
     dirty_ = true;
+    unannounced_ = true;
     if (refreshQueued_)
         return;
     refreshQueued_ = true;
@@ -577,7 +578,8 @@ void PrintView::scheduleRefresh()
 void PrintView::refresh()
 {
     refreshQueued_ = false;
-    const bool changed = dirty_;
+    const bool changed = unannounced_;
+    unannounced_ = false;
     if (dirty_)
         updateScrollBars();
     viewport()->update();

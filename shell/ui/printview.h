@@ -189,6 +189,10 @@ private:
 
     bool dirty_ = false;             // scroll ranges lag behind the text
     bool refreshQueued_ = false;
+    // Lines arrived that linesRefreshed has not announced yet (a paint or
+    // a scroll may bring the ranges up to date first: the announcement
+    // still follows).
+    bool unannounced_ = false;
     bool inScrollUpdate_ = false;
     bool followEnd_ = false;         // keep the last line in view as text grows
 
