@@ -195,7 +195,7 @@ void Form1::adjustTraverse()
 void Form1::showHelp()
 {
     if (form2_ == nullptr) {
-        form2_ = new shell::PrintWindow(helpWindowSpec(), this);
+        form2_ = new shell::PrintWindow(helpWindowSpec(), dialogs_, this);
         form2_->view()->setCharset(shell::Charset::Greek);
         addEmptyPicture(form2_);
     }

@@ -1,3 +1,4 @@
+#include "dialogs.h"
 #include "printview.h"
 #include "printwindow.h"
 #include "twips.h"
@@ -20,6 +21,17 @@
 using shell::PrintView;
 using shell::PrintWindow;
 using shell::PrintWindowSpec;
+
+namespace {
+
+// The windows here are never printed from; their dialogs answer nothing.
+shell::Dialogs& quietDialogs()
+{
+    static shell::ScriptedDialogs dialogs;
+    return dialogs;
+}
+
+}  // namespace
 
 namespace {
 
@@ -694,7 +706,7 @@ void TestPrintView::printWindowLayout()
     spec.caption = "Sample input";
     spec.returnName = "R";
     spec.returnCaption = "Back";
-    PrintWindow w(spec, &owner);
+    PrintWindow w(spec, quietDialogs(), &owner);
 
     QVERIFY(w.isWindow());
     QCOMPARE(w.objectName(), QString("Form5"));
@@ -737,7 +749,7 @@ void TestPrintView::printWindowReturn()
     spec.objectName = "Form2";
     spec.caption = "Results";
     spec.clearOnReturn = clearOnReturn;
-    QPointer<PrintWindow> w = new PrintWindow(spec);
+    QPointer<PrintWindow> w = new PrintWindow(spec, quietDialogs());
     QSignalSpy returned(w.data(), &PrintWindow::returned);
 
     fill(*w->view(), 20);
@@ -768,7 +780,7 @@ void TestPrintView::printWindowCloseHides()
     PrintWindowSpec spec;
     spec.objectName = "Form3";
     spec.caption = "Help";
-    QPointer<PrintWindow> w = new PrintWindow(spec, &owner);
+    QPointer<PrintWindow> w = new PrintWindow(spec, quietDialogs(), &owner);
     QSignalSpy returned(w.data(), &PrintWindow::returned);
     fill(*w->view(), 3);
     w->present();
@@ -807,7 +819,7 @@ void TestPrintView::screenReaderReadsTheLines()
 {
     PrintWindowSpec spec;
     spec.caption = "Results";
-    PrintWindow window(spec);
+    PrintWindow window(spec, quietDialogs());
     PrintView& view = *window.view();
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&view);
     QVERIFY(iface);
