@@ -8,6 +8,8 @@
 #include "printwindow.h"
 #include "twips.h"
 
+#include "pdfsupport.h"
+
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
@@ -28,63 +30,10 @@ using shell::PrintedPages;
 
 namespace {
 
-bool havePdfTools()
-{
-    return !QStandardPaths::findExecutable("pdftotext").isEmpty()
-        && !QStandardPaths::findExecutable("pdfinfo").isEmpty();
-}
-
-#define REQUIRE_PDF_TOOLS()                                                                       \
-    do {                                                                                          \
-        if (!havePdfTools())                                                                      \
-            QSKIP("pdftotext/pdfinfo (Debian package poppler-utils) not installed: "              \
-                  "the PDF files cannot be read back");                                           \
-    } while (false)
-
-QString runTool(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(tool, QString::fromLocal8Bit(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The pages of a PDF file as pdftotext lays them out, each a list of its
-// non-blank lines with runs of blanks made single: the layout only guesses
-// the width of a gap between words (two blanks may come back as three).
-QList<QStringList> pdfPages(const QString& path)
-{
-    QString text = runTool("pdftotext", {"-layout", "-enc", "UTF-8", path, "-"});
-    if (text.endsWith(u'\f'))
-        text.chop(1);
-    QList<QStringList> pages;
-    for (const QString& page : text.split(u'\f')) {
-        QStringList lines;
-        for (const QString& line : page.split(u'\n')) {
-            if (!line.trimmed().isEmpty())
-                lines << line.simplified();
-        }
-        pages << lines;
-    }
-    return pages;
-}
-
-QStringList joined(const QList<QStringList>& pages)
-{
-    QStringList all;
-    for (const QStringList& page : pages)
-        all << page;
-    return all;
-}
-
-// The page size pdfinfo gives ("Page size: 225 x 150 pts").
-QSizeF pdfPageSize(const QString& path)
-{
-    const QRegularExpression size(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)");
-    const QRegularExpressionMatch match = size.match(runTool("pdfinfo", {path}));
-    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) : QSizeF();
-}
+using suitetest::chooseFromMenu;
+using suitetest::isPdfFile;
+using suitetest::pdfLines;
+using suitetest::pdfPages;
 
 QByteArray fileStart(const QString& path, int bytes)
 {
@@ -198,7 +147,7 @@ void TestPrinting::printViewMenuOffersPrinting()
 // holds as many lines as fit, the last page the rest.
 void TestPrinting::threePageReportSavedAsPdf()
 {
-    REQUIRE_PDF_TOOLS();
+    SUITE_REQUIRE_PDF_TOOLS();
     const int perPage = reportLinesPerPage();
     QVERIFY(perPage > 10);
     const int rest = perPage / 2;
@@ -207,10 +156,9 @@ void TestPrinting::threePageReportSavedAsPdf()
 
     const QString pdf = dir_->filePath("report.pdf");
     dialogs_.files << pdf;
-    const std::unique_ptr<QMenu> menu(view_->createContextMenu(nullptr));
-    menuAction(menu.get(), "Save as PDF...")->trigger();
+    QVERIFY(chooseFromMenu(view_, "Save as PDF..."));
     QCOMPARE(dialogs_.messages, QStringList());
-    QCOMPARE(fileStart(pdf, 5), QByteArray("%PDF-"));
+    QVERIFY(isPdfFile(pdf));
 
     const QList<QStringList> pages = pdfPages(pdf);
     QCOMPARE(pages.size(), 3);
@@ -240,7 +188,7 @@ void TestPrinting::wideLines_data()
 
 void TestPrinting::wideLines()
 {
-    REQUIRE_PDF_TOOLS();
+    SUITE_REQUIRE_PDF_TOOLS();
     QFETCH(QString, line);
     QFETCH(QString, size);
     QFETCH(int, pieces);
@@ -320,8 +268,7 @@ void TestPrinting::pdfFailures()
 
     write(*view_, reportLines(5));
     dialogs_.files << name;
-    const std::unique_ptr<QMenu> menu(view_->createContextMenu(nullptr));
-    menuAction(menu.get(), "Save as PDF...")->trigger();
+    QVERIFY(chooseFromMenu(view_, "Save as PDF..."));
 
     QCOMPARE(dialogs_.messages.size(), 1);
     QVERIFY2(dialogs_.messages[0].startsWith("The text could not be saved as '" + name + "': "),
@@ -370,15 +317,15 @@ void TestPrinting::ctrlPCallsThePrintDialog()
     QCOMPARE(dialogs_.printDialogs, 1);
     QCOMPARE(dialogs_.messages, QStringList());
     QCOMPARE(QFileInfo::exists(printed), chosen);
-    if (chosen && havePdfTools())
-        QCOMPARE(joined(pdfPages(printed)), lines);
+    if (chosen && suitetest::havePdfTools())
+        QCOMPARE(pdfLines((printed)), lines);
 }
 
 // The picture as a PDF: shapes and text, not pixels (its text can be found
 // in it, and it holds no image), on a page of the picture's own size.
 void TestPrinting::canvasPdfIsVectorAtPictureSize()
 {
-    REQUIRE_PDF_TOOLS();
+    SUITE_REQUIRE_PDF_TOOLS();
     shell::Canvas canvas;
     canvas.resize(300, 200);
     canvas.line(150, 150, 4000, 2500);
@@ -390,16 +337,15 @@ void TestPrinting::canvasPdfIsVectorAtPictureSize()
 
     const QString pdf = dir_->filePath("plot.pdf");
     QVERIFY(canvas.savePdf(pdf));
-    QCOMPARE(fileStart(pdf, 5), QByteArray("%PDF-"));
-    const QStringList text = joined(pdfPages(pdf));
+    QVERIFY(isPdfFile(pdf));
+    const QStringList text = pdfLines((pdf));
     QVERIFY2(text.join(' ').contains("BM17"), qPrintable(text.join('|')));
     QVERIFY2(text.join(' ').contains("P-4"), qPrintable(text.join('|')));
 
-    const QString images = runTool("pdfimages", {"-list", pdf});
-    QCOMPARE(images.split('\n', Qt::SkipEmptyParts).size(), 2);   // the table's heading only
+    QCOMPARE(suitetest::pdfImageCount(pdf), 0);
 
     // 72 points to the inch; the canvas's inches are its twips / 1440.
-    const QSizeF page = pdfPageSize(pdf);
+    const QSizeF page = suitetest::pdfPageSize(pdf);
     const double pointsPerPixel = 72.0 / (shell::pixelsPerTwip(&canvas) * 1440.0);
     QVERIFY2(std::abs(page.width() - 300 * pointsPerPixel) < 1.0, qPrintable(QString::number(page.width())));
     QVERIFY2(std::abs(page.height() - 200 * pointsPerPixel) < 1.0, qPrintable(QString::number(page.height())));
