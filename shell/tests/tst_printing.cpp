@@ -286,21 +286,23 @@ void TestPrinting::pdfFailures()
 }
 
 // Ctrl+P opens the print dialog wherever the focus is in the window; the
-// printer chosen gets every line, a cancelled dialog prints nothing.
+// printer chosen gets every line, a cancelled dialog prints nothing, a
+// printer that cannot print is named in a message.
 void TestPrinting::ctrlPCallsThePrintDialog_data()
 {
-    QTest::addColumn<QString>("focus");   // "view" or "button"
-    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<QString>("focus");     // "view" or "button"
+    QTest::addColumn<QString>("printTo");   // "file", "folder", or "" for a cancelled dialog
 
-    QTest::newRow("view focused") << "view" << true;
-    QTest::newRow("Return button focused") << "button" << true;
-    QTest::newRow("dialog cancelled") << "view" << false;
+    QTest::newRow("view focused") << "view" << "file";
+    QTest::newRow("Return button focused") << "button" << "file";
+    QTest::newRow("dialog cancelled") << "view" << "";
+    QTest::newRow("printer cannot write") << "view" << "folder";
 }
 
 void TestPrinting::ctrlPCallsThePrintDialog()
 {
     QFETCH(QString, focus);
-    QFETCH(bool, chosen);
+    QFETCH(QString, printTo);
 
     const QStringList lines = reportLines(12);
     write(*view_, lines);
@@ -310,15 +312,19 @@ void TestPrinting::ctrlPCallsThePrintDialog()
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
 
-    const QString printed = dir_->filePath("printed.pdf");
-    if (chosen)
+    const QString printed = printTo == "folder" ? dir_->path() : dir_->filePath("printed.pdf");
+    if (!printTo.isEmpty())
         dialogs_.printers << printed;
     QTest::keyClick(target, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(dialogs_.printDialogs, 1);
+    if (printTo == "folder") {
+        QCOMPARE(dialogs_.messages, QStringList{"The text could not be printed on '" + printed + "'."});
+        return;
+    }
     QCOMPARE(dialogs_.messages, QStringList());
-    QCOMPARE(QFileInfo::exists(printed), chosen);
-    if (chosen && suitetest::havePdfTools())
-        QCOMPARE(pdfLines((printed)), lines);
+    QCOMPARE(QFileInfo::exists(printed), printTo == "file");
+    if (printTo == "file" && suitetest::havePdfTools())
+        QCOMPARE(pdfLines(printed), lines);
 }
 
 // The picture as a PDF: shapes and text, not pixels (its text can be found

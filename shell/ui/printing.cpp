@@ -150,9 +150,12 @@ std::optional<PrintedPages> printLines(QPagedPaintDevice& device, const QStringL
     painter.setPen(Qt::black);
     result.pages = 1;
     for (qsizetype i = 0; i < printed.size(); ++i) {
-        const qsizetype row = i % result.linesPerPage;
+        const int row = static_cast<int>(i % result.linesPerPage);
         if (i > 0 && row == 0) {
-            device.newPage();
+            if (!device.newPage()) {
+                painter.end();
+                return std::nullopt;
+            }
             ++result.pages;
         }
         painter.drawText(QPointF(0, row * lineStep + metrics.ascent()), printed.at(i));
