@@ -136,11 +136,9 @@ void TestPrinting::printViewMenuOffersPrinting()
     QCOMPARE(texts, (QStringList{"Copy", "Select All", "--", "Print...", "Save as PDF..."}));
     QCOMPARE(menuAction(menu.get(), "Print...")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 
-    // Saving asks for a PDF file; a cancelled choice writes nothing.
+    // Saving asks for a PDF file.
     menuAction(menu.get(), "Save as PDF...")->trigger();
     QCOMPARE(dialogs_.filters, QStringList{"PDF Files|*.pdf|All Files|*.*"});
-    QVERIFY(dialogs_.messages.isEmpty());
-    QCOMPARE(strayFiles(dir_->path(), {}), QStringList());
 }
 
 // A report of three pages: every line comes back, in order, and a page
@@ -233,15 +231,17 @@ void TestPrinting::wideLines()
 }
 
 // A PDF that cannot be written is told with its name, and nothing is left
-// behind: no file of the name, an earlier one unchanged, no side file.
+// behind: no file of the name, an earlier one unchanged, no side file.  A
+// cancelled choice writes nothing and says nothing.
 void TestPrinting::pdfFailures_data()
 {
     QTest::addColumn<QString>("where");    // the name chosen, under the test folder
-    QTest::addColumn<QString>("setup");    // "folder", "locked", "none"
+    QTest::addColumn<QString>("setup");    // "folder", "locked", "none", "cancelled"
 
     QTest::newRow("folder as the file name") << "plots" << "folder";
     QTest::newRow("missing folder") << "no such folder/report.pdf" << "none";
     QTest::newRow("unwritable folder") << "locked/report.pdf" << "locked";
+    QTest::newRow("dialog cancelled") << "" << "cancelled";
 }
 
 void TestPrinting::pdfFailures()
@@ -249,13 +249,15 @@ void TestPrinting::pdfFailures()
     QFETCH(QString, where);
     QFETCH(QString, setup);
 
-    const QString name = dir_->filePath(where);
+    QString name = dir_->filePath(where);
     QString earlier;
     if (setup == "folder") {
         QVERIFY(QDir(dir_->path()).mkdir(where));
+    } else if (setup == "locked" && ::geteuid() == 0) {
+        // Root writes into any folder whatever its permissions; the kernel's
+        // own folder takes no new file from anyone.
+        name = "/proc/report.pdf";
     } else if (setup == "locked") {
-        if (::geteuid() == 0)
-            QSKIP("running as root: a folder without write permission is still written");
         const QString locked = dir_->filePath("locked");
         QVERIFY(QDir(dir_->path()).mkdir("locked"));
         QFile old(name);
@@ -267,9 +269,18 @@ void TestPrinting::pdfFailures()
     }
 
     write(*view_, reportLines(5));
-    dialogs_.files << name;
+    if (setup != "cancelled")
+        dialogs_.files << name;
     QVERIFY(chooseFromMenu(view_, "Save as PDF..."));
+    if (setup == "locked")
+        QFile::setPermissions(dir_->filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                            | QFileDevice::ExeOwner);
 
+    if (setup == "cancelled") {
+        QCOMPARE(dialogs_.messages, QStringList());
+        QCOMPARE(strayFiles(dir_->path(), {}), QStringList());
+        return;
+    }
     QCOMPARE(dialogs_.messages.size(), 1);
     QVERIFY2(dialogs_.messages[0].startsWith("The text could not be saved as '" + name + "': "),
              qPrintable(dialogs_.messages[0]));
@@ -279,10 +290,8 @@ void TestPrinting::pdfFailures()
         QCOMPARE(fileStart(earlier, 100), QByteArray("an earlier copy"));
     else
         QVERIFY(!QFileInfo::exists(name));
-    QCOMPARE(strayFiles(QFileInfo(name).path(), {QFileInfo(earlier).fileName()}), QStringList());
-    if (setup == "locked")
-        QFile::setPermissions(dir_->filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                            | QFileDevice::ExeOwner);
+    if (name.startsWith(dir_->path()))
+        QCOMPARE(strayFiles(QFileInfo(name).path(), {QFileInfo(earlier).fileName()}), QStringList());
 }
 
 // Ctrl+P opens the print dialog wherever the focus is in the window; the
