@@ -1,17 +1,16 @@
 // Brumak: averages, variances, standard deviations, covariance and
 // correlation of series of measurements.
 #include "batch.h"
-#include "dialogs.h"
 #include "form1.h"
+#include "programstart.h"
 #include "statistics.h"
 
-#include <QApplication>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     shell::BatchProgram batch;
     batch.name = "brumak";
-    batch.version = "1.0";
     batch.summary = "Statistics of measurement series: averages, variances, standard deviations,\n"
                     "covariance and correlation matrices of n sets of N measurements.";
     batch.details = "INPUT holds n and N, then N rows of n values; REPORT is created anew.";
@@ -21,14 +20,6 @@ int main(int argc, char** argv)
             throw *run.error;
         }
     };
-    if (auto code = shell::runBatchIfAsked(argc, argv, batch)) {
-        return *code;
-    }
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("Brumak");
-    shell::QtDialogs dialogs;
-    brumak::Form1 form(dialogs);
-    form.show();
-    return app.exec();
+    return shell::runProgram(argc, argv, batch, "Brumak",
+                             [](shell::Dialogs& dialogs) { return std::make_unique<brumak::Form1>(dialogs); });
 }

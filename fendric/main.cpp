@@ -1,19 +1,17 @@
 // Fendric: the orientation matrix of a photograph from omega, phi, kappa,
 // and the angles back from a matrix.
 #include "batch.h"
-#include "dialogs.h"
 #include "form1.h"
 #include "orientation.h"
-
-#include <QApplication>
+#include "programstart.h"
 
 #include <algorithm>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     shell::BatchProgram batch;
     batch.name = "fendric";
-    batch.version = "1.0";
     batch.summary = "Orientation matrix from the angles omega, phi, kappa [decimal degrees], and the\n"
                     "angles back from an orientation matrix.";
     batch.options = {"--matrices"};
@@ -30,14 +28,6 @@ int main(int argc, char** argv)
         const bool matrices = std::find(options.begin(), options.end(), "--matrices") != options.end();
         fendric::RunInputFile(operands[0], operands[1], matrices);
     };
-    if (auto code = shell::runBatchIfAsked(argc, argv, batch)) {
-        return *code;
-    }
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("Fendric");
-    shell::QtDialogs dialogs;
-    fendric::Form1 form(dialogs);
-    form.show();
-    return app.exec();
+    return shell::runProgram(argc, argv, batch, "Fendric",
+                             [](shell::Dialogs& dialogs) { return std::make_unique<fendric::Form1>(dialogs); });
 }

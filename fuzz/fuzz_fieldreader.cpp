@@ -3,7 +3,8 @@
 // smaller the chunk, the more often a field, a separator or a CR LF pair
 // meets the end of a piece).  Every reader takes the same script of field
 // kinds and must give the same values, texts, errors (kind and message) and
-// line and field numbers.
+// line and field numbers.  Every text field must come back as valid UTF-8,
+// whatever bytes the file holds (stray bytes are read as Windows-1252).
 //
 // Input layout: byte 0 chooses two chunk sizes (1 is always read too);
 // byte 1 gives the script's length, 1 to 16 bytes, each byte three field
@@ -11,6 +12,7 @@
 #include "error.h"
 #include "fieldreader.h"
 #include "fuzzsupport.h"
+#include "text.h"
 
 #include <array>
 #include <bit>
@@ -50,6 +52,16 @@ struct Outcome {
     }
 };
 
+std::string utf8Text(shell::FieldReader& in)
+{
+    std::string text = in.text();
+    if (!shell::isValidUtf8(text)) {
+        fuzz::fail("line " + std::to_string(in.line()) + ", field " + std::to_string(in.field()) +
+                   ": the text field is not valid UTF-8");
+    }
+    return text;
+}
+
 Outcome step(shell::FieldReader& in, Kind kind)
 {
     Outcome out;
@@ -58,7 +70,7 @@ Outcome step(shell::FieldReader& in, Kind kind)
         case Kind::Real: out.value = std::to_string(std::bit_cast<std::uint64_t>(in.real())); break;
         case Kind::Count16: out.value = std::to_string(in.count16()); break;
         case Kind::Count32: out.value = std::to_string(in.count32()); break;
-        case Kind::Text: out.value = "'" + in.text() + "'"; break;
+        case Kind::Text: out.value = "'" + utf8Text(in) + "'"; break;
         case Kind::AtEnd: out.value = in.atEnd() ? "at end" : "not at end"; break;
         }
     } catch (const shell::Error& e) {

@@ -1,20 +1,18 @@
 // Hobrin: one linear least-squares problem solved by explicit matrix algebra
 // or by the optimum algorithm, with the memory each way needs.
 #include "batch.h"
-#include "dialogs.h"
 #include "form1.h"
 #include "matrixoperations.h"
 #include "optimumalgorithm.h"
-
-#include <QApplication>
+#include "programstart.h"
 
 #include <algorithm>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     shell::BatchProgram batch;
     batch.name = "hobrin";
-    batch.version = "1.0";
     batch.summary = "Least squares of m observation equations in n unknowns, each with its own\n"
                     "standard deviation: by matrix algebra (every matrix formed) or, with\n"
                     "--optimum, by the optimum algorithm (normal equations summed while reading).";
@@ -28,14 +26,6 @@ int main(int argc, char** argv)
             hobrin::SolveByMatrixAlgebra(operands[0], operands[1]);
         }
     };
-    if (auto code = shell::runBatchIfAsked(argc, argv, batch)) {
-        return *code;
-    }
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("Hobrin");
-    shell::QtDialogs dialogs;
-    hobrin::Form1 form(dialogs);
-    form.show();
-    return app.exec();
+    return shell::runProgram(argc, argv, batch, "Hobrin",
+                             [](shell::Dialogs& dialogs) { return std::make_unique<hobrin::Form1>(dialogs); });
 }

@@ -1,6 +1,7 @@
 #include "matrixoperations.h"
 
 #include "fieldreader.h"
+#include "gaussjordan.h"
 #include "machinememory.h"
 #include "numtext.h"
 #include "reportfile.h"
@@ -239,24 +240,16 @@ void CheckNormalMatrix(const Matrix& N, std::int32_t n)
 void CheckSolution(const Vector& X, std::int32_t n, const Vector& V, std::int32_t m)
 {
     for (std::int32_t j = 1; j <= n; ++j) {
-        if (!std::isfinite(X(j))) {
-            throw shell::overflowError("unknown " + std::to_string(j) + " is beyond the range of a real");
-        }
+        shell::finiteReal(X(j), [j] { return "unknown " + std::to_string(j); });
     }
     for (std::int32_t i = 1; i <= m; ++i) {
-        if (!std::isfinite(V(i))) {
-            throw shell::overflowError("the residual of equation " + std::to_string(i) +
-                                       " is beyond the range of a real");
-        }
+        shell::finiteReal(V(i), [i] { return "the residual of equation " + std::to_string(i); });
     }
 }
 
 double VarianceFactor(double weightedSquares, std::int32_t m, std::int32_t n, const Matrix& normalInverse)
 {
-    const double s0 = weightedSquares / (m - n);
-    if (!std::isfinite(s0)) {
-        throw shell::overflowError("the weighted sum of squared residuals is beyond the range of a real");
-    }
+    const double s0 = shell::finiteReal(weightedSquares / (m - n), "the weighted sum of squared residuals");
     for (std::int32_t j = 1; j <= n; ++j) {
         const double square = s0 * normalInverse(j, j);
         if (!std::isfinite(square) || square < 0.0) {
@@ -346,53 +339,41 @@ void SubtractVectors(const Vector& p, const Vector& q, Vector& r, std::int32_t c
 void InvertInPlace(Matrix& A, std::int32_t n, const Matrix* before)
 {
     constexpr double kLostPivot = 1e-14;
-    for (std::int32_t k = 1; k <= n; ++k) {
-        const double pivot = shell::finiteReal(
-            A(k, k), [k] { return "pivot " + std::to_string(k) + " of the inversion of the normal matrix"; });
-        const bool lost = before != nullptr && std::abs(pivot) <= kLostPivot * std::abs((*before)(k, k));
-        if (pivot == 0.0 || lost) {
-            // The first pivot is the diagonal element itself, the sum of the
-            // weighted squares of column 1: it is 0 only when that column is.
-            // A later one falls to 0 when its column depends on those before.
-            const std::string why =
-                k == 1 ? "no equation gives it any weight: its column of coefficients is zero (or too small for "
-                         "its squares to count)"
-                       : "its column of coefficients is a combination of the columns before it";
-            throw shell::arithmeticError(
-                "the normal matrix is singular: pivot " + std::to_string(k) + " of its inversion is " +
-                (pivot == 0.0 || !lost ? shell::displayText(pivot)
-                       : shell::displayText(pivot) + ", nothing against the " + shell::displayText((*before)(k, k)) +
-                             " it started from") +
-                ", so unknown " + std::to_string(k) + " cannot be determined: " + why);
-        }
-        double* rowK = A.row(k);
-        for (std::int32_t j = 1; j <= n; ++j) {
-            if (j != k) {
-                rowK[j - 1] = rowK[j - 1] / pivot;
-            }
-        }
-        rowK[k - 1] = 1.0 / pivot;
-        const double reciprocal = rowK[k - 1];
-        for (std::int32_t i = 1; i <= n; ++i) {
-            if (i == k) {
-                continue;
-            }
-            double* rowI = A.row(i);
-            const double aik = rowI[k - 1];
-            for (std::int32_t j = 1; j <= n; ++j) {
-                if (j != k) {
-                    rowI[j - 1] = rowI[j - 1] - aik * rowK[j - 1];
-                }
-            }
-            rowI[k - 1] = -aik * reciprocal;
-        }
+    const auto lost = [before](std::int32_t k, double pivot) {
+        return before != nullptr && std::abs(pivot) <= kLostPivot * std::abs((*before)(k, k));
+    };
+    const auto refused = shell::invertGaussJordan(
+        A.row(1), static_cast<std::size_t>(n), static_cast<std::size_t>(A.cols()),
+        [&lost](std::size_t index, double pivot) {
+            const auto k = static_cast<std::int32_t>(index + 1);
+            shell::finiteReal(
+                pivot, [k] { return "pivot " + std::to_string(k) + " of the inversion of the normal matrix"; });
+            return pivot != 0.0 && !lost(k, pivot);
+        });
+    if (refused) {
+        // The refused pivot is still in place on the diagonal.
+        const auto k = static_cast<std::int32_t>(*refused + 1);
+        const double pivot = A(k, k);
+        // The first pivot is the diagonal element itself, the sum of the
+        // weighted squares of column 1: it is 0 only when that column is.
+        // A later one falls to 0 when its column depends on those before.
+        const std::string why =
+            k == 1 ? "no equation gives it any weight: its column of coefficients is zero (or too small for "
+                     "its squares to count)"
+                   : "its column of coefficients is a combination of the columns before it";
+        throw shell::arithmeticError(
+            "the normal matrix is singular: pivot " + std::to_string(k) + " of its inversion is " +
+            (pivot == 0.0 || !lost(k, pivot) ? shell::displayText(pivot)
+                   : shell::displayText(pivot) + ", nothing against the " + shell::displayText((*before)(k, k)) +
+                         " it started from") +
+            ", so unknown " + std::to_string(k) + " cannot be determined: " + why);
     }
     for (std::int32_t i = 1; i <= n; ++i) {
         for (std::int32_t j = 1; j <= n; ++j) {
-            if (!std::isfinite(A(i, j))) {
-                throw shell::overflowError("element (" + std::to_string(i) + ", " + std::to_string(j) +
-                                           ") of the inverse of the normal matrix is beyond the range of a real");
-            }
+            shell::finiteReal(A(i, j), [i, j] {
+                return "element (" + std::to_string(i) + ", " + std::to_string(j) +
+                       ") of the inverse of the normal matrix";
+            });
         }
     }
 }

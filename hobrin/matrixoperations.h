@@ -134,9 +134,7 @@ void SubtractVectors(const Vector& p, const Vector& q, Vector& r, std::int32_t c
 
 // Replaces the square matrix A (n x n) by its inverse: Gauss-Jordan in place
 // with the pivots taken on the diagonal in the order k = 1..n, no exchange
-// of rows or columns.  For each k: row k (but A(k,k)) is divided by the
-// pivot, A(k,k) becomes 1 / pivot, every other element A(i,j) loses
-// A(i,k) A(k,j), and column k (but A(k,k)) becomes -A(i,k) / pivot.
+// of rows or columns (shell::invertGaussJordan, which spells out the steps).
 //
 // The normal matrix of a B of full column rank with positive weights has
 // only positive pivots.  A pivot of 0 (or not a number) stops the inversion

@@ -20,11 +20,11 @@ const shell::Mask kNumberMask("######");
 const shell::Mask kCoordinateMask("#####.000");
 const shell::Mask kAngleMask("##.#####");
 
-void requireFinite(const Matrix3& m, const std::string& name)
+void requireFinite(const Matrix3& m, const char* name)
 {
     for (const auto& row : m) {
         for (double element : row) {
-            shell::finiteReal(element, "an element of " + name);
+            shell::finiteReal(element, [name] { return std::string("an element of ") + name; });
         }
     }
 }
@@ -215,8 +215,8 @@ EpipolarPoint EpipolarCoordinates(const Matrix3& MEk, double x, double y, double
                                      "have no value");
     }
     EpipolarPoint p;
-    p.u = shell::finiteReal(w[0] * -F / w[2], "u of " + where);
-    p.v = shell::finiteReal(w[1] * -F / w[2], "v of " + where);
+    p.u = shell::finiteReal(w[0] * -F / w[2], [&where] { return "u of " + where; });
+    p.v = shell::finiteReal(w[1] * -F / w[2], [&where] { return "v of " + where; });
     return p;
 }
 

@@ -1,17 +1,16 @@
 // Kastel: the epipolar rotation of a pair of photographs and the epipolar
 // coordinates of their measured points.
 #include "batch.h"
-#include "dialogs.h"
 #include "epipolar.h"
 #include "form1.h"
+#include "programstart.h"
 
-#include <QApplication>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     shell::BatchProgram batch;
     batch.name = "kastel";
-    batch.version = "1.0";
     batch.summary = "Epipolar plane computations: the rotation of a pair of photographs into the\n"
                     "system of their air base, and the epipolar coordinates u, v of measured points.";
     batch.details =
@@ -23,14 +22,6 @@ int main(int argc, char** argv)
     batch.run = [](const std::vector<std::string>& operands, const std::vector<std::string>&) {
         kastel::RunBatch(operands[0], operands[1]);
     };
-    if (auto code = shell::runBatchIfAsked(argc, argv, batch)) {
-        return *code;
-    }
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("Kastel");
-    shell::QtDialogs dialogs;
-    kastel::Form1 form(dialogs);
-    form.show();
-    return app.exec();
+    return shell::runProgram(argc, argv, batch, "Kastel",
+                             [](shell::Dialogs& dialogs) { return std::make_unique<kastel::Form1>(dialogs); });
 }

@@ -141,7 +141,6 @@ shell::PrintWindow* Form1::printWindow()
         spec.objectName = "Form2";
         spec.caption = "Print Data";
         form2_ = new shell::PrintWindow(spec, dialogs_, this);
-        form2_->view()->setCharset(shell::Charset::Greek);
     }
     return form2_;
 }

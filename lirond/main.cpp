@@ -1,17 +1,16 @@
 // Lirond: values of a normal distribution of given mean and standard
 // deviation, read off a grid of equal-probability intervals and shuffled.
 #include "batch.h"
-#include "dialogs.h"
 #include "form1.h"
+#include "programstart.h"
 #include "simulation.h"
 
-#include <QApplication>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     shell::BatchProgram batch;
     batch.name = "lirond";
-    batch.version = "1.0";
     batch.summary = "Simulation of N normally distributed values of a given standard deviation\n"
                     "(SIGMA) and mean: maximum, minimum, median, range and spread, and the values.";
     batch.operands = {"N", "SIGMA", "MEAN", "REPORT"};
@@ -28,15 +27,8 @@ int main(int argc, char** argv)
         shell::ClockSeededRandom random;
         lirond::WriteReportFile(operands[3], lirond::SimulateNormalValues(input, random));
     };
-    if (auto code = shell::runBatchIfAsked(argc, argv, batch)) {
-        return *code;
-    }
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("Lirond");
-    shell::QtDialogs dialogs;
     shell::ClockSeededRandom random;
-    lirond::Form1 form(dialogs, random);
-    form.show();
-    return app.exec();
+    return shell::runProgram(argc, argv, batch, "Lirond", [&random](shell::Dialogs& dialogs) {
+        return std::make_unique<lirond::Form1>(dialogs, random);
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "numtext.h"
 #include "reportfile.h"
+#include "text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,12 +196,11 @@ Simulation SimulateNormalValues(const SimulationInput& input, shell::UniformRand
 
 void PrintWindowSummary(shell::Printer& out, const Simulation& s)
 {
-    const char sigma[] = {static_cast<char>(kWindowSigmaByte), '\0'};
     out << "     The Input values are as follows:" << endl;
     out << kRule << endl;
     out << Tab{5} << "N = " << s.input.count << endl;
     out << Tab{5} << "Mean = " << Masked{s.input.mean, kFigureMask} << endl;
-    out << Tab{5} << sigma << " = " << s.input.sigma << endl;
+    out << Tab{5} << shell::kSmallSigma << " = " << s.input.sigma << endl;
     out << "     The simulated values are as follows:" << endl;
     out << kRule << endl;
     printFigures(out, s);
@@ -218,7 +218,7 @@ void PrintReport(shell::Printer& out, const Simulation& s)
     out << kRule << endl;
     out << Tab{5} << "N = " << s.input.count << endl;
     out << Tab{5} << "Mean = " << s.input.mean << endl;
-    out << Tab{5} << kReportSigma << " = " << s.input.sigma << endl;
+    out << Tab{5} << shell::kSmallSigma << " = " << s.input.sigma << endl;
     out << " " << endl;
     out << "     The min/max values are as follows:" << endl;
     out << kRule << endl;

@@ -6,7 +6,6 @@
 // fixed by the grid.
 #pragma once
 
-#include "charset.h"
 
 #include "error.h"
 #include "normalgrid.h"
@@ -33,12 +32,6 @@ constexpr std::int32_t kMaxValues = 500;
 // The messages of a refused number of values.
 extern const std::string kTooFewValuesMessage;
 extern const std::string kTooManyValuesMessage;
-
-// The sigma of the printed lines: in the report file the Greek small sigma
-// in UTF-8; on the window one byte, which the window shows as sigma (its
-// code in the Greek 8-bit set), so that it keeps one cell.
-constexpr std::string_view kReportSigma = "\xCF\x83";
-constexpr unsigned char kWindowSigmaByte = static_cast<unsigned char>(shell::kGreekSigma);
 
 struct SimulationInput {
     std::int32_t count = 0;  // N, 2..kMaxValues

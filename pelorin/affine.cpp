@@ -1,6 +1,7 @@
 #include "affine.h"
 
 #include "numtext.h"
+#include "text.h"
 
 #include <cmath>
 #include <string>
@@ -167,8 +168,8 @@ void PrintResidualReport(shell::Printer& out, const AffineSolution& solution)
             << kColumnGap << shell::Masked{solution.vy[k], kResidualMask} << shell::endl;
     }
     out << shell::endl;
-    out << " " << kSigma << "x  = " << shell::Masked{solution.sigmaX, kSigmaMask} << shell::endl;
-    out << " " << kSigma << "y  = " << shell::Masked{solution.sigmaY, kSigmaMask} << shell::endl;
+    out << " " << shell::kSmallSigma << "x  = " << shell::Masked{solution.sigmaX, kSigmaMask} << shell::endl;
+    out << " " << shell::kSmallSigma << "y  = " << shell::Masked{solution.sigmaY, kSigmaMask} << shell::endl;
     out << " RMS = " << shell::Masked{solution.rms, kSigmaMask} << shell::endl;
     out << shell::endl;
     const AffineParameters& p = solution.parameters;

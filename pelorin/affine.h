@@ -109,12 +109,9 @@ AffineSolution SolveAffine(const ControlPointTable& table);
 //   Format(i, "####") "        " Format(vx, "#####.###") "        " Format(vy, ...),
 //   an empty line, " σx  = ", " σy  = ", " RMS = " with "#####.######",
 //   an empty line, " A1 = " ... " B3 = " with "####.######".
-// The report is only ever shown on the digitizer's message panel, which shows
-// UTF-8 text: the sigma is written as UTF-8 (two bytes, one character).
+// The report is shown on the digitizer's message panel; its sigma is
+// shell::kSmallSigma, UTF-8 like all text of the suite.
 void PrintResidualReport(shell::Printer& out, const AffineSolution& solution);
-
-// The sigma of the report, UTF-8.
-inline constexpr std::string_view kSigma = "\xCF\x83";
 
 // "is solution acceptable? Y/N": only exactly "n" or "N" rejects; any other
 // answer, an empty or cancelled one included, accepts.

@@ -86,28 +86,4 @@ void PrintPointRecord(shell::Printer& out, std::int32_t number, double Xg, doubl
     out << number << "," << Xg << "," << Yg << "," << shell::signedTextSingle(elevation) + " " << shell::endl;
 }
 
-std::optional<std::string> Latin1FromUtf8(std::string_view utf8)
-{
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        // U+0080 to U+00FF are the two-byte sequences C2 xx and C3 xx.
-        if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
-            const auto next = static_cast<unsigned char>(utf8[i + 1]);
-            if ((next & 0xC0) == 0x80) {
-                out += static_cast<char>(((c & 0x03) << 6) | (next & 0x3F));
-                ++i;
-                continue;
-            }
-        }
-        return std::nullopt;
-    }
-    return out;
-}
-
 }  // namespace pelorin

@@ -1,6 +1,7 @@
 // The coordinate file: the digitized points, numbered and with their contour
 // elevation, and the text lines the user types, one line each in the order
-// of the user's actions.  Lines end with CR LF.
+// of the user's actions.  Lines end with CR LF; the text is UTF-8, like
+// every file of the suite (text.h), so a typed "σ" is kept.
 //
 // A morning's digitizing must survive a crash or a pulled plug of the
 // program: every line goes to the operating system as soon as it is ended.
@@ -13,7 +14,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,10 +60,5 @@ private:
 //   " 12 , 4501.25 , 38020.5 , 100 "
 // so the four fields read back as comma-separated values.
 void PrintPointRecord(shell::Printer& out, std::int32_t number, double Xg, double Yg, float elevation);
-
-// The typed text (UTF-8) as the file's 8-bit Latin-1 text; nullopt when it
-// holds a character outside Latin-1 (or is not UTF-8), which the file cannot
-// take.
-std::optional<std::string> Latin1FromUtf8(std::string_view utf8);
 
 }  // namespace pelorin

@@ -272,13 +272,8 @@ void Digitizer::WriteTextString()
     if (!answer) {
         return;  // cancelled: nothing written
     }
-    const std::optional<std::string> line = Latin1FromUtf8(*answer);
-    if (!line) {
-        screen_.message("The coordinate file takes only Latin-1 characters; the text string was not written");
-        return;
-    }
     try {
-        file_->write(*line);
+        file_->write(*answer);
         file_->endLine();
         ++LinesThisRun(file_->path());
     } catch (const shell::Error& e) {

@@ -1,16 +1,11 @@
 #include "job.h"
 
 #include "error.h"
+#include "text.h"
 
 #include <cmath>
 
 namespace quandel {
-
-std::string fixedWidth(std::string text, std::size_t width)
-{
-    text.resize(width, ' ');
-    return text;
-}
 
 JobKind jobKindOf(std::int32_t option)
 {
@@ -76,7 +71,7 @@ Job ReadJob(shell::FieldReader& in)
 {
     Job job;
     for (std::string& title : job.titles) {
-        title = fixedWidth(in.text(), kTitleWidth);
+        title = shell::fitToWidth(in.text(), kTitleWidth);
     }
     in.text();  // parameter header
 
@@ -96,7 +91,7 @@ Job ReadJob(shell::FieldReader& in)
     if (job.kind() == JobKind::Design) {
         in.text();  // point header
         for (Point& p : job.points) {
-            p.name = fixedWidth(in.text(), kNameWidth);
+            p.name = shell::fitToWidth(in.text(), kNameWidth);
             p.x = in.real();
             p.y = in.real();
             p.elevation = in.real();
@@ -117,7 +112,7 @@ Job ReadJob(shell::FieldReader& in)
         }
         in.text();  // point header
         for (Point& p : job.points) {
-            p.name = fixedWidth(in.text(), kNameWidth);
+            p.name = shell::fitToWidth(in.text(), kNameWidth);
             p.x = in.real();
             p.y = in.real();
         }

@@ -26,11 +26,8 @@ constexpr std::size_t kTitleCount = 5;
 // The standard error given to the bench marks of a design job.
 constexpr double kDesignBenchMarkError = 0.002;
 
-// A text cut or filled with blanks to `width` characters.
-std::string fixedWidth(std::string text, std::size_t width);
-
 struct Point {
-    std::string name;            // always kNameWidth characters
+    std::string name;            // always kNameWidth characters (shell::fitToWidth)
     double x = 0.0;              // approximate easting [m]
     double y = 0.0;              // approximate northing [m]
     // E: the known elevation of a bench mark in a processing job, the

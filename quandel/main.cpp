@@ -3,21 +3,20 @@
 // results, the network plot and the results report.
 #include "adjustment.h"
 #include "batch.h"
-#include "dialogs.h"
 #include "files.h"
 #include "form1.h"
 #include "job.h"
+#include "programstart.h"
 #include "random.h"
 #include "report.h"
 #include "state.h"
 
-#include <QApplication>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     shell::BatchProgram batch;
     batch.name = "quandel";
-    batch.version = "1.0";
     batch.summary = "Least-squares adjustment of a levelling network: adjusted elevations, their\n"
                     "standard errors and the residuals of the bench marks and elevation differences.";
     batch.details =
@@ -39,15 +38,8 @@ int main(int argc, char** argv)
         const quandel::Adjustment results = quandel::AdjustNetwork(job);
         quandel::WriteResultsReport(results, report);
     };
-    if (auto code = shell::runBatchIfAsked(argc, argv, batch)) {
-        return *code;
-    }
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("Quandel");
-    shell::QtDialogs dialogs;
     shell::ClockSeededRandom random;
-    quandel::Form1 form(dialogs, random);
-    form.show();
-    return app.exec();
+    return shell::runProgram(argc, argv, batch, "Quandel", [&random](shell::Dialogs& dialogs) {
+        return std::make_unique<quandel::Form1>(dialogs, random);
+    });
 }

@@ -257,7 +257,7 @@ void PagedGrid::setPageHeadings()
         QLineEdit* heading = boxes_[c][0];
         heading->setVisible(c < view.shown);
         if (c < view.shown) {
-            shell::fillBox(heading, QString::fromLatin1(view.headings[c]));
+            shell::fillBox(heading, QString::fromUtf8(view.headings[c]));
         }
     }
 }
@@ -272,8 +272,8 @@ void PagedGrid::fillRows()
         for (std::size_t c = 0; c < shown; ++c) {
             QLineEdit* cell = boxes_[c][row];
             cell->setReadOnly(!editable(page_.view(), entry, c));
-            shell::fillBox(cell, QString::fromLatin1(texts[c].data(), qsizetype(texts[c].size())));
-            const QString heading = QString::fromLatin1(columns(page_.view()).headings[c]);
+            shell::fillBox(cell, QString::fromUtf8(texts[c].data(), qsizetype(texts[c].size())));
+            const QString heading = QString::fromUtf8(columns(page_.view()).headings[c]);
             shell::nameControl(cell, QString("%1 %2").arg(heading).arg(entry));
         }
     }
@@ -285,7 +285,7 @@ std::vector<RowTexts> PagedGrid::typedRows() const
     for (int row = 1; row <= page_.rows(); ++row) {
         RowTexts texts;
         for (std::size_t c = 0; c < kGridColumns; ++c) {
-            texts[c] = boxes_[c][row]->text().toLatin1().toStdString();
+            texts[c] = boxes_[c][row]->text().toStdString();
         }
         rows.push_back(std::move(texts));
     }

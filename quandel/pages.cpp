@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "numtext.h"
+#include "text.h"
 
 #include <algorithm>
 
@@ -245,7 +246,7 @@ void StorePointRows(Job& job, const PageState& page, const std::vector<RowTexts>
     for (std::int32_t k = 1; k <= n; ++k) {
         const std::int32_t i = page.entry(k);
         Point& p = job.points[at(i)];
-        p.name = fixedWidth(rows[at(k)][0], kNameWidth);
+        p.name = shell::fitToWidth(rows[at(k)][0], kNameWidth);
         if (job.isBenchMark(i)) {
             p.elevation = typed[at(k)].elevation;
             p.elevationError = typed[at(k)].error;

@@ -144,7 +144,7 @@ void PrintResultsReport(shell::Printer& out, const Adjustment& results)
     out << "Solution Parameters " << endl;
     out << "--------------------" << endl;
     out << " Degrees of freedom:.. " << Tab{25} << Masked{double(f.degreesOfFreedom), kWholeMask} << endl;
-    printFigure(out, std::string(" Variance factor ") + kGreekSigma + kGreekOmicron + ":.. ", f.sigma0);
+    printFigure(out, std::string(" Variance factor ") + kSigmaNought + ":.. ", f.sigma0);
     printFigure(out, " VTV of Elev.Diff.:... ", f.vtvDifferences);
     printFigure(out, " VTV of Bench Marks:.. ", f.vtvBenchMarks);
     printFigure(out, " RMS of Elev.Diff.:... ", f.rmsDifferences);

@@ -11,11 +11,9 @@
 
 namespace quandel {
 
-// The Greek small sigma and omicron of the report, as 8-bit characters of
-// the Greek code page (ISO 8859-7 / Windows-1253), one byte each so that the
-// report's columns stay where the tab items put them.
-inline constexpr const char* kGreekSigma = "\xF3";
-inline constexpr const char* kGreekOmicron = "\xEF";
+// The variance factor's symbol, sigma nought written with a small omicron
+// ("σο"), in UTF-8; two characters of the line, whatever its bytes.
+inline constexpr const char* kSigmaNought = "\xCF\x83\xCE\xBF";
 
 // Shown for the variance factor and sigma0 when f = 0 (and for an RMS of an
 // empty table), in the report and in the window.

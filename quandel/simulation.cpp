@@ -46,15 +46,19 @@ void SimulateObservations(Job& job, shell::UniformRandom& random)
     for (std::size_t k = 0; k < simulated.size(); ++k) {
         Observation& o = simulated[k];
         const auto i = static_cast<std::int32_t>(k + 1);
-        const std::string which = "observation " + std::to_string(i);
+        // "<quantity> of observation i", said only when a value is refused.
+        const auto ofObservation = [i](const char* quantity) {
+            return [quantity, i] { return std::string(quantity) + " of observation " + std::to_string(i); };
+        };
         const Point& from = job.point(o.from);
         const Point& to = job.point(o.to);
-        o.length = shell::finiteReal(courseLength(from, to), "the course length of " + which);
+        o.length = shell::finiteReal(courseLength(from, to), ofObservation("the course length"));
         o.sigma = shell::finiteReal(courseStandardError(job.errorPerRootKm, o.length),
-                                    "the standard error of " + which);
-        const double designed = shell::finiteReal(to.elevation - from.elevation, "the designed difference of " + which);
+                                    ofObservation("the standard error"));
+        const double designed =
+            shell::finiteReal(to.elevation - from.elevation, ofObservation("the designed difference"));
         const WorkingSet errors = MakeNormalSet(o.sigma, random);
-        o.dh = shell::finiteReal(designed + errors[workingSetIndex(i)], "the simulated difference of " + which);
+        o.dh = shell::finiteReal(designed + errors[workingSetIndex(i)], ofObservation("the simulated difference"));
     }
     job.observations = std::move(simulated);
 }

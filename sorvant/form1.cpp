@@ -4,7 +4,6 @@
 #include "keyboard.h"
 
 #include "angles.h"
-#include "charset.h"
 #include "error.h"
 #include "formcontrols.h"
 #include "numtext.h"
@@ -196,7 +195,6 @@ void Form1::showHelp()
 {
     if (form2_ == nullptr) {
         form2_ = new shell::PrintWindow(helpWindowSpec(), dialogs_, this);
-        form2_->view()->setCharset(shell::Charset::Greek);
         addEmptyPicture(form2_);
     }
     form2_->present();

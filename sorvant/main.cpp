@@ -2,17 +2,16 @@
 // conversions of angles between packed degrees-minutes-seconds, decimal
 // degrees and grads.
 #include "batch.h"
-#include "dialogs.h"
 #include "form1.h"
+#include "programstart.h"
 #include "traverse.h"
 
-#include <QApplication>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     shell::BatchProgram batch;
     batch.name = "sorvant";
-    batch.version = "1.0";
     batch.summary = "Traverse adjustment by conditions: a traverse between two known stations,\n"
                     "angles and distances adjusted by least squares with correlates.";
     batch.details = "INPUT holds the title, sigma-angle [sec] and K (sigma-distance = d / K), the control\n"
@@ -24,14 +23,6 @@ int main(int argc, char** argv)
             throw *run.error;
         }
     };
-    if (auto code = shell::runBatchIfAsked(argc, argv, batch)) {
-        return *code;
-    }
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("Sorvant");
-    shell::QtDialogs dialogs;
-    sorvant::Form1 form(dialogs);
-    form.show();
-    return app.exec();
+    return shell::runProgram(argc, argv, batch, "Sorvant",
+                             [](shell::Dialogs& dialogs) { return std::make_unique<sorvant::Form1>(dialogs); });
 }

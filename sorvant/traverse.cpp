@@ -1,8 +1,9 @@
 #include "traverse.h"
 
 #include "angles.h"
-#include "charset.h"
+#include "text.h"
 #include "fieldreader.h"
+#include "gaussjordan.h"
 #include "numtext.h"
 #include "report.h"
 #include "reportfile.h"
@@ -121,7 +122,11 @@ int countStations(shell::FieldReader in)
     }
     // The azimuths of the control lines start from coordinate differences.
     const std::array<std::pair<int, int>, 2> lines{{{0, 1}, {2, 3}}};
-    for (const auto& [from, to] : lines) {
+    for (const auto& line : lines) {
+        // Named copies, not structured bindings: a lambda may not capture
+        // those before clang 16, which builds the fuzz targets.
+        const int from = line.first;
+        const int to = line.second;
         for (const double d : {h.X[to] - h.X[from], h.Y[to] - h.Y[from]}) {
             shell::finiteReal(d, [&] {
                 return in.name() + ": the coordinate difference from P" + std::to_string(from + 1) + " to P" +
@@ -184,7 +189,18 @@ private:
     // A computed quantity that must stay a number: an overflow on the way
     // to it (huge distances or standard errors in the file) stops the run
     // with the file and the quantity named, before the value is written.
-    double finite(double value, const std::string& what) const;
+    // `describe` names the quantity and is called only on refusal, so the
+    // checks in the loops over the observations build no text.
+    template <typename Describe>
+        requires std::invocable<Describe&>
+    double finite(double value, Describe&& describe) const
+    {
+        return shell::finiteReal(value, [&] { return source_ + ": " + describe(); });
+    }
+    double finite(double value, const char* what) const
+    {
+        return finite(value, [what] { return std::string(what); });
+    }
 
     const Heading& h_;
     const int n_;
@@ -211,11 +227,6 @@ private:
     double sumAngles_ = 0.0;
     double sumDistances_ = 0.0;
 };
-
-double Traverse::finite(double value, const std::string& what) const
-{
-    return shell::finiteReal(value, [&] { return source_ + ": " + what; });
-}
 
 void Traverse::readRecords(shell::FieldReader& in)
 {
@@ -401,11 +412,11 @@ void Traverse::correlatesAndCorrections()
 {
     k_ = inverseTimes(w_);
     for (int a = 0; a < 3; ++a) {
-        finite(k_[static_cast<std::size_t>(a)], "correlate " + std::to_string(a + 1));
+        finite(k_[static_cast<std::size_t>(a)], [a] { return "correlate " + std::to_string(a + 1); });
     }
     for (const Observation& o : rows_) {
         const double v = o.s * o.s * (o.r[0] * k_[0] + o.r[1] * k_[1] + o.r[2] * k_[2]);
-        (o.isAngle ? vAngle_ : vDistance_)[o.index] = finite(v, "the correction of " + o.name());
+        (o.isAngle ? vAngle_ : vDistance_)[o.index] = finite(v, [&o] { return "the correction of " + o.name(); });
     }
 }
 
@@ -425,8 +436,8 @@ void Traverse::unitWeight()
         vpv_ = vpv_ + (v / o.s) * (v / o.s);
     }
     for (int i = 1; i <= n_; ++i) {
-        vAngle_[i] =
-            finite(vAngle_[i] * 3600.0 / kDegree, "the correction of angle " + std::to_string(i) + " in seconds");
+        vAngle_[i] = finite(vAngle_[i] * 3600.0 / kDegree,
+                            [i] { return "the correction of angle " + std::to_string(i) + " in seconds"; });
     }
     sumAngles_ = 0.0;
     for (int i = 1; i <= n_; ++i) {
@@ -452,7 +463,8 @@ double Traverse::standardError(const Observation& o) const
     const double q = o.r[0] * t[0] + o.r[1] * t[1] + o.r[2] * t[2];
     const double s2 = o.s * o.s;
     const double error = std::sqrt(q * (s2 * s2)) * sigma0_;
-    return finite(o.isAngle ? error * 3600.0 / kDegree : error, "the standard error of the correction of " + o.name());
+    return finite(o.isAngle ? error * 3600.0 / kDegree : error,
+                  [&o] { return "the standard error of the correction of " + o.name(); });
 }
 
 // The table of observations; each angle and distance is then replaced by
@@ -466,7 +478,7 @@ void Traverse::observationTable()
         const Observation& distanceRow = rows_[static_cast<std::size_t>(2 * (i - 1) + 1)];
         const double correctedAngle = DegreesToDms(DmsToDegrees(angle_[i]) + vAngle_[i] / 3600.0);
         const double correctedDistance =
-            finite(dist_[i] + vDistance_[i], "the corrected distance " + std::to_string(i));
+            finite(dist_[i] + vDistance_[i], [i] { return "the corrected distance " + std::to_string(i); });
         lines.push_back({static_cast<std::int16_t>(i), angle_[i], vAngle_[i], dist_[i], vDistance_[i],
                          standardError(angleRow), standardError(distanceRow), correctedAngle, correctedDistance});
         angle_[i] = correctedAngle;
@@ -483,8 +495,8 @@ void Traverse::adjustedStations()
     std::vector<StationLine> lines;
     lines.reserve(static_cast<std::size_t>(n_));
     for (int i = 1; i <= n_; ++i) {
-        finite(xs_[i], "the adjusted X of station " + std::to_string(i));
-        finite(ys_[i], "the adjusted Y of station " + std::to_string(i));
+        finite(xs_[i], [i] { return "the adjusted X of station " + std::to_string(i); });
+        finite(ys_[i], [i] { return "the adjusted Y of station " + std::to_string(i); });
         lines.push_back({static_cast<std::int16_t>(i), xs_[i], ys_[i], DegreesToDms(az_[i] / kDegree)});
         run_.adjusted.push_back({xs_[i], ys_[i], az_[i]});
     }
@@ -513,32 +525,15 @@ double Azimuth(double dx, double dy)
 
 void InvertConditionMatrix(std::vector<double>& a, int order)
 {
-    const auto at = [&a, order](int i, int j) -> double& { return a[static_cast<std::size_t>(i * order + j)]; };
-    for (int k = 0; k < order; ++k) {
-        const double pivot = at(k, k);
-        if (pivot == 0.0 || !std::isfinite(pivot)) {
-            throw shell::arithmeticError(
-                "the condition equations are dependent: pivot " + std::to_string(k + 1) + " of the M-matrix is " +
-                shell::displayText(pivot) +
-                " (a traverse needs at least two stations, legs of nonzero length and nonzero standard errors)");
-        }
-        for (int j = 0; j < order; ++j) {
-            if (j != k) {
-                at(k, j) = at(k, j) / at(k, k);
-            }
-        }
-        at(k, k) = 1.0 / at(k, k);
-        for (int i = 0; i < order; ++i) {
-            if (i == k) {
-                continue;
-            }
-            for (int j = 0; j < order; ++j) {
-                if (j != k) {
-                    at(i, j) = at(i, j) - at(i, k) * at(k, j);
-                }
-            }
-            at(i, k) = -at(i, k) * at(k, k);
-        }
+    const auto size = static_cast<std::size_t>(order);
+    const auto refused = shell::invertGaussJordan(
+        a.data(), size, size, [](std::size_t, double pivot) { return pivot != 0.0 && std::isfinite(pivot); });
+    if (refused) {
+        const double pivot = a[*refused * size + *refused];
+        throw shell::arithmeticError(
+            "the condition equations are dependent: pivot " + std::to_string(*refused + 1) + " of the M-matrix is " +
+            shell::displayText(pivot) +
+            " (a traverse needs at least two stations, legs of nonzero length and nonzero standard errors)");
     }
 }
 
@@ -581,7 +576,7 @@ TraverseRun AdjustTraverse(const std::string& inputPath, const std::string& repo
 
 void PrintSampleInput(shell::Printer& out)
 {
-    const std::string sigma(1, shell::kGreekSigma);
+    const std::string sigma = shell::kSmallSigma;
     out << "  " << endl;
     out << "  " << endl;
     out << "  " << endl;

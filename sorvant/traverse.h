@@ -38,10 +38,9 @@ double Azimuth(double dx, double dy);
 
 // A square matrix of order `order`, row-major in `a` (order x order reals),
 // replaced by its inverse: Gauss-Jordan elimination in place with the pivots
-// on the diagonal in order, without pivot search or exchanges.  For each
-// pivot k: row k is divided by A(k, k) off the diagonal, A(k, k) becomes its
-// reciprocal, every other row i loses A(i, k) times row k off column k, and
-// A(i, k) becomes -A(i, k) / A(k, k).  The condition matrix is symmetric and
+// on the diagonal in order, without pivot search or exchanges
+// (shell::invertGaussJordan, which spells out the steps).  A pivot that is 0
+// or not a finite number is refused.  The condition matrix is symmetric and
 // positive definite when the conditions are independent, so no exchange is
 // needed; dependent conditions make a pivot 0, which throws shell::Error
 // (Arithmetic) naming the pivot and leaves `a` partly eliminated.
@@ -94,8 +93,7 @@ struct TraverseRun {
 TraverseRun AdjustTraverse(const std::string& inputPath, const std::string& reportPath);
 
 // The help lines: the structure of an input file with the worked example.
-// The standard errors are written with a Greek small sigma (one byte in the
-// Greek 8-bit character set, shell::kGreekSigma).
+// The standard errors are written with a Greek small sigma (shell::kSmallSigma).
 void PrintSampleInput(shell::Printer& out);
 
 }  // namespace sorvant

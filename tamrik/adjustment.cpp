@@ -1,6 +1,7 @@
 #include "adjustment.h"
 
 #include "fieldreader.h"
+#include "gaussjordan.h"
 #include "numtext.h"
 
 #include <cmath>
@@ -420,30 +421,10 @@ void PrintSampleInput(shell::Printer& out)
 bool InvertChecked(double* a, int n)
 {
     const auto size = static_cast<std::size_t>(n);
-    auto at = [a, size](std::size_t i, std::size_t j) -> double& { return a[i * size + j]; };
-    for (std::size_t k = 0; k < size; ++k) {
-        if (std::fabs(at(k, k)) < kSingularPivot) {
-            return false;
-        }
-        for (std::size_t j = 0; j < size; ++j) {
-            if (j != k) {
-                at(k, j) = at(k, j) / at(k, k);
-            }
-        }
-        at(k, k) = 1 / at(k, k);
-        for (std::size_t i = 0; i < size; ++i) {
-            if (i == k) {
-                continue;
-            }
-            for (std::size_t j = 0; j < size; ++j) {
-                if (j != k) {
-                    at(i, j) = at(i, j) - at(i, k) * at(k, j);
-                }
-            }
-            at(i, k) = -at(i, k) * at(k, k);
-        }
-    }
-    return true;
+    // Only a magnitude below the threshold is singular: a pivot that is not
+    // a number goes on, and the checks of the results name what it spoiled.
+    const auto aboveThreshold = [](std::size_t, double pivot) { return !(std::fabs(pivot) < kSingularPivot); };
+    return !shell::invertGaussJordan(a, size, size, aboveThreshold).has_value();
 }
 
 bool InvertChecked(Matrix3& a)

@@ -66,9 +66,7 @@ void PrintSampleInput(shell::Printer& out);
 
 // Inverts the n x n matrix `a` (row-major) in place by Gauss-Jordan
 // elimination with the pivots taken on the diagonal in order, without
-// search or exchanges: for each k,
-//   a(k, j) = a(k, j) / a(k, k) for j != k;  a(k, k) = 1 / a(k, k);
-//   a(i, j) = a(i, j) - a(i, k) a(k, j) for i, j != k;  a(i, k) = -a(i, k) a(k, k).
+// search or exchanges (shell::invertGaussJordan, which spells out the steps).
 // Meant for the symmetric positive definite normal matrices of least
 // squares, whose diagonal pivots stay positive.  Returns false, with the
 // matrix partly changed, when a pivot's magnitude is below 1e-20 (singular).

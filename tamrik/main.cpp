@@ -1,19 +1,19 @@
 // Tamrik: an affine transformation between control and measured points by
 // generalized least squares, with both point sets observed.
 #include "batch.h"
-#include "dialogs.h"
 #include "form1.h"
+#include "programstart.h"
 #include "runstate.h"
 
 #include <QApplication>
 
 #include <algorithm>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     shell::BatchProgram batch;
     batch.name = "tamrik";
-    batch.version = "1.0";
     batch.summary = "Affine transformation x = a + bu + cv, y = g + hu + kv between control points (x, y)\n"
                     "and measured points (u, v) by generalized least squares, both point sets observed.";
     batch.options = {"--perturb"};
@@ -27,22 +27,12 @@ int main(int argc, char** argv)
         const bool perturb = std::find(options.begin(), options.end(), "--perturb") != options.end();
         tamrik::RunBatch(operands[0], operands[1], perturb);
     };
-    if (auto code = shell::runBatchIfAsked(argc, argv, batch)) {
-        return *code;
-    }
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("Tamrik");
-    // The run ends through the main window, which closes the report first.
-    QApplication::setQuitOnLastWindowClosed(false);
-    shell::QtDialogs dialogs;
-    tamrik::Form1 form(dialogs);
-    int exitCode = 0;
-    QObject::connect(&form, &tamrik::Form1::programEnded, &app, [&exitCode](int code) {
-        exitCode = code;
-        QApplication::quit();
+    return shell::runProgram(argc, argv, batch, "Tamrik", [](shell::Dialogs& dialogs) {
+        // The run ends through the main window, which closes the report
+        // first and gives the exit status.
+        QApplication::setQuitOnLastWindowClosed(false);
+        auto form = std::make_unique<tamrik::Form1>(dialogs);
+        QObject::connect(form.get(), &tamrik::Form1::programEnded, qApp, [](int code) { QApplication::exit(code); });
+        return form;
     });
-    form.show();
-    app.exec();
-    return exitCode;
 }

@@ -569,6 +569,7 @@ private slots:
 private:
     void addCuts(Cases& cases, const Program& p, const Example& e);
     void addReplacements(Cases& cases, const Program& p, const Example& e);
+    void addWindowsTitles(Cases& cases, const Program& p, const Example& e);
     void addReportCases(Cases& cases, const Program& p, const Example* e, const QStringList& before,
                         FullDisks& disks);
 
@@ -631,6 +632,32 @@ void TestHostile::addCuts(Cases& cases, const Program& p, const Example& e)
         const qsizetype middle = start + (ends[k] - start) / 2;
         Case& c = cases.addInput(p, e, "cut in line " + QString::number(k + 1), bytes.left(middle), k % 2 == 1);
         c.expect.cutLines = k;
+    }
+}
+
+// A title saved by an older Windows program, with letters of Windows-1252
+// that are not UTF-8 on their own: the report echoes it in UTF-8 and is
+// otherwise the example's own.
+void TestHostile::addWindowsTitles(Cases& cases, const Program& p, const Example& e)
+{
+    const QByteArray bytes = exampleBytes(e, p);
+    for (const FieldSpan& f : suitetest::fieldSpans(bytes, e.textLines)) {
+        if (!e.textLines.contains(f.line)) {
+            continue;
+        }
+        const QByteArray title = bytes.mid(f.begin, f.end - f.begin);
+        const QByteArray report = expectedReport(e, p);
+        QVERIFY2(report.contains(title), qPrintable(p.name + ": the report does not echo its title"));
+        const QByteArray expected = QByteArray(report).replace(title, title + " M\xC3\xBC" "ller \xE2\x82\xAC");
+        Case& c = cases.addInput(p, e, "a title in Windows-1252",
+                                 suitetest::withField(bytes, f, title + " M\xFC" "ller \x80"), true);
+        c.expect.kind = Expect::Succeeds;
+        c.extra = [expected](const Case& done, QStringList& faults) {
+            const QByteArray got = suitetest::readBytes(done.reportFile);
+            if (got != expected) {
+                faults << "the title should be echoed in UTF-8; the report: " + shown(got);
+            }
+        };
     }
 }
 
@@ -709,6 +736,7 @@ void TestHostile::changedExamples()
             for (const auto& [name, changed] : same) {
                 cases.addInput(p, e, name, changed, true).expect.sameReport = true;
             }
+            addWindowsTitles(cases, p, e);
             for (const bool bigEndian : {false, true}) {
                 Case& c = cases.addInput(p, e, bigEndian ? "UTF-16, big endian, no mark" : "UTF-16 with its mark",
                                          suitetest::inUtf16(bytes, bigEndian, !bigEndian), bigEndian);

@@ -34,7 +34,7 @@ void TestBrumakBatch::usage_data()
 {
     suitetest::usageTable({
         {"help", {"--help"}, 0, "--batch INPUT REPORT"},
-        {"version", {"--version"}, 0, "brumak 1.0"},
+        {"version", {"--version"}, 0, "brumak " SUITE_VERSION "\n"},
         {"one operand", {"--batch", "in.txt"}, 2, "usage:"},
         {"unknown option", {"--batch", "--fast", "a", "b"}, 2, "unknown option"},
         {"unknown long option", {"--frobnicate"}, 2, "unknown option"},

@@ -47,7 +47,7 @@ void TestFendricBatch::usage_data()
 {
     suitetest::usageTable({
         {"help", {"--help"}, 0, "--batch [--matrices] INPUT REPORT"},
-        {"version", {"--version"}, 0, "fendric 1.0"},
+        {"version", {"--version"}, 0, "fendric " SUITE_VERSION "\n"},
         {"one operand", {"--batch", "in.txt"}, 2, "usage:"},
         {"unknown option", {"--batch", "--angles", "a", "b"}, 2, "unknown option"},
     });

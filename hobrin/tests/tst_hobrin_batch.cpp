@@ -64,7 +64,7 @@ void TestHobrinBatch::usage_data()
 {
     suitetest::usageTable({
         {"help", {"--help"}, 0, "--batch [--optimum] INPUT REPORT"},
-        {"version", {"--version"}, 0, "hobrin 1.0"},
+        {"version", {"--version"}, 0, "hobrin " SUITE_VERSION "\n"},
         {"one operand", {"--batch", "--optimum", "in.txt"}, 2, "usage:"},
         {"unknown option", {"--batch", "--fast", "a", "b"}, 2, "unknown option"},
         {"option without batch", {"--optimum"}, 2, "unknown option"},

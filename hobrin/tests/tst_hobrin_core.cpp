@@ -30,7 +30,7 @@ public:
         current_.clear();
         return *this;
     }
-    void write(std::string_view chars) override { current_ += QString::fromLatin1(chars.data(), qsizetype(chars.size())); }
+    void write(std::string_view chars) override { current_ += QString::fromUtf8(chars.data(), qsizetype(chars.size())); }
     void endLine() override
     {
         lines << current_;

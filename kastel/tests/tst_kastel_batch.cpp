@@ -34,7 +34,7 @@ void TestKastelBatch::usage_data()
 {
     suitetest::usageTable({
         {"help", {"--help"}, 0, "--batch INPUT REPORT"},
-        {"version", {"--version"}, 0, "kastel 1.0"},
+        {"version", {"--version"}, 0, "kastel " SUITE_VERSION "\n"},
         {"one operand", {"--batch", "in.txt"}, 2, "usage:"},
         {"unknown option", {"--batch", "--fast", "a", "b"}, 2, "unknown option"},
     });

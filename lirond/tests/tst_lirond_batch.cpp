@@ -100,7 +100,7 @@ void TestLirondBatch::usage_data()
     suitetest::usageTable({
         {"help", {"--help"}, 0, "--batch N SIGMA MEAN REPORT"},
         {"help names the bound", {"--help"}, 0, "2 to 500"},
-        {"version", {"--version"}, 0, "lirond 1.0"},
+        {"version", {"--version"}, 0, "lirond " SUITE_VERSION "\n"},
         {"three operands", {"--batch", "10", "1", "0"}, 2, "usage:"},
         {"unknown option", {"--batch", "-x", "10", "1", "0", "r"}, 2, "unknown option"},
     });

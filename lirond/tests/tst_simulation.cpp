@@ -346,8 +346,8 @@ void TestSimulation::reportThatCannotBeCreated()
 }
 
 // The window's lines differ from the report's: "are" for "area", the mean
-// masked, no blank lines and no heading before the values; sigma is one
-// byte that the window shows as the Greek letter.
+// masked, no blank lines and no heading before the values; sigma is the
+// Greek letter in UTF-8, as in the report.
 void TestSimulation::windowLines()
 {
     const Simulation s = simulate(10, 1, 0, {0.0});
@@ -360,7 +360,7 @@ void TestSimulation::windowLines()
                             "     ==============================",
                             "    N =  10 ",
                             "    Mean = 0.000000",
-                            "    \xF3 =  1 ",
+                            "    \xCF\x83 =  1 ",
                             "     The simulated values are as follows:",
                             "     ==============================",
                             "    Max = 1.475842",
@@ -379,7 +379,6 @@ void TestSimulation::windowLines()
                             "     10   -1.763004",
                             "    Variance of simulated values = 0.985375",
                         }));
-    QCOMPARE(static_cast<unsigned char>(kWindowSigmaByte), static_cast<unsigned char>('\xF3'));
 }
 
 // From 10000 on, the number printed from column 5 ends past column 10:

@@ -109,7 +109,6 @@ private slots:
     void mapIsNeverOverwritten();
     void otherFileNeedsNoQuestion();
     void lineThatCannotBeWrittenIsCutOff();
-    void latin1();
 
 private:
     std::string path(const char* name) const { return dir_.filePath(name).toStdString(); }
@@ -408,9 +407,8 @@ void TestDigitizer::elevationAndTextLines()
     QVERIFY(screen_->messages.last().startsWith("Overflow: the contour elevation"));
     screen_->answer({"Gr\xc3\xbc\xc3\x9f" "e"});
     d_->WriteTextString();
-    screen_->answer({"\xcf\x83"});
+    screen_->answer({"\xcf\x83 = 0.5"});
     d_->WriteTextString();
-    QVERIFY(screen_->messages.last().contains("Latin-1"));
     screen_->answer({""});
     d_->WriteTextString();
     d_->ClickMap(1000, 1000);
@@ -419,7 +417,8 @@ void TestDigitizer::elevationAndTextLines()
     QCOMPARE(slurp(path("coords.txt")), " 1 , 600 , 1887.5 , 125.5 \r\n"
                                         "\"Contour 125.5\"\r\n"
                                         " 2 , 500 , 2000 , 130.1235 \r\n"
-                                        "Gr\xfc\xdf" "e\r\n"
+                                        "Gr\xc3\xbc\xc3\x9f" "e\r\n"
+                                        "\xcf\x83 = 0.5\r\n"
                                         "\r\n"
                                         " 3 , 1250 , 1375 , 130.1235 \r\n");
 }
@@ -551,15 +550,6 @@ void TestDigitizer::lineThatCannotBeWrittenIsCutOff()
     QVERIFY(screen_->messages[0].startsWith("Cannot write the coordinate file"));
     QCOMPARE(d_->counter(), 0);
     QCOMPARE(screen_->beeps, 0);
-}
-
-void TestDigitizer::latin1()
-{
-    QCOMPARE(Latin1FromUtf8("plain"), std::optional<std::string>("plain"));
-    QCOMPARE(Latin1FromUtf8("\xc3\xa9\xc2\xb0"), std::optional<std::string>("\xe9\xb0"));
-    QCOMPARE(Latin1FromUtf8("\xcf\x83"), std::nullopt);
-    QCOMPARE(Latin1FromUtf8("\xc3"), std::nullopt);
-    QCOMPARE(Latin1FromUtf8("\xe9"), std::nullopt);
 }
 
 QTEST_APPLESS_MAIN(TestDigitizer)

@@ -48,7 +48,7 @@ void TestQuandelBatch::usage_data()
 {
     suitetest::usageTable({
         {"help", {"--help"}, 0, "Process Data"},
-        {"version", {"--version"}, 0, "quandel 1.0"},
+        {"version", {"--version"}, 0, "quandel " SUITE_VERSION "\n"},
         {"one operand", {"--batch", "job.txt"}, 2, "usage:"},
         {"unknown option", {"--batch", "--plot", "a", "b"}, 2, "unknown option"},
     });

@@ -6,6 +6,7 @@
 #include "job.h"
 #include "plot.h"
 #include "report.h"
+#include "text.h"
 
 #include <QtTest>
 
@@ -65,6 +66,12 @@ std::vector<std::string> reportLines(const Adjustment& a)
     return sink.lines;
 }
 
+// The column (from 1) of the character that starts at byte `at` of a line.
+int characterColumn(const std::string& line, std::size_t at)
+{
+    return static_cast<int>(shell::characterCount(std::string_view(line).substr(0, at))) + 1;
+}
+
 // Five title lines and a header, then the rest.
 std::string jobText(const std::string& rest)
 {
@@ -88,6 +95,9 @@ private slots:
     void layouts_data();
     void layouts();
     void textFieldsAreCutAndFilled();
+    void namesOfAnyAlphabetKeepTheColumns_data();
+    void namesOfAnyAlphabetKeepTheColumns();
+    void windowsTextComesOutAsUtf8();
     void rewriteReadBack_data();
     void rewriteReadBack();
     void designRewrite();
@@ -153,7 +163,11 @@ void TestQuandelCore::reportColumns()
     const std::vector<std::string> lines = reportLines(AdjustNetwork(jobFrom(kTriangle)));
     QCOMPARE(lines.size(), std::size_t(27));
     QCOMPARE(lines[0], std::string("T1") + std::string(78, ' '));
-    QCOMPARE(lines[9], std::string(" Variance factor \xF3\xEF:..  .692820"));
+    // σο in UTF-8 is four bytes but two characters: the value stays at
+    // character column 25 (its tab), where one-byte letters put it.
+    QCOMPARE(lines[9], std::string(" Variance factor \xCF\x83\xCE\xBF:..  .692820"));
+    QCOMPARE(characterColumn(lines[9], lines[9].find(".692820")), 25);
+    QCOMPARE(shell::characterCount(lines[9]), std::size_t(31));
     // Residual table: number at 1, from at 6, to at 14, dh at 22, v at 44.
     const char* rows[] = {"1    1       2       1.2340                .0020",
                           "2    2       3       .5000                 .0020",
@@ -256,6 +270,65 @@ void TestQuandelCore::textFieldsAreCutAndFilled()
     QVERIFY2(shifted.contains("job.txt: line 6, field 1: expected a whole number"), qPrintable(shifted));
 }
 
+void TestQuandelCore::namesOfAnyAlphabetKeepTheColumns_data()
+{
+    QTest::addColumn<QByteArray>("nameInFile");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ascii") << QByteArray("Rock-A") << QString("Rock-A");
+    QTest::newRow("greek utf-8") << QByteArray("\xCE\xA3\xCE\xB7\xCE\xBC\xCE\xB5\xCE\xAF\xCE\xBF")
+                                 << QString::fromUtf8("Σημείο");
+    QTest::newRow("windows-1252") << QByteArray("M\xFCller \x80") << QString::fromUtf8("Müller €");
+    // 24 characters, 46 bytes: cut after the 20th character, not the 20th byte.
+    QTest::newRow("greek cut") << QByteArray("\xCE\xA3\xCE\xB7\xCE\xBC\xCE\xB5\xCE\xAF\xCE\xBF").repeated(4)
+                               << QString::fromUtf8("ΣημείοΣημείοΣημείοΣη");
+}
+
+void TestQuandelCore::namesOfAnyAlphabetKeepTheColumns()
+{
+    QFETCH(QByteArray, nameInFile);
+    QFETCH(QString, name);
+    const Job job = jobFrom(jobText("3, 1, 3, -1, 0\n\"BM\"\n100.000 0.002\n\"P\"\n\"A\" 0 0\n\"" +
+                                    nameInFile.toStdString() +
+                                    "\" 300 0\n\"C\" 300 400\n\"O\"\n1 2 1.234 0.005\n2 3 0.500 0.005\n"
+                                    "1 3 1.740 0.005\n"));
+    const std::string padded = shell::fitToWidth(name.toStdString(), kNameWidth);
+    QCOMPARE(job.point(2).name, padded);
+    QCOMPARE(shell::characterCount(padded), kNameWidth);
+
+    // Name from column 6 for 20 characters, elevation at 26, sigma H at 44,
+    // whatever the bytes of the name.
+    const std::string line = reportLines(AdjustNetwork(job))[25];
+    QCOMPARE(QString::fromStdString(line), QString::fromStdString("2    " + padded + "101.2360" + std::string(10, ' ') +
+                                                                  ".0045" + std::string(12, ' ')));
+    QCOMPARE(characterColumn(line, line.find("101.2360")), 26);
+    QCOMPARE(characterColumn(line, line.find(".0045")), 44);
+}
+
+void TestQuandelCore::windowsTextComesOutAsUtf8()
+{
+    // A job saved by an older Windows program: title and name in Windows-1252.
+    QTemporaryDir dir;
+    const std::string job = dir.filePath("job.txt").toStdString();
+    {
+        std::ofstream out(job, std::ios::binary);
+        out << jobText("3, 1, 3, -1, 0\n\"BM\"\n100.000 0.002\n\"P\"\n\"A\" 0 0\n\"M\xFCller\" 300 0\n"
+                       "\"C\" 300 400\n\"O\"\n1 2 1.234 0.005\n2 3 0.500 0.005\n1 3 1.740 0.005\n")
+                   .replace(1, 2, "Cost \x80 5");
+    }
+    const std::string report = dir.filePath("report.txt").toStdString();
+    WriteResultsReport(AdjustNetwork(ReadJobFile(job)), report);
+    const std::string text = slurp(report);
+    QVERIFY(shell::isValidUtf8(text));
+    QCOMPARE(text.substr(0, 84), "Cost \xE2\x82\xAC 5" + std::string(72, ' ') + "\r\n");
+    QVERIFY(text.find("\r\n2    M\xC3\xBC" "ller" + std::string(14, ' ') + "101.2360") != std::string::npos);
+
+    // Written back, the job file holds the names in UTF-8, read back alike.
+    const std::string rewritten = dir.filePath("rewritten.txt").toStdString();
+    WriteJobFile(ReadJobFile(job), rewritten);
+    QVERIFY(shell::isValidUtf8(slurp(rewritten)));
+    QCOMPARE(ReadJobFile(rewritten).point(2).name, "M\xC3\xBC" "ller" + std::string(14, ' '));
+}
+
 void TestQuandelCore::rewriteReadBack_data()
 {
     QTest::addColumn<int>("option");
@@ -318,14 +391,14 @@ void TestQuandelCore::designRewrite()
 void TestQuandelCore::rewriteKeepsQuotedFieldsReadable()
 {
     Job job = jobFrom(kTriangle);
-    job.titles[0] = fixedWidth("Level \"net\", 1998", kTitleWidth);
-    job.points[1].name = fixedWidth("Wall \"W\", east", kNameWidth);
+    job.titles[0] = shell::fitToWidth("Level \"net\", 1998", kTitleWidth);
+    job.points[1].name = shell::fitToWidth("Wall \"W\", east", kNameWidth);
     QTemporaryDir dir;
     const std::string path = dir.filePath("job.txt").toStdString();
     WriteJobFile(job, path);
     const Job back = ReadJobFile(path);
-    QCOMPARE(back.titles[0], fixedWidth("Level 'net', 1998", kTitleWidth));
-    QCOMPARE(back.point(2).name, fixedWidth("Wall 'W', east", kNameWidth));
+    QCOMPARE(back.titles[0], shell::fitToWidth("Level 'net', 1998", kTitleWidth));
+    QCOMPARE(back.point(2).name, shell::fitToWidth("Wall 'W', east", kNameWidth));
     QCOMPARE(back.observationCount(), 3);
 }
 
@@ -533,7 +606,7 @@ void TestQuandelCore::zeroDegreesOfFreedom()
     QVERIFY(std::abs(a.elevationErrors[2] - 0.005385164807134504) < 1e-12);
     const std::vector<std::string> lines = reportLines(a);
     QCOMPARE(lines[8], std::string(" Degrees of freedom:..  "));
-    QCOMPARE(lines[9], std::string(" Variance factor \xF3\xEF:..  undefined"));
+    QCOMPARE(lines[9], std::string(" Variance factor \xCF\x83\xCE\xBF:..  undefined"));
     QCOMPARE(lines[10], std::string(" VTV of Elev.Diff.:...  .000000"));
     QCOMPARE(lines[25].substr(25, 8), std::string("101.2500"));
 }
@@ -669,9 +742,9 @@ void TestQuandelCore::choleskyRelativePivotTest()
 void TestQuandelCore::numericNamesThroughMask()
 {
     Job job = jobFrom(kTriangle);
-    job.points[0].name = fixedWidth(" 12.5", kNameWidth);
-    job.points[1].name = fixedWidth("007", kNameWidth);
-    job.points[2].name = fixedWidth("12 B", kNameWidth);
+    job.points[0].name = shell::fitToWidth(" 12.5", kNameWidth);
+    job.points[1].name = shell::fitToWidth("007", kNameWidth);
+    job.points[2].name = shell::fitToWidth("12 B", kNameWidth);
     const std::vector<std::string> lines = reportLines(AdjustNetwork(job));
     QCOMPARE(lines[24].substr(0, 33), "1    13" + std::string(18, ' ') + "100.0000");
     QCOMPARE(lines[25].substr(0, 33), "2    7" + std::string(19, ' ') + "101.2360");
@@ -765,7 +838,7 @@ void TestQuandelCore::plotNamesStayInside()
     QFETCH(QString, eastName);
     QFETCH(double, eastNameLeft);
     Job job = jobFrom(jobText("2, 1, 0, 0, 6\n\"BM\"\n100 .002\n\"P\"\n\"A\" 0 0\n\"B\" 1000 0\n\"O\"\n"));
-    job.points[1].name = fixedWidth(eastName.toStdString(), kNameWidth);
+    job.points[1].name = shell::fitToWidth(eastName.toStdString(), kNameWidth);
     const auto width70 = [](std::string_view text) { return 70.0 * static_cast<double>(text.size()); };
     std::vector<const DrawCommand*> whiteDots;
     for (const DrawCommand& c : PlotNetwork(job, width, 3000, width70)) {

@@ -83,6 +83,7 @@ private slots:
     void inputWindowPaging_data();
     void inputWindowPaging();
     void inputWindowPointsOfThreePages();
+    void pointNamesOfAnyAlphabet();
     void pageReadFromItsHeadingsAndFirstRow();
     void benchMarkBlanksAndSaveOnPageTwo();
     void saveEditedRoundsToTheDisplay();
@@ -835,6 +836,27 @@ void TestQuandelWindow::inputWindowPointsOfThreePages()
     QCOMPARE(shownLabels(input).first(), "31");
     clickIn(input, "Command1");
     QCOMPARE(shownLabels(input).first(), "1");
+}
+
+// A point name saved in Windows-1252 and one in Greek UTF-8 show in the
+// input window as their letters, 20 characters wide; a name typed there is
+// kept in UTF-8 and cut after 20 characters, not 20 bytes.
+void TestQuandelWindow::pointNamesOfAnyAlphabet()
+{
+    choose(write("names.txt", "\"T\"\n\"T\"\n\"T\"\n\"T\"\n\"T\"\n\"H\"\n3, 1, 2, -1, 0\n\"BM\"\n100 0.002\n\"P\"\n"
+                              "\"M\xFCller\" 0 0\n\"\xCE\xA3\xCE\xB7\xCE\xBC\xCE\xB5\xCE\xAF\xCE\xBF\" 100 0\n\"C\" 200 0\n"
+                              "\"O\"\n1 2 1 0.003\n2 3 1 0.003\n"),
+           "");
+    click("Command3");
+    Form2* input = openInputWindow();
+    clickIn(input, "Command6");
+    QCOMPARE(row(input, 1).first(), QString::fromUtf8("Müller              "));
+    QCOMPARE(row(input, 2).first(), QString::fromUtf8("Σημείο              "));
+    input->box(1, 2)->setText(QString::fromUtf8("Σημείο τριγωνισμού Β-12"));
+    clickIn(input, "Command3");
+    QCOMPARE(dialogs_.messages, QStringList());
+    QCOMPARE(QString::fromStdString(form_->state().job.point(2).name), QString::fromUtf8("Σημείο τριγωνισμού Β"));
+    QCOMPARE(QString::fromStdString(form_->state().job.point(1).name), QString::fromUtf8("Müller              "));
 }
 
 // The headings stay in view above the scrolled rows, the window opens tall

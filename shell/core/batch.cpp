@@ -26,35 +26,68 @@ std::string usageLine(const BatchProgram& p)
     return line + "] | --help | --version";
 }
 
-void printHelp(const BatchProgram& p)
+std::string batchSynopsis(const BatchProgram& p)
 {
-    if (!p.hasBatchMode) {
-        std::string text = usageLine(p) + "\n\n" + p.summary + "\n\n" + p.windowOnlyNote + "\n\n" +
-                           "  --help       show this text\n"
-                           "  --version    show the version\n";
-        if (!p.details.empty()) {
-            text += "\n" + p.details + "\n";
-        }
-        std::fputs(text.c_str(), stdout);
-        return;
-    }
-    std::string text = usageLine(p) + "\n\n" + p.summary + "\n\n" +
-                       "Without arguments the program opens its window.\n\n"
-                       "  --batch";
+    std::string line = "--batch";
     for (const auto& o : p.options) {
-        text += " [" + o + "]";
+        line += " [" + o + "]";
     }
     for (const auto& o : p.operands) {
-        text += " " + o;
+        line += " " + o;
     }
-    text += "\n      run the computation without a window and write the report;\n"
-            "      messages go to standard error. A report named - goes to standard\n"
-            "      output. Exit status: 0 on success,\n"
-            "      1 when the computation refused or failed, 2 on wrong usage.\n"
-            "  --help       show this text\n"
-            "  --version    show the version\n";
+    return line;
+}
+
+// A help section: its heading, then each entry indented, the text of a
+// long name on the next line.
+std::string section(const std::string& heading, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    if (entries.empty()) {
+        return "";
+    }
+    std::string text = "\n" + heading + ":\n";
+    for (const auto& [name, what] : entries) {
+        text += "  " + name;
+        text += name.size() <= 10 ? std::string(11 - name.size(), ' ') : "\n             ";
+        text += what + "\n";
+    }
+    return text;
+}
+
+// The help text, laid out as GNU programs lay theirs (Usage, Options,
+// Files, Exit status, Examples), so help2man makes a manual page of it.
+void printHelp(const BatchProgram& p)
+{
+    std::string text;
+    if (!p.hasBatchMode) {
+        text = "Usage: " + p.name + " [--help | --version]\n\n" + p.summary + "\n\n" + p.windowOnlyNote + "\n";
+    } else {
+        text = "Usage: " + p.name + "\n  or:  " + p.name + " " + batchSynopsis(p) + "\n  or:  " + p.name +
+               " --help | --version\n\n" + p.summary + "\n\n" +
+               "Without arguments the program opens its window; with --batch it runs the\n"
+               "computation on the files given, without a window.\n";
+    }
+    text += "\nOptions:\n";
+    if (p.hasBatchMode) {
+        text += "  " + batchSynopsis(p) +
+                "\n"
+                "             run the computation without a window and write the report;\n"
+                "             messages go to standard error. A report named - goes to\n"
+                "             standard output.\n";
+    }
+    text += "  --help     show this text\n"
+            "  --version  show the version\n";
+    text += section("Files", p.files);
+    if (p.hasBatchMode) {
+        text += section("Exit status", {{"0", "the report was written"},
+                                        {"1", "the computation refused or failed; the message says why"},
+                                        {"2", "wrong usage"}});
+    }
     if (!p.details.empty()) {
         text += "\n" + p.details + "\n";
+    }
+    if (!p.example.empty()) {
+        text += "\nExamples:\n  " + p.name + " " + p.example + "\n";
     }
     std::fputs(text.c_str(), stdout);
 }
@@ -65,6 +98,15 @@ bool isNegativeNumber(const std::string& a)
     return a.size() > 1 && a[0] == '-' && (std::isdigit(static_cast<unsigned char>(a[1])) || a[1] == '.');
 }
 
+}  // namespace
+
+std::string installedExample(const std::string& relative)
+{
+    return std::string(SUITE_PACKAGE_EXAMPLES) + "/" + relative;
+}
+
+namespace {
+
 int usageError(const BatchProgram& p, const std::string& what)
 {
     std::fprintf(stderr, "%s: %s\n%s\n", p.name.c_str(), what.c_str(), usageLine(p).c_str());
@@ -72,6 +114,11 @@ int usageError(const BatchProgram& p, const std::string& what)
 }
 
 }  // namespace
+
+const char* suiteVersion()
+{
+    return SUITE_VERSION;
+}
 
 std::optional<int> runBatchIfAsked(int argc, char** argv, const BatchProgram& program)
 {

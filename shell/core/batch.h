@@ -10,17 +10,27 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shell {
 
+// The version of the suite, as the build gives it ("1.0.0"): every program
+// carries the one version of the project.
+const char* suiteVersion();
+
 struct BatchProgram {
     std::string name;         // command name, e.g. "brumak"
-    std::string version;
+    std::string version = suiteVersion();
     std::string summary;      // one line: what the program computes
     std::vector<std::string> operands = {"INPUT", "REPORT"};
     std::vector<std::string> options;  // optional flags accepted after --batch, e.g. "--optimum"
     std::string details;      // further lines for --help
+    // For --help and the manual page made from it: what each file operand
+    // holds ({"INPUT", "n and N, then N rows of n values"}), and one command
+    // line that runs an installed example.
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string example;  // the arguments after the program's name
     // Runs the computation; `options` holds the flags given.  Throws
     // shell::Error when the run refuses or fails.
     std::function<void(const std::vector<std::string>& operands, const std::vector<std::string>& options)> run;
@@ -33,6 +43,10 @@ struct BatchProgram {
     std::string windowOnlyNote = "Without arguments the program opens its window; it reads and\n"
                                  "writes no files and has no batch mode.";
 };
+
+// Where the package installs the worked examples, for the examples of
+// --help and the manual pages: installedExample("brumak/sample.txt").
+std::string installedExample(const std::string& relative);
 
 // Handles --batch, --help and --version.  Returns the exit code when the
 // arguments asked for one of them (or were wrong), nullopt when the program

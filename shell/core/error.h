@@ -1,4 +1,34 @@
-// The one error type of the suite's computations.
+// The one error type of the suite's computations, and the conventions that
+// go with it.
+//
+// Throwing or returning.  A computation throws shell::Error when a failure
+// leaves nothing to show but its message: the caller (a window command, the
+// batch plumbing) catches it and shows it, and a report file keeps the lines
+// written before the failure.  Hobrin's solutions, Kastel, Fendric, Lirond,
+// Quandel and Vestral's genetic operators work this way.  A computation
+// returns a result holding `std::optional<shell::Error> error` instead when
+// the window has something to show whether or not the run stopped: the
+// values computed before the stop (Brumak's boxes, Sorvant's corrections and
+// stations), the log of the steps made (Dorvel), the boxes a run fills or
+// its refusal (Gavesh), or an outcome that decides what the window does next
+// (Tamrik's end of the program, Pelorin's singular fit; Vestral's commands
+// likewise return what the window shows again, with the message).  Such a
+// run catches shell::Error at its own boundary and stores it; the routines
+// it calls still throw.
+//
+// Reports whose window and file lines differ.  One routine prints the
+// section for both, taking where its lines go, as Tamrik's
+// PrintApproximateValues(out, Target, values) does with
+// `enum class Target { Window, Report }`: the lines common to both are
+// written once, the few that differ are chosen by the target, and the
+// caller calls it once for the window's printer and once for the file's.
+// The two layouts thus cannot drift apart line by line; a new report whose
+// window and file differ is written this way.
+//
+// Names.  The routines of a method keep the names the programs'
+// documentation gives them (ComputeStatistics, InvertConditionMatrix,
+// InvertChecked), so that the documentation and the code can be read side
+// by side; helpers are lowerCamel (finiteReal, invertGaussJordan).
 #pragma once
 
 #include <stdexcept>

@@ -1,6 +1,7 @@
 #include "fieldreader.h"
 
 #include "error.h"
+#include "text.h"
 
 #include <sys/stat.h>
 
@@ -535,7 +536,8 @@ std::string FieldReader::text()
         value.assign(start, stop);
     }
     skipSeparator();
-    return value;
+    // A title or name saved by an older Windows program is Windows-1252.
+    return utf8FromInput(value);
 }
 
 bool FieldReader::atEnd()

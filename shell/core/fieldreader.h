@@ -9,6 +9,9 @@
 // field runs to the next comma or line end (trailing blanks dropped).
 // LF, CR LF and lone CR all end a line.  A UTF-8 byte-order mark at the
 // start is passed over; UTF-16 text is refused with a message saying so.
+// Text fields come back as UTF-8: the file is read as UTF-8, and a byte that
+// is not valid UTF-8 is taken as Windows-1252 (text.h), so "M\xFCller" from
+// an older Windows program reads as "Müller".
 //
 // A directory is refused ("Is a directory").  A pipe or device (a FIFO,
 // process substitution, /dev/stdin) is read as a stream; one of its lines

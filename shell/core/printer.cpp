@@ -1,18 +1,20 @@
 #include "printer.h"
 
+#include "text.h"
+
 namespace shell {
 
 void Printer::flushScratch()
 {
     sink_->write(scratch_);
-    written_ += scratch_.size();
+    written_ += characterCount(scratch_);
     scratch_.clear();
 }
 
 Printer& Printer::operator<<(std::string_view text)
 {
     sink_->write(text);
-    written_ += text.size();
+    written_ += characterCount(text);
     return *this;
 }
 

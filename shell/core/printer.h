@@ -4,8 +4,9 @@
 //   out << "This job has " << n << " Sets and " << N << " Measurements" << shell::endl;
 //   out << shell::Masked{value, kMask} << "    ";     // continues the line
 //
-// Items: text (unchanged), whole and real numbers unmasked (' ' or '-', the
-// digits, one blank), masked numbers (the mask's text only) and tab items.
+// Items: text (unchanged, UTF-8; see text.h), whole and real numbers
+// unmasked (' ' or '-', the digits, one blank), masked numbers (the mask's
+// text only) and tab items.
 // A print statement that ends without ';' is an `endl`; leaving it out
 // continues the line with the next statement.
 #pragma once
@@ -26,7 +27,8 @@ struct Masked {
     const Mask& mask;
 };
 
-// Tab item: move to column n (columns from 1).  Short of n, blanks up to it;
+// Tab item: move to column n (columns from 1, counted in characters, so
+// that a line with a Greek letter lines up like one without).  Short of n, blanks up to it;
 // at n, nothing; beyond n, the line ends and the next starts with n - 1
 // blanks.  n below 1 counts as 1.
 struct Tab {
@@ -68,7 +70,7 @@ private:
     void flushScratch();
 
     TextSink* sink_;
-    std::size_t written_ = 0;  // characters on the current line
+    std::size_t written_ = 0;  // characters (not bytes) on the current line
     std::string scratch_;
 };
 

@@ -6,9 +6,10 @@
 namespace shell {
 
 // Receives the characters of printed lines.  write() adds characters to the
-// line being built; endLine() closes it.  Characters are 8-bit text, no line
-// end characters ever pass through write().  A line that was written to but
-// never ended (a run stopped in the middle of a line) stays as it is.
+// line being built; endLine() closes it.  Characters are UTF-8 text
+// (text.h); no line end characters ever pass through write().  A line that
+// was written to but never ended (a run stopped in the middle of a line)
+// stays as it is.
 class TextSink {
 public:
     virtual ~TextSink() = default;

@@ -15,6 +15,7 @@ private slots:
     void arguments();
     void windowWhenNotAsked();
     void failureCodes();
+    void versionFromTheBuild();
 
 private:
     // Runs the plumbing on `args` (after the program name); the operands and
@@ -95,6 +96,15 @@ void TestBatch::failureCodes()
     QCOMPARE(run({"--batch", "1", "2", "r"}, nullptr, [] { throw shell::Error(shell::Error::Kind::Read, "no"); }),
              1);
     QCOMPARE(run({"--batch", "1", "2", "r"}, nullptr, [] { throw std::bad_alloc(); }), 1);
+}
+
+// A program says the project's version unless it is told otherwise: the
+// one CMake gives, major.minor.patch, never a number written in a program.
+void TestBatch::versionFromTheBuild()
+{
+    QCOMPARE(QString(shell::suiteVersion()), QString(SUITE_VERSION));
+    QCOMPARE(QString::fromStdString(shell::BatchProgram{}.version), QString(SUITE_VERSION));
+    QVERIFY2(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(SUITE_VERSION).hasMatch(), SUITE_VERSION);
 }
 
 QTEST_GUILESS_MAIN(TestBatch)

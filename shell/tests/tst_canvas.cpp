@@ -268,7 +268,10 @@ void TestCanvas::textBytesDecodedForDisplay_data()
 
     QTest::newRow("ascii") << QByteArray(" RMS = ") << QStringLiteral(" RMS = ");
     QTest::newRow("utf-8 sigma") << QByteArray(" \xcf\x83x  = ") << QString::fromUtf8(" σx  = ");
-    QTest::newRow("latin-1 byte") << QByteArray("caf\xe9") << QString::fromLatin1("caf\xe9");
+    QTest::newRow("windows-1252 letter") << QByteArray("caf\xe9") << QString::fromUtf8("café");
+    QTest::newRow("windows-1252 euro") << QByteArray("\x80 5") << QString::fromUtf8("€ 5");
+    // One stray byte leaves the valid UTF-8 beside it as it is.
+    QTest::newRow("utf-8 and a stray byte") << QByteArray("\xcf\x83 M\xfcller") << QString::fromUtf8("σ Müller");
     QTest::newRow("control as blank") << QByteArray("a\tb") << QStringLiteral("a b");
 }
 

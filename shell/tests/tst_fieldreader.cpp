@@ -22,6 +22,8 @@ private slots:
     void errors_data();
     void errors();
     void texts();
+    void textEncodings_data();
+    void textEncodings();
     void lineAndField();
     void atEnd();
     void missingFile();
@@ -167,6 +169,43 @@ void TestFieldReader::texts()
 
     FieldReader open("f", "\"never closed\n");
     QVERIFY_THROWS_EXCEPTION(Error, open.text());
+}
+
+// Text fields come back as UTF-8 whatever the editor saved: UTF-8 as it
+// is, Windows-1252 bytes turned into UTF-8, quoted or not, read whole or
+// streamed a few bytes at a time.
+void TestFieldReader::textEncodings_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("ascii") << QByteArray("Rock-A") << QByteArray("Rock-A");
+    QTest::newRow("greek utf-8") << QByteArray("\xCE\xA3\xCE\xB7\xCE\xBC\xCE\xB5\xCE\xAF\xCE\xBF")
+                                 << QByteArray("\xCE\xA3\xCE\xB7\xCE\xBC\xCE\xB5\xCE\xAF\xCE\xBF");
+    QTest::newRow("windows-1252 umlaut") << QByteArray("M\xFCller") << QByteArray("M\xC3\xBCller");
+    QTest::newRow("windows-1252 euro") << QByteArray("\x80 12") << QByteArray("\xE2\x82\xAC 12");
+    QTest::newRow("utf-8 and 1252 mixed") << QByteArray("\xCF\x83 M\xFCller") << QByteArray("\xCF\x83 M\xC3\xBCller");
+    QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBFM\xC3\xBCller") << QByteArray("M\xC3\xBCller");
+}
+
+void TestFieldReader::textEncodings()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, text);
+    const std::string content = field.toStdString() + ", 1\n\"" +
+                                (field.startsWith("\xEF\xBB\xBF") ? field.mid(3) : field).toStdString() + "\" 2\n";
+    FieldReader whole("f", content);
+    QCOMPARE(QByteArray::fromStdString(whole.text()), text);
+    QCOMPARE(whole.real(), 1.0);
+    QCOMPARE(QByteArray::fromStdString(whole.text()), text);
+    QCOMPARE(whole.real(), 2.0);
+
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("f.txt").toStdString();
+    std::ofstream(path, std::ios::binary) << content;
+    FieldReader streamed = FieldReader::openStreaming(path, 3);
+    QCOMPARE(QByteArray::fromStdString(streamed.text()), text);
+    QCOMPARE(streamed.real(), 1.0);
+    QCOMPARE(QByteArray::fromStdString(streamed.text()), text);
 }
 
 void TestFieldReader::lineAndField()

@@ -91,24 +91,40 @@ void TestPrinter::continuation()
 
 void TestPrinter::tabs_data()
 {
-    QTest::addColumn<int>("before");  // characters already on the line
+    QTest::addColumn<QByteArray>("letter");  // the character printed `before` times
+    QTest::addColumn<int>("before");
     QTest::addColumn<int>("column");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("short of column") << 3 << 10 << QStringList({"xxx      |"});
-    QTest::newRow("at column") << 9 << 10 << QStringList({"xxxxxxxxx|"});
-    QTest::newRow("beyond column") << 25 << 20 << QStringList({QString(25, 'x'), QString(19, ' ') + "|"});
-    QTest::newRow("below one") << 0 << 0 << QStringList({"|"});
-    QTest::newRow("column one after text") << 2 << 1 << QStringList({"xx", "|"});
+    QTest::newRow("short of column") << QByteArray("x") << 3 << 10 << QStringList({"xxx      |"});
+    QTest::newRow("at column") << QByteArray("x") << 9 << 10 << QStringList({"xxxxxxxxx|"});
+    QTest::newRow("beyond column") << QByteArray("x") << 25 << 20
+                                   << QStringList({QString(25, 'x'), QString(19, ' ') + "|"});
+    QTest::newRow("below one") << QByteArray("x") << 0 << 0 << QStringList({"|"});
+    QTest::newRow("column one after text") << QByteArray("x") << 2 << 1 << QStringList({"xx", "|"});
+    // Columns count characters: a letter of two, three or four UTF-8 bytes
+    // takes one column like any other.
+    QTest::newRow("sigma short of column") << QByteArray("\xCF\x83") << 3 << 10
+                                           << QStringList({QString::fromUtf8("σσσ      |")});
+    QTest::newRow("sigma at column") << QByteArray("\xCF\x83") << 9 << 10
+                                     << QStringList({QString::fromUtf8("σσσσσσσσσ|")});
+    QTest::newRow("euro beyond column") << QByteArray("\xE2\x82\xAC") << 5 << 4
+                                        << QStringList({QString::fromUtf8("€€€€€"), "   |"});
+    QTest::newRow("four bytes short of column") << QByteArray("\xF0\x9F\x98\x80") << 2 << 4
+                                                << QStringList({QString::fromUtf8("\U0001F600\U0001F600 |")});
 }
 
 void TestPrinter::tabs()
 {
+    QFETCH(QByteArray, letter);
     QFETCH(int, before);
     QFETCH(int, column);
     QFETCH(QStringList, lines);
     LineSink sink;
     Printer out(sink);
-    out << std::string(static_cast<std::size_t>(before), 'x') << Tab{column} << "|" << endl;
+    for (int k = 0; k < before; ++k) {
+        out << letter.toStdString();
+    }
+    out << Tab{column} << "|" << endl;
     QCOMPARE(sink.lines, lines);
 }
 

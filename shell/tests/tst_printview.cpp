@@ -1,4 +1,5 @@
 #include "dialogs.h"
+#include "printer.h"
 #include "printview.h"
 #include "printwindow.h"
 #include "twips.h"
@@ -125,7 +126,11 @@ private slots:
     void paintsWithoutCrashing_data();
     void paintsWithoutCrashing();
     void paintsSelectionAndKeepsColumns();
-    void greekCharset();
+    void utf8Characters_data();
+    void utf8Characters();
+    void utf8OffsetsRoundTrip();
+    void sigmaDrawnInOneCell();
+    void printerColumnsMatchViewColumns();
     void horizontalScrollShiftsColumns();
     void twipsConversion_data();
     void twipsConversion();
@@ -185,9 +190,10 @@ void TestPrintView::lineOutsideRange()
     v.write("\xe9t\xe9\x01");
     QCOMPARE(v.line(-1), std::string());
     QCOMPARE(v.line(1), std::string());
-    // Bytes come back unchanged; the text is their Latin-1 reading.
+    // Bytes come back unchanged; the text reads the bytes that are not
+    // UTF-8 as Windows-1252.
     QCOMPARE(v.line(0), std::string("\xe9t\xe9\x01"));
-    QCOMPARE(v.text(), QString::fromLatin1("\xe9t\xe9\x01"));
+    QCOMPARE(v.text(), QString::fromUtf8("\u00E9t\u00E9\x01"));
 }
 
 void TestPrintView::largeTextUnderTwoBytesPerCharacter_data()
@@ -322,6 +328,8 @@ void TestPrintView::doubleClickSelectsWord()
     v.resize(600, 300);
     v.write("  12.345   N 45.6789E");
     v.endLine();
+    v.write(" \xCF\x83\xCE\xBF = 1.5 \xCE\xA3\xCE\xB7\xCE\xBC\xCE\xB5\xCE\xAF\xCE\xBF-2");
+    v.endLine();
     v.show();
     QVERIFY(QTest::qWaitForWindowExposed(&v));
 
@@ -329,6 +337,11 @@ void TestPrintView::doubleClickSelectsWord()
     QCOMPARE(v.selectedText(), QString("12.345"));
     QTest::mouseDClick(v.viewport(), Qt::LeftButton, {}, cellPoint(v, 0, 20));
     QCOMPARE(v.selectedText(), QString("45.6789E"));
+    // Columns are characters: the Greek word from column 10 is 8 cells.
+    QTest::mouseDClick(v.viewport(), Qt::LeftButton, {}, cellPoint(v, 1, 12));
+    QCOMPARE(v.selectedText(), QString::fromUtf8("Σημείο-2"));
+    QTest::mouseDClick(v.viewport(), Qt::LeftButton, {}, cellPoint(v, 1, 2));
+    QCOMPARE(v.selectedText(), QString::fromUtf8("σο"));
 }
 
 void TestPrintView::selectionPastLineEnds()
@@ -619,34 +632,117 @@ void TestPrintView::paintsSelectionAndKeepsColumns()
     QVERIFY(countColour(img, v.cellRect(0, 1), hlText) > 0);
 }
 
-void TestPrintView::greekCharset()
+// Operations as in writeAndEndLine ("w" and the bytes written, or "e"); the
+// text and the length of each line in characters.
+void TestPrintView::utf8Characters_data()
 {
-    QCOMPARE(shell::charsetChar(shell::Charset::Latin1, 0xF3), u'\u00F3');
-    QCOMPARE(shell::charsetChar(shell::Charset::Greek, 'M'), u'M');
-    QCOMPARE(shell::charsetChar(shell::Charset::Greek, static_cast<unsigned char>(shell::kGreekSigma)), u'\u03C3');
-    QCOMPARE(shell::charsetChar(shell::Charset::Greek, 0xC1), u'\u0391');  // capital alpha
-    QCOMPARE(shell::charsetChar(shell::Charset::Greek, 0xFE), u'\u03CE');
-    QCOMPARE(shell::charsetChar(shell::Charset::Greek, 0xB0), u'\u00B0');  // degree sign
-    QCOMPARE(shell::charsetChar(shell::Charset::Greek, 0xA4), u'\u20AC');
-    QCOMPARE(shell::charsetChar(shell::Charset::Greek, 0xD2), u'\0');      // undefined
+    QTest::addColumn<QList<QByteArray>>("ops");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("lengths");
+
+    QTest::newRow("sigma") << QList<QByteArray>{"wa\xCF\x83" "b", "e"} << QString::fromUtf8("aσb") << QList<int>{3};
+    QTest::newRow("greek name") << QList<QByteArray>{"w\xCE\xA3\xCE\xB7\xCE\xBC\xCE\xB5\xCE\xAF\xCE\xBF", "e", "wx"}
+                                << QString::fromUtf8("Σημείο\nx") << QList<int>{6, 1};
+    // A sequence split over two writes is still one character.
+    QTest::newRow("split sequence") << QList<QByteArray>{"w\xCF", "w\x83=1"} << QString::fromUtf8("σ=1")
+                                    << QList<int>{3};
+    QTest::newRow("euro split in three") << QList<QByteArray>{"w\xE2", "w\x82", "w\xAC"} << QString::fromUtf8("€")
+                                         << QList<int>{1};
+    // Bytes that are not UTF-8 show as Windows-1252, one cell each.
+    QTest::newRow("windows-1252") << QList<QByteArray>{"wM\xFCller \x80", "e"} << QString::fromUtf8("Müller €")
+                                  << QList<int>{8};
+    QTest::newRow("cut sequence") << QList<QByteArray>{"w\xCFx"} << QString::fromUtf8("Ïx") << QList<int>{2};
+    // Beyond 16 bits: one cell, the replacement character.
+    QTest::newRow("four-byte") << QList<QByteArray>{"wa\xF0\x9F\x98\x80" "b"} << QString::fromUtf8("a\uFFFDb")
+                               << QList<int>{3};
+}
+
+void TestPrintView::utf8Characters()
+{
+    QFETCH(QList<QByteArray>, ops);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, lengths);
 
     PrintView v;
+    std::string bytes;
+    for (const QByteArray& op : ops) {
+        if (op.startsWith('w')) {
+            const std::string chunk = op.mid(1).toStdString();
+            v.write(chunk);
+            bytes += chunk;
+        } else {
+            v.endLine();
+            bytes += '\n';
+        }
+    }
+    QCOMPARE(v.text(), text);
+    QCOMPARE(v.textLength(), text.size());
+    QCOMPARE(v.lineCount(), lengths.size());
+    int longest = 0;
+    for (int i = 0; i < lengths.size(); ++i) {
+        QCOMPARE(v.lineLength(i), lengths[i]);
+        longest = std::max(longest, lengths[i]);
+    }
+    QCOMPARE(v.longestLine(), longest);
+    // The bytes stay as printed.
+    QCOMPARE(v.line(0), bytes.substr(0, bytes.find('\n')));
+}
+
+// Every offset of the text maps to a line and column and back, and one
+// character of textRange is one character of text(), with wide lines
+// (Greek letters) among plain ones.
+void TestPrintView::utf8OffsetsRoundTrip()
+{
+    PrintView v;
+    for (const char* line : {"ab", "\xCF\x83\xCF\x83", "", "c", "\xCE\xA3\xCE\xB7\xCE\xBC\xCE\xB5\xCE\xAF\xCE\xBF x",
+                             "d\xCF\x83"}) {
+        v.write(line);
+        v.endLine();
+    }
+    const QString all = v.text();
+    QCOMPARE(all, QString::fromUtf8("ab\nσσ\n\nc\nΣημείο x\ndσ"));
+    QCOMPARE(v.textLength(), all.size());
+    for (qsizetype o = 0; o < all.size(); ++o) {
+        const std::int64_t line = v.lineAtOffset(o);
+        const std::int64_t column = v.columnAtOffset(o);
+        QCOMPARE(v.textOffset(line, column), o);
+        QCOMPARE(v.textRange(o, o + 1), all.mid(o, 1));
+    }
+    QCOMPARE(v.textOffset(4, 6), all.indexOf(' '));
+    v.setSelection(4, 1, 5, 2);
+    QCOMPARE(v.selectedText(), QString::fromUtf8("ημείο x\ndσ"));
+}
+
+void TestPrintView::sigmaDrawnInOneCell()
+{
+    PrintView v;
     v.resize(400, 200);
-    v.write(std::string("a") + shell::kGreekSigma + "b\xD2M");
+    v.write("a\xCF\x83\x01M");
     v.endLine();
-    QCOMPARE(v.charset(), shell::Charset::Latin1);
-    QCOMPARE(v.text(), QString::fromUtf16(u"a\u00F3b\u00D2M"));
-    v.setCharset(shell::Charset::Greek);
-    QCOMPARE(v.text(), QString::fromUtf16(u"a\u03C3b\uFFFDM"));
-    QCOMPARE(v.line(0), std::string("a\xF3") + "b\xD2M");  // the bytes stay as printed
     v.show();
     QVERIFY(QTest::qWaitForWindowExposed(&v));
-    // One cell per byte: sigma is drawn in column 1, the undefined byte is a
-    // blank, and M keeps column 4.
+    // One cell per character: sigma is drawn in column 1, the control
+    // character is a blank, and M keeps column 3, not the 4 of its byte.
     const QImage img = v.viewport()->grab().toImage();
     QVERIFY(inkIn(img, v.cellRect(0, 1)) > 0);
-    QCOMPARE(inkIn(img, v.cellRect(0, 3).adjusted(1, 0, -1, 0)), 0);
-    QVERIFY(inkIn(img, v.cellRect(0, 4)) > 0);
+    QCOMPARE(inkIn(img, v.cellRect(0, 2).adjusted(1, 0, -1, 0)), 0);
+    QVERIFY(inkIn(img, v.cellRect(0, 3)) > 0);
+    QCOMPARE(inkIn(img, v.cellRect(0, 4).adjusted(1, 0, -1, 0)), 0);
+}
+
+// A printed line with a Greek label and a tab puts its value in the same
+// view column as the same line with one-byte letters.
+void TestPrintView::printerColumnsMatchViewColumns()
+{
+    PrintView v;
+    shell::Printer out(v);
+    out << " Variance factor \xCF\x83\xCE\xBF:.. " << shell::Tab{25} << "1.5" << shell::endl;
+    out << " Variance factor so:.. " << shell::Tab{25} << "1.5" << shell::endl;
+    const QStringList lines = v.text().split('\n');
+    QCOMPARE(lines[0], QString::fromUtf8(" Variance factor σο:..  1.5"));
+    QCOMPARE(lines[0].indexOf("1.5"), 24);
+    QCOMPARE(lines[1].indexOf("1.5"), 24);
+    QCOMPARE(v.lineLength(0), v.lineLength(1));
 }
 
 void TestPrintView::horizontalScrollShiftsColumns()

@@ -18,8 +18,8 @@ void TestWindowOnlyArgs::usage_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "usage: " PROGRAM_NAME " [--help | --version]" << "";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << PROGRAM_NAME " 1.0" << "";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: " PROGRAM_NAME " [--help | --version]" << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << PROGRAM_NAME " " SUITE_VERSION "\n" << "";
     QTest::newRow("no batch mode") << QStringList{"--batch", "in.txt", "out.txt"} << 2 << ""
                                    << PROGRAM_NAME ": unknown option '--batch'";
     QTest::newRow("unknown option") << QStringList{"--fast"} << 2 << "" << "unknown option '--fast'";

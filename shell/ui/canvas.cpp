@@ -2,6 +2,7 @@
 
 #include "monofont.h"
 #include "printing.h"
+#include "text.h"
 #include "twips.h"
 
 #include <QAction>
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -98,15 +98,12 @@ bool areaInsideCircle(const QRectF& area, double cx, double cy, double r)
     return true;
 }
 
-// Text bytes as shown: UTF-8 when they are valid UTF-8, otherwise Latin-1;
-// control characters (which have no glyph) become blanks.
+// Text bytes as shown: UTF-8, a byte that is not valid UTF-8 as its
+// Windows-1252 character (text.h); control characters (which have no glyph)
+// become blanks.
 QString displayText(std::string_view bytes)
 {
-    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(view);
-    if (utf8.hasError())
-        text = QString::fromLatin1(view);
+    QString text = QString::fromStdString(utf8FromInput(bytes));
     for (QChar& c : text) {
         const char16_t u = c.unicode();
         if (u < 0x20 || (u >= 0x7f && u < 0xa0))

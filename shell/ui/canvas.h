@@ -15,8 +15,8 @@
 // them).  Shapes are drawn one pixel wide without smoothing, as picture boxes
 // draw.  Text uses the fixed-pitch font of the report windows
 // (shell::monospaceFont), so printed columns line up as in a report; its
-// bytes are shown as UTF-8 when they form valid UTF-8 (a "σ" written in the
-// source), otherwise as Latin-1, control characters as blanks.  A circle,
+// bytes are shown as UTF-8 (text.h: a byte that is not valid UTF-8 as its
+// Windows-1252 character), control characters as blanks.  A circle,
 // point or text more than a million pixels away from the origin is not
 // painted (the painting engine cannot take such coordinates) but stays in
 // the list; a line is painted as far as it crosses the window.

@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "startfolders.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -14,6 +16,14 @@ namespace {
 QString boxTitle()
 {
     return QApplication::applicationDisplayName();
+}
+
+// The program's file dialogs remember their folder between runs.
+StartFolders& startFolders()
+{
+    static QSettings settings(QStringLiteral("mervantis"), QCoreApplication::applicationName());
+    static StartFolders folders(settings, installedExamplesFolder(), documentsFolder());
+    return folders;
 }
 
 }  // namespace
@@ -50,13 +60,19 @@ void QtDialogs::message(QWidget* parent, const QString& text)
 QString QtDialogs::openFileName(QWidget* parent, const QString& filter)
 {
     QString selected = firstNameFilter(filter);
-    return QFileDialog::getOpenFileName(parent, boxTitle(), QString(), qtNameFilters(filter), &selected);
+    const QString name = QFileDialog::getOpenFileName(parent, boxTitle(), startFolders().forOpening(),
+                                                      qtNameFilters(filter), &selected);
+    startFolders().remember(name);
+    return name;
 }
 
 QString QtDialogs::saveFileName(QWidget* parent, const QString& filter)
 {
     QString selected = firstNameFilter(filter);
-    return QFileDialog::getSaveFileName(parent, boxTitle(), QString(), qtNameFilters(filter), &selected);
+    const QString name = QFileDialog::getSaveFileName(parent, boxTitle(), startFolders().forSaving(),
+                                                      qtNameFilters(filter), &selected);
+    startFolders().remember(name);
+    return name;
 }
 
 std::optional<QString> QtDialogs::input(QWidget* parent, const QString& prompt, const QString& title,

@@ -2,6 +2,7 @@
 
 #include "monofont.h"
 #include "printviewaccessible.h"
+#include "text.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -53,30 +54,54 @@ void reserveFor(std::vector<T>& v, std::size_t needed, std::size_t minimum)
         v.reserve(grownCapacity(v.capacity(), needed, minimum));
 }
 
-// A character as drawn: the text is 8-bit and shown in the view's character
-// set (Latin-1 unless set); control characters and bytes the set leaves
-// undefined would have no glyph (or a glyph of another width), so they
-// become blanks and every byte keeps exactly one cell.
-QChar displayChar(Charset charset, unsigned char c)
+// A character as copied: itself, or the replacement character for one
+// beyond the 16-bit range, so that every character is one QChar.
+QChar copiedChar(char32_t c)
+{
+    return c > 0xFFFF ? QChar(u'\uFFFD') : QChar(static_cast<char16_t>(c));
+}
+
+// A character as drawn: control characters would have no glyph (or a glyph
+// of another width), so they become blanks and every character keeps
+// exactly one cell.
+QChar displayChar(char32_t c)
 {
     if (c < 0x20 || (c >= 0x7f && c < 0xa0))
         return QChar(u' ');
-    const char16_t u = charsetChar(charset, c);
-    return QChar(u != 0 ? u : u' ');
+    return copiedChar(c);
 }
 
-// A character as copied: Latin-1 bytes unchanged, a byte that the set
-// leaves undefined as the replacement character.
-QChar copiedChar(Charset charset, unsigned char c)
+bool isWordChar(char32_t c)
 {
-    const char16_t u = charsetChar(charset, c);
-    return QChar(u != 0 || c == 0 ? u : u'\uFFFD');
+    return c > 0x20 && c != 0x7f;
 }
 
-bool isWordChar(char c)
+// The run of word characters that holds character `cell` of a line, as
+// [begin, end) columns; empty when that character is not part of a word.
+std::pair<std::int64_t, std::int64_t> wordAt(std::string_view line, std::int64_t cell)
 {
-    const auto u = static_cast<unsigned char>(c);
-    return u > 0x20 && u != 0x7f;
+    std::int64_t begin = 0;
+    std::int64_t column = 0;
+    for (std::size_t at = 0; at < line.size(); ++column) {
+        if (isWordChar(nextCharacter(line, at)))
+            continue;
+        if (column == cell)
+            return {cell, cell};
+        if (column > cell)
+            return {begin, column};
+        begin = column + 1;
+    }
+    return {begin, column};
+}
+
+// Characters of a line from byte `at` on, `count` of them, each through
+// `toChar` into dst.
+template <typename ToChar>
+QChar* decodeCells(std::string_view line, std::size_t at, std::int64_t count, QChar* dst, ToChar toChar)
+{
+    for (std::int64_t k = 0; k < count && at < line.size(); ++k)
+        *dst++ = toChar(nextCharacter(line, at));
+    return dst;
 }
 
 }  // namespace
@@ -135,6 +160,7 @@ void PrintView::startLine()
     reserveFor(starts_, starts_.size() + 1, 256);
     starts_.push_back(chars_.size());
     lineOpen_ = true;
+    openLength_ = 0;
 }
 
 void PrintView::write(std::string_view chars)
@@ -142,10 +168,37 @@ void PrintView::write(std::string_view chars)
     if (!lineOpen_)
         startLine();
     if (!chars.empty()) {
+        const std::size_t oldEnd = chars_.size();
         chars_.append(chars);
-        longest_ = std::max(longest_, lineLength(lineCount() - 1));
+        countOpenLine(oldEnd, chars);
     }
     scheduleRefresh();
+}
+
+// Brings the character count of the open line up to date after `chars` was
+// appended at byte `oldEnd`.  The counting so far stands unless the line
+// ended in a byte above ASCII and the new text starts with a continuation
+// byte (0x80..0xBF): only then can a sequence straddle the two writes, and
+// the line is counted afresh.
+void PrintView::countOpenLine(std::size_t oldEnd, std::string_view chars)
+{
+    const std::int64_t last = lineCount() - 1;
+    const std::size_t start = starts_.back();
+    const auto first = static_cast<unsigned char>(chars.front());
+    const bool joined = oldEnd > start && static_cast<unsigned char>(chars_.data()[oldEnd - 1]) >= 0x80 &&
+                        first >= 0x80 && first <= 0xBF;
+    if (joined)
+        openLength_ = static_cast<std::int64_t>(characterCount(lineText(last)));
+    else
+        openLength_ += static_cast<std::int64_t>(characterCount(chars));
+
+    const std::uint64_t wide = lineBytes(last) - static_cast<std::uint64_t>(openLength_);
+    if (!wideLines_.empty() && wideLines_.back().line == last)
+        wideLines_.pop_back();
+    if (wide > 0) {
+        const std::uint64_t before = wideLines_.empty() ? 0 : wideLines_.back().wideBytesThrough;
+        wideLines_.push_back(WideLine{last, before + wide});
+    }
 }
 
 void PrintView::endLine()
@@ -153,6 +206,7 @@ void PrintView::endLine()
     if (!lineOpen_)
         startLine();
     lineOpen_ = false;
+    longestEnded_ = std::max(longestEnded_, openLength_);
     scheduleRefresh();
 }
 
@@ -160,8 +214,10 @@ void PrintView::clear()
 {
     chars_.release();
     std::vector<std::uint64_t>().swap(starts_);
+    std::vector<WideLine>().swap(wideLines_);
     lineOpen_ = false;
-    longest_ = 0;
+    openLength_ = 0;
+    longestEnded_ = 0;
     anchor_ = cursor_ = TextPos{};
     selecting_ = false;
     autoScrollTimer_->stop();
@@ -175,22 +231,38 @@ void PrintView::clear()
     viewport()->update();
 }
 
-void PrintView::setCharset(Charset charset)
-{
-    charset_ = charset;
-    viewport()->update();
-}
-
 std::int64_t PrintView::lineCount() const
 {
     return static_cast<std::int64_t>(starts_.size());
 }
 
-std::int64_t PrintView::lineLength(std::int64_t i) const
+std::uint64_t PrintView::lineBytes(std::int64_t i) const
 {
     const auto idx = static_cast<std::size_t>(i);
     const std::uint64_t end = idx + 1 < starts_.size() ? starts_[idx + 1] : chars_.size();
-    return static_cast<std::int64_t>(end - starts_[idx]);
+    return end - starts_[idx];
+}
+
+// The bytes beyond one per character in the lines before `line`.
+std::uint64_t PrintView::wideBytesBefore(std::int64_t line) const
+{
+    const auto after = std::lower_bound(wideLines_.begin(), wideLines_.end(), line,
+                                        [](const WideLine& w, std::int64_t l) { return w.line < l; });
+    return after == wideLines_.begin() ? 0 : std::prev(after)->wideBytesThrough;
+}
+
+std::int64_t PrintView::lineLength(std::int64_t i) const
+{
+    const std::uint64_t bytes = lineBytes(i);
+    if (wideLines_.empty())
+        return static_cast<std::int64_t>(bytes);
+    return static_cast<std::int64_t>(bytes - (wideBytesBefore(i + 1) - wideBytesBefore(i)));
+}
+
+// Characters before line `line` in the whole text (line ends not counted).
+std::uint64_t PrintView::characterStart(std::int64_t line) const
+{
+    return starts_[static_cast<std::size_t>(line)] - wideBytesBefore(line);
 }
 
 const char* PrintView::lineData(std::int64_t i) const
@@ -198,24 +270,39 @@ const char* PrintView::lineData(std::int64_t i) const
     return chars_.data() + starts_[static_cast<std::size_t>(i)];
 }
 
+std::string_view PrintView::lineText(std::int64_t i) const
+{
+    const std::uint64_t bytes = lineBytes(i);
+    return bytes == 0 ? std::string_view() : std::string_view(lineData(i), static_cast<std::size_t>(bytes));
+}
+
+// The byte of line `line` where character `column` starts.
+std::size_t PrintView::byteOfColumn(std::int64_t line, std::int64_t column) const
+{
+    const std::string_view text = lineText(line);
+    if (static_cast<std::int64_t>(text.size()) == lineLength(line))
+        return static_cast<std::size_t>(std::min<std::int64_t>(column, static_cast<std::int64_t>(text.size())));
+    return byteOffsetOfCharacter(text, static_cast<std::size_t>(column));
+}
+
 std::string PrintView::line(std::int64_t i) const
 {
     if (i < 0 || i >= lineCount())
         return {};
-    const std::int64_t len = lineLength(i);
-    if (len == 0)
-        return {};
-    return std::string(lineData(i), static_cast<std::size_t>(len));
+    return std::string(lineText(i));
 }
 
 std::int64_t PrintView::longestLine() const
 {
-    return longest_;
+    // The open line may still shrink: a multi-byte character written a
+    // byte at a time counts as one character only once it is whole.
+    return std::max(longestEnded_, lineOpen_ ? openLength_ : 0);
 }
 
 std::size_t PrintView::storageBytes() const
 {
-    return chars_.capacity() * sizeof(char) + starts_.capacity() * sizeof(std::uint64_t);
+    return chars_.capacity() * sizeof(char) + starts_.capacity() * sizeof(std::uint64_t) +
+           wideLines_.capacity() * sizeof(WideLine);
 }
 
 // Text from one position to another (from <= to, both already within the
@@ -235,9 +322,7 @@ QString PrintView::textBetween(TextPos from, TextPos to) const
     for (std::int64_t l = from.line; l <= to.line; ++l) {
         const std::int64_t b = l == from.line ? from.column : 0;
         const std::int64_t e = l == to.line ? to.column : lineLength(l);
-        const char* src = lineData(l);
-        for (std::int64_t c = b; c < e; ++c)
-            *dst++ = copiedChar(charset_, static_cast<unsigned char>(src[c]));
+        dst = decodeCells(lineText(l), byteOfColumn(l, b), e - b, dst, copiedChar);
         if (l < to.line)
             *dst++ = QChar(u'\n');
     }
@@ -335,7 +420,10 @@ void PrintView::publishSelection() const
 std::int64_t PrintView::textLength() const
 {
     const std::int64_t n = lineCount();
-    return n == 0 ? 0 : static_cast<std::int64_t>(chars_.size()) + n - 1;
+    if (n == 0)
+        return 0;
+    const std::uint64_t wide = wideLines_.empty() ? 0 : wideLines_.back().wideBytesThrough;
+    return static_cast<std::int64_t>(chars_.size() - wide) + n - 1;
 }
 
 std::int64_t PrintView::textOffset(std::int64_t line, std::int64_t column) const
@@ -343,11 +431,12 @@ std::int64_t PrintView::textOffset(std::int64_t line, std::int64_t column) const
     const TextPos p = clampToText(TextPos{line, column});
     if (lineCount() == 0)
         return 0;
-    return static_cast<std::int64_t>(starts_[static_cast<std::size_t>(p.line)]) + p.line + p.column;
+    return static_cast<std::int64_t>(characterStart(p.line)) + p.line + p.column;
 }
 
-// Line l starts at offset starts_[l] + l: every line before it adds its line
-// end.  That grows with l, so the line of an offset is found by halving.
+// Line l starts at offset characterStart(l) + l: every line before it adds
+// its line end.  That grows with l, so the line of an offset is found by
+// halving.
 PrintView::TextPos PrintView::positionAt(std::int64_t offset) const
 {
     const std::int64_t n = lineCount();
@@ -357,12 +446,12 @@ PrintView::TextPos PrintView::positionAt(std::int64_t offset) const
     std::int64_t high = n - 1;
     while (low < high) {
         const std::int64_t mid = low + (high - low + 1) / 2;
-        if (static_cast<std::int64_t>(starts_[static_cast<std::size_t>(mid)]) + mid <= offset)
+        if (static_cast<std::int64_t>(characterStart(mid)) + mid <= offset)
             low = mid;
         else
             high = mid - 1;
     }
-    const std::int64_t column = offset - static_cast<std::int64_t>(starts_[static_cast<std::size_t>(low)]) - low;
+    const std::int64_t column = offset - static_cast<std::int64_t>(characterStart(low)) - low;
     return TextPos{low, std::min(column, lineLength(low))};
 }
 
@@ -518,7 +607,7 @@ void PrintView::updateScrollBars()
     v->setRange(0, clampToInt(std::max<std::int64_t>(0, lineCount() - rows)));
     v->setPageStep(rows);
     v->setSingleStep(1);
-    h->setRange(0, clampToInt(std::max<std::int64_t>(0, longest_ - cols + 1)));
+    h->setRange(0, clampToInt(std::max<std::int64_t>(0, longestLine() - cols + 1)));
     h->setPageStep(cols);
     h->setSingleStep(1);
     if (followEnd_)
@@ -632,11 +721,8 @@ void PrintView::paintEvent(QPaintEvent* event)
         const std::int64_t c1 = std::min(len, firstCol + colSpan);
         if (c1 <= c0)
             continue;
-        const char* src = lineData(l);
         buf.resize(static_cast<qsizetype>(c1 - c0));
-        QChar* dst = buf.data();
-        for (std::int64_t c = c0; c < c1; ++c)
-            *dst++ = displayChar(charset_, static_cast<unsigned char>(src[c]));
+        decodeCells(lineText(l), byteOfColumn(l, c0), c1 - c0, buf.data(), displayChar);
 
         auto drawRun = [&] {
             if (fixedPitch_) {
@@ -752,15 +838,9 @@ void PrintView::mouseDoubleClickEvent(QMouseEvent* event)
     const TextPos at = posAt(pt);
     const std::int64_t cell = horizontalScrollBar()->value()
         + static_cast<std::int64_t>(std::floor((pt.x() - kLeftMargin) / cellWidth_));
-    const std::int64_t len = lineLength(at.line);
-    const char* s = lineData(at.line);
-    if (cell >= 0 && cell < len && isWordChar(s[cell])) {
-        std::int64_t b = cell;
-        std::int64_t e = cell + 1;
-        while (b > 0 && isWordChar(s[b - 1]))
-            --b;
-        while (e < len && isWordChar(s[e]))
-            ++e;
+    const auto [b, e] = cell >= 0 && cell < lineLength(at.line) ? wordAt(lineText(at.line), cell)
+                                                                 : std::pair<std::int64_t, std::int64_t>{0, 0};
+    if (b < e) {
         anchor_ = TextPos{at.line, b};
         cursor_ = TextPos{at.line, e};
         viewport()->update();

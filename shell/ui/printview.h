@@ -2,7 +2,6 @@
 // results, help and sample-input window.
 #pragma once
 
-#include "charset.h"
 #include "textsink.h"
 
 #include <QAbstractScrollArea>
@@ -20,9 +19,15 @@ namespace shell {
 
 // Lines are kept in one byte buffer with an offset per line, so a million
 // lines of 60 characters take about 70 MB instead of the 400 MB of a
-// QPlainTextEdit; only the lines in view are painted.  Monospace font, the
-// 8-bit characters shown as Latin-1.  The user can scroll, select with the
-// mouse or keyboard, and copy (Ctrl+C, context menu); Ctrl+A selects all.
+// QPlainTextEdit; only the lines in view are painted.  Monospace font, one
+// cell per character of the UTF-8 text (text.h): columns, selections and
+// offsets count characters, so a line with a Greek sigma lines up like the
+// same line in the report file.  Bytes that are not valid UTF-8 show as
+// their Windows-1252 characters, as input text is read; a character beyond
+// the 16-bit range (no program prints one) shows as the replacement
+// character, so that each character stays one QChar of text().  The user
+// can scroll, select with the mouse or keyboard, and copy (Ctrl+C, context
+// menu); Ctrl+A selects all.
 class PrintView : public QAbstractScrollArea, public TextSink {
     Q_OBJECT
 public:
@@ -35,15 +40,12 @@ public:
     // Removes every line (a window's "clear").
     void clear();
 
-    // The 8-bit character set in which the bytes are shown and copied:
-    // Latin-1 unless set otherwise (Greek for a window with Greek letters).
-    void setCharset(Charset charset);
-    Charset charset() const { return charset_; }
-
     // Lines held, counting an open (unended) last line.
     std::int64_t lineCount() const;
-    // Text of line i (0-based), without line end.
+    // Text of line i (0-based), without line end: the bytes as printed.
     std::string line(std::int64_t i) const;
+    // Characters of line i (0 <= i < lineCount()), its extent in columns.
+    std::int64_t lineLength(std::int64_t i) const;
     // The whole text, lines joined with '\n' (what "Select all, Copy" copies).
     QString text() const;
     // Currently selected text ('\n' between lines), empty if none.
@@ -120,7 +122,12 @@ private:
     };
 
     void startLine();
-    std::int64_t lineLength(std::int64_t i) const;
+    void countOpenLine(std::size_t oldEnd, std::string_view chars);
+    std::uint64_t wideBytesBefore(std::int64_t line) const;
+    std::uint64_t lineBytes(std::int64_t i) const;
+    std::uint64_t characterStart(std::int64_t line) const;
+    std::string_view lineText(std::int64_t i) const;
+    std::size_t byteOfColumn(std::int64_t line, std::int64_t column) const;
     const char* lineData(std::int64_t i) const;
     QString textBetween(TextPos from, TextPos to) const;
     TextPos clampToText(TextPos p) const;
@@ -168,9 +175,18 @@ private:
     // starts (the last line at chars_.size()).  Grown by half its size at a
     // time, like chars_, so that the spare room stays small.
     std::vector<std::uint64_t> starts_;
+    // The lines that hold characters of more than one byte, in line order,
+    // each with the bytes beyond one per character from the start of the
+    // text to its end.  Report text is nearly all ASCII, so this stays short
+    // where a second offset per line would add 8 bytes to every line.
+    struct WideLine {
+        std::int64_t line;
+        std::uint64_t wideBytesThrough;
+    };
+    std::vector<WideLine> wideLines_;
     bool lineOpen_ = false;          // the last line is still being written
-    Charset charset_ = Charset::Latin1;
-    std::int64_t longest_ = 0;
+    std::int64_t openLength_ = 0;    // characters of the open line
+    std::int64_t longestEnded_ = 0;  // characters of the longest ended line
 
     bool dirty_ = false;             // scroll ranges lag behind the text
     bool refreshQueued_ = false;

@@ -173,7 +173,7 @@ private:
 
         const std::int64_t line = view()->lineAtOffset(std::min(offset, count - 1));
         const int lineStart = toInt(view()->textOffset(line, 0));
-        const int lineLength = toInt(static_cast<std::int64_t>(view()->line(line).size()));
+        const int lineLength = toInt(view()->lineLength(line));
         const int lineEnd = std::min(count, lineStart + lineLength + 1);
         if (type != QAccessible::WordBoundary)
             return {lineStart, lineEnd};

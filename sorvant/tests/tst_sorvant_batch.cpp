@@ -43,7 +43,7 @@ void TestSorvantBatch::usage_data()
 {
     suitetest::usageTable({
         {"help", {"--help"}, 0, "--batch INPUT REPORT"},
-        {"version", {"--version"}, 0, "sorvant 1.0"},
+        {"version", {"--version"}, 0, "sorvant " SUITE_VERSION "\n"},
         {"one operand", {"--batch", "in.txt"}, 2, "usage:"},
         {"three operands", {"--batch", "a", "b", "c"}, 2, "usage:"},
         {"unknown option", {"--batch", "--fast", "a", "b"}, 2, "unknown option"},

@@ -1,6 +1,5 @@
 // The traverse window driven as a user drives it, with scripted dialogs:
 // the conversion frame, the adjustment through "Start", and the help window.
-#include "charset.h"
 #include "form1.h"
 #include "accessibilitysupport.h"
 #include "windowsupport.h"
@@ -267,7 +266,7 @@ void TestSorvantWindow::help()
     shell::PrintView* view = help->view();
     QCOMPARE(int(view->lineCount()), 13);
     QCOMPARE(QString::fromStdString(view->line(3)), " The structure of the input file is:");
-    QCOMPARE(view->line(5), std::string("  20, 8000 --> Standard errors \xF3" "b [sec], \xF3" "d [d/8000]"));
+    QCOMPARE(view->line(5), std::string("  20, 8000 --> Standard errors \xCF\x83" "b [sec], \xCF\x83" "d [d/8000]"));
     QVERIFY(view->text().contains(QString::fromUtf8("Standard errors σb [sec], σd [d/8000]")));
     QCOMPARE(QString::fromStdString(view->line(12)), "  0, 0 --> Last record with zeros");
 

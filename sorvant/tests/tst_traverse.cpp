@@ -1,7 +1,6 @@
 // The traverse adjustment without its window: the worked example byte for
 // byte, its figures, the smallest traverse, and every way a run can stop.
 #include "angles.h"
-#include "charset.h"
 #include "traverse.h"
 #include "testsupport.h"
 
@@ -475,7 +474,7 @@ void TestTraverse::helpLines()
     } sink;
     shell::Printer out(sink);
     PrintSampleInput(out);
-    const std::string sigma(1, shell::kGreekSigma);
+    const std::string sigma = "\xCF\x83";
     const std::vector<std::string> expected{
         "  ",
         "  ",

@@ -51,7 +51,7 @@ void TestTamrikBatch::usage_data()
 {
     suitetest::usageTable({
         {"help", {"--help"}, 0, "--batch [--perturb] INPUT REPORT"},
-        {"version", {"--version"}, 0, "tamrik 1.0"},
+        {"version", {"--version"}, 0, "tamrik " SUITE_VERSION "\n"},
         {"one operand", {"--batch", "in.txt"}, 2, "usage:"},
         {"perturb without batch", {"--perturb"}, 2, "unknown option"},
         {"unknown option", {"--batch", "--iterate", "a", "b"}, 2, "unknown option"},

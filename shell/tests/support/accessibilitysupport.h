@@ -6,7 +6,6 @@
 
 #include "windowsupport.h"
 
-#include "charset.h"
 #include "printview.h"
 #include "printwindow.h"
 
@@ -148,16 +147,10 @@ inline void checkPrintViewReadsOut(shell::PrintView* view)
     QAccessibleTextInterface* text = iface->textInterface();
     QVERIFY(text != nullptr);
 
-    // The lines printed, each byte read in the view's character set.
+    // The lines printed, read as UTF-8.
     QStringList lines;
     for (std::int64_t i = 0; i < view->lineCount(); ++i) {
-        QString line;
-        for (const char c : view->line(i)) {
-            // A byte the set leaves undefined reads as the replacement character.
-            const char16_t u = shell::charsetChar(view->charset(), static_cast<unsigned char>(c));
-            line += QChar(u != 0 || c == 0 ? u : u'\uFFFD');
-        }
-        lines << line;
+        lines << QString::fromStdString(view->line(i));
     }
     if (lines.isEmpty()) {
         lines << QString();

@@ -9,14 +9,14 @@
 
 namespace suitetest {
 
-// The printed lines, the 8-bit characters read as Latin-1.  The last entry
-// is the line being built: empty after a final line end.
+// The printed lines, read as UTF-8.  The last entry is the line being
+// built: empty after a final line end.
 class LineSink : public shell::TextSink {
 public:
     QStringList lines{QString()};
     void write(std::string_view chars) override
     {
-        lines.back() += QString::fromLatin1(chars.data(), qsizetype(chars.size()));
+        lines.back() += QString::fromUtf8(chars.data(), qsizetype(chars.size()));
     }
     void endLine() override { lines << QString(); }
 };
