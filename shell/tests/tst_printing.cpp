@@ -141,15 +141,16 @@ void TestPrinting::printViewMenuOffersPrinting()
     QCOMPARE(dialogs_.filters, QStringList{"PDF Files|*.pdf|All Files|*.*"});
 }
 
-// A report of three pages: every line comes back, in order, and a page
-// holds as many lines as fit, the last page the rest.
+// A report of three pages: every line comes back, in order, a Greek letter
+// as itself, and a page holds as many lines as fit, the last page the rest.
 void TestPrinting::threePageReportSavedAsPdf()
 {
     SUITE_REQUIRE_PDF_TOOLS();
     const int perPage = reportLinesPerPage();
     QVERIFY(perPage > 10);
     const int rest = perPage / 2;
-    const QStringList lines = reportLines(2 * perPage + rest);
+    QStringList lines = reportLines(2 * perPage + rest);
+    lines[perPage + 3] = QString::fromUtf8("Standard error of unit weight σ0 = 0.0012 m");
     write(*view_, lines);
 
     const QString pdf = dir_->filePath("report.pdf");
