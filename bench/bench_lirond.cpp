@@ -100,7 +100,8 @@ int main(int argc, char** argv)
     }
     shell::PrintWindowSpec spec;
     spec.objectName = "Form2";
-    shell::PrintWindow window(spec);
+    shell::ScriptedDialogs printing;
+    shell::PrintWindow window(spec, printing);
     window.show();
     const double toWindow = bench::medianSeconds(3, [&] {
         window.view()->clear();

@@ -198,7 +198,7 @@ void Form1::showHelp()
         shell::PrintWindowSpec spec;
         spec.objectName = "Form2";
         spec.caption = "Form2";
-        form2_ = new shell::PrintWindow(spec, this);
+        form2_ = new shell::PrintWindow(spec, dialogs_, this);
     }
     form2_->present();
     // A repeated "Help" shows the sample once, not once more below the last.

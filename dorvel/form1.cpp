@@ -4,6 +4,7 @@
 #include "formcontrols.h"
 #include "keyboard.h"
 #include "printer.h"
+#include "printing.h"
 #include "root.h"
 #include "toolframe.h"
 #include "twipslayout.h"
@@ -83,6 +84,7 @@ Form1::Form1(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialog
     auto* layout = new shell::TwipsLayout(this, QSize(kWidthTwips, kHeightTwips));
     log_ = new shell::PrintView(this);
     log_->setObjectName("IterationLog");
+    shell::addPrinting(log_, dialogs_, this);
     layout->place(log_, kMargin, kMargin, kFrameLeft - 2 * kMargin, kHeightTwips - 2 * kMargin);
     layout->place(buildFrame(), kFrameLeft, kMargin, kFrameWidth, kFrameHeight);
     // Down the boxes, along the commands, then into the log.

@@ -320,7 +320,7 @@ void Form1::showHelp()
         spec.objectName = "Form2";
         spec.caption = "Form2";
         spec.returnName = "R";
-        form2_ = new shell::PrintWindow(spec, this);
+        form2_ = new shell::PrintWindow(spec, dialogs_, this);
     }
     form2_->view()->clear();
     form2_->setWindowTitle("Help for Absolute orisntation rotation angles");

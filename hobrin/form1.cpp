@@ -93,7 +93,7 @@ shell::TextSink& Form1::showCleared()
         shell::PrintWindowSpec spec;
         spec.objectName = "Form2";
         spec.caption = "Results";
-        form2_ = new shell::PrintWindow(spec, this);
+        form2_ = new shell::PrintWindow(spec, dialogs_, this);
     }
     form2_->present();
     form2_->view()->clear();

@@ -140,7 +140,7 @@ shell::PrintWindow* Form1::printWindow()
         shell::PrintWindowSpec spec;
         spec.objectName = "Form2";
         spec.caption = "Print Data";
-        form2_ = new shell::PrintWindow(spec, this);
+        form2_ = new shell::PrintWindow(spec, dialogs_, this);
     }
     return form2_;
 }

@@ -62,7 +62,8 @@ Form2::Form2(shell::Dialogs& dialogs, QWidget* parent)
     shell::useScreenKeyboard(this);
 
     connect(image1_, &MapBox::mouseDown, this, [this](float x, float y) { digitizer_.ClickMap(x, y); });
-    connect(picture1_, &shell::Canvas::savePngRequested, this, &Form2::savePanel);
+    connect(picture1_, &shell::Canvas::savePngRequested, this, [this] { savePanel(shell::PictureFormat::Png); });
+    connect(picture1_, &shell::Canvas::savePdfRequested, this, [this] { savePanel(shell::PictureFormat::Pdf); });
 }
 
 Form2::~Form2()
@@ -212,12 +213,9 @@ void Form2::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
-void Form2::savePanel()
+void Form2::savePanel(shell::PictureFormat format)
 {
-    const QString name = dialogs_.saveFileName(this, "PNG Images|*.png|All Files|*.*");
-    if (!name.isEmpty() && !picture1_->savePng(name)) {
-        dialogs_.message(this, "The panel could not be saved as '" + name + "'.");
-    }
+    shell::saveCanvas(this, dialogs_, *picture1_, format, "panel");
 }
 
 std::optional<std::string> Form2::input(const std::string& prompt)

@@ -5,6 +5,7 @@
 
 #include "canvas.h"
 #include "dialogs.h"
+#include "printing.h"
 #include "digitizer.h"
 #include "layout.h"
 #include "mapbox.h"
@@ -61,7 +62,7 @@ private:
     void endDigitizing();
     void setCrossPointer(bool cross);
     void fitLabels();
-    void savePanel();
+    void savePanel(shell::PictureFormat format);
 
     shell::Dialogs& dialogs_;
     Digitizer digitizer_;

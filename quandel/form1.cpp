@@ -343,7 +343,7 @@ void Form1::showHelp()
         shell::PrintWindowSpec spec;
         spec.objectName = "Form5";
         spec.caption = "Quandel Help";
-        form5_ = new shell::PrintWindow(spec, this);
+        form5_ = new shell::PrintWindow(spec, dialogs_, this);
     }
     form5_->present();
     // A repeated "Help" shows the text once, not once more below the last.

@@ -53,7 +53,8 @@ Form4::Form4(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Win
 
     picture1_ = new shell::Canvas(this);
     picture1_->setObjectName("Picture1");
-    connect(picture1_, &shell::Canvas::savePngRequested, this, &Form4::savePng);
+    connect(picture1_, &shell::Canvas::savePngRequested, this, [this] { savePicture(shell::PictureFormat::Png); });
+    connect(picture1_, &shell::Canvas::savePdfRequested, this, [this] { savePicture(shell::PictureFormat::Pdf); });
 
     auto* frame = new QGroupBox("Operations", this);
     frame->setObjectName("Frame2");
@@ -62,15 +63,17 @@ Form4::Form4(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Win
     QPushButton* update = addButton("Command3", "Update Input file");
     QPushButton* output = addButton("Command9", "Output results to file");
     QPushButton* back = addButton("Command4", "Return");
-    QPushButton* save = addButton("SavePng", "Save as PNG...");
+    QPushButton* savePng = addButton("SavePng", "Save as PNG...");
+    QPushButton* savePdf = addButton("SavePdf", "Save as PDF...");
     for (QPushButton* b : {plot, update, output}) {
         commands->addWidget(b);
     }
     commands->addStretch(1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(save);
-    bottom->addWidget(back);
-    commands->addLayout(bottom);
+    auto* saving = new QHBoxLayout;
+    saving->addWidget(savePng);
+    saving->addWidget(savePdf);
+    commands->addLayout(saving);
+    commands->addWidget(back);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -82,7 +85,8 @@ Form4::Form4(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Win
     connect(update, &QPushButton::clicked, this, &Form4::updateInputRequested);
     connect(output, &QPushButton::clicked, this, &Form4::outputResultsRequested);
     connect(back, &QPushButton::clicked, this, &QWidget::hide);
-    connect(save, &QPushButton::clicked, this, &Form4::savePng);
+    connect(savePng, &QPushButton::clicked, this, [this] { savePicture(shell::PictureFormat::Png); });
+    connect(savePdf, &QPushButton::clicked, this, [this] { savePicture(shell::PictureFormat::Pdf); });
 
     redrawTimer_.setSingleShot(true);
     redrawTimer_.setInterval(0);
@@ -153,15 +157,9 @@ void Form4::redraw()
     draw(*picture1_, PlotNetwork(*plotted_, width_, height_, nameWidth));
 }
 
-void Form4::savePng()
+void Form4::savePicture(shell::PictureFormat format)
 {
-    const QString name = dialogs_.saveFileName(this, "PNG Images|*.png|All Files|*.*");
-    if (name.isEmpty()) {
-        return;
-    }
-    if (!picture1_->savePng(name)) {
-        dialogs_.message(this, "The plot could not be saved as '" + name + "'.");
-    }
+    shell::saveCanvas(this, dialogs_, *picture1_, format, "plot");
 }
 
 }  // namespace quandel

@@ -4,6 +4,7 @@
 
 #include "canvas.h"
 #include "dialogs.h"
+#include "printing.h"
 #include "job.h"
 
 #include <QPushButton>
@@ -43,7 +44,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void savePng();
+    void savePicture(shell::PictureFormat format);
     void takeCanvasSize();
     void redraw();
     QPushButton* addButton(const QString& name, const QString& caption);

@@ -194,7 +194,7 @@ void Form1::adjustTraverse()
 void Form1::showHelp()
 {
     if (form2_ == nullptr) {
-        form2_ = new shell::PrintWindow(helpWindowSpec(), this);
+        form2_ = new shell::PrintWindow(helpWindowSpec(), dialogs_, this);
         addEmptyPicture(form2_);
     }
     form2_->present();

@@ -51,7 +51,7 @@ shell::Printer& Form1::showForm2()
         spec.widthTwips = 15630;
         spec.heightTwips = 12855;
         spec.clearOnReturn = true;
-        form2_ = new shell::PrintWindow(spec, this);
+        form2_ = new shell::PrintWindow(spec, dialogs_, this);
         form2Out_ = std::make_unique<shell::Printer>(*form2_->view());
         connect(form2_, &shell::PrintWindow::returned, this,
                 [this] { form2Out_ = std::make_unique<shell::Printer>(*form2_->view()); });

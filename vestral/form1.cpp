@@ -18,7 +18,6 @@ namespace vestral {
 namespace {
 
 const QString kReportFilter = "All Files|*.*|Random Files|*.raf";
-const QString kPngFilter = "PNG Images|*.png|All Files|*.*";
 const QString kNoReport = "  None";
 const shell::Mask kProbabilityMask("0.######");
 
@@ -121,7 +120,8 @@ QWidget* Form1::buildFrame1()
     connect(end, &QPushButton::clicked, this, &Form1::endProgram);
     connect(saveMode, &QPushButton::clicked, this,
             [this] { apply(demo_.SaveMode(saveMode_->text().toStdString())); });
-    connect(picture1_, &shell::Canvas::savePngRequested, this, &Form1::savePng);
+    connect(picture1_, &shell::Canvas::savePngRequested, this, [this] { saveGraph(shell::PictureFormat::Png); });
+    connect(picture1_, &shell::Canvas::savePdfRequested, this, [this] { saveGraph(shell::PictureFormat::Pdf); });
     return frame;
 }
 
@@ -308,15 +308,9 @@ void Form1::apply(const CommandResult& result)
     }
 }
 
-void Form1::savePng()
+void Form1::saveGraph(shell::PictureFormat format)
 {
-    const QString name = dialogs_.saveFileName(this, kPngFilter);
-    if (name.isEmpty()) {
-        return;
-    }
-    if (!picture1_->savePng(name)) {
-        dialogs_.message(this, "The graph could not be saved as '" + name + "'.");
-    }
+    shell::saveCanvas(this, dialogs_, *picture1_, format, "graph");
 }
 
 void Form1::endProgram()

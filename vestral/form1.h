@@ -7,6 +7,7 @@
 #include "canvas.h"
 #include "demonstration.h"
 #include "dialogs.h"
+#include "printing.h"
 #include "formcontrols.h"
 #include "random.h"
 
@@ -32,7 +33,7 @@ public:
 private:
     void chooseReport();
     void initialize();
-    void savePng();
+    void saveGraph(shell::PictureFormat format);
     void endProgram();
     // Shows what the command changed, then its message.
     void apply(const CommandResult& result);

@@ -6,6 +6,7 @@
 #include "twips.h"
 #include "twipslayout.h"
 #include "accessibilitysupport.h"
+#include "pdfsupport.h"
 #include "windowsupport.h"
 
 #include <QScrollBar>
@@ -23,6 +24,7 @@ private slots:
     void runs_data();
     void runs();
     void longLogScrollsAndStays();
+    void logPrinted();
     void enterRunsTheIteration();
     void tabGoesDownTheBoxes();
     void screenReaderReadsTheLog();
@@ -208,6 +210,31 @@ void TestDorvelWindow::longLogScrollsAndStays()
     type("Text1(2)", "0.00001");
     click("Command2");
     QCOMPARE(form_->log()->lineCount(), 6);
+}
+
+// The log is saved as PDF from its context menu, and printed with Ctrl+P
+// from anywhere in the window (here from a box).
+void TestDorvelWindow::logPrinted()
+{
+    click("Command2");
+    QVERIFY(form_->log()->lineCount() > 2);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("log.pdf");
+    dialogs_.files << pdf;
+    QVERIFY(suitetest::chooseFromMenu(form_->log(), "Save as PDF..."));
+    QCOMPARE(dialogs_.messages, QStringList());
+    QVERIFY(suitetest::isPdfFile(pdf));
+    if (suitetest::havePdfTools())
+        QCOMPARE(suitetest::pdfLines(pdf), suitetest::comparableLines(log()));
+
+    const QString printed = dir.filePath("printed.pdf");
+    dialogs_.printers << printed;
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    box("Text1(0)")->setFocus();
+    QTest::keyClick(box("Text1(0)"), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(dialogs_.printDialogs, 1);
+    QVERIFY(suitetest::isPdfFile(printed));
 }
 
 void TestDorvelWindow::enterRunsTheIteration()

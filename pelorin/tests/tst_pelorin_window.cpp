@@ -4,6 +4,7 @@
 #include "accessibilitysupport.h"
 
 #include "twips.h"
+#include "pdfsupport.h"
 #include "windowsupport.h"
 
 #include <QGroupBox>
@@ -69,6 +70,7 @@ private slots:
     void inputBoxesStandAtTheirPlace();
     void anyPictureFormat();
     void panelSavedAsPng();
+    void panelSavedAsPdf();
     void gridCoordinatesShownWhole();
     void windowCaptionsFit();
 
@@ -454,6 +456,14 @@ void TestPelorinWindow::panelSavedAsPng()
     dialogs_.files << dir_.filePath("no-such-folder/panel.png");
     emit f->picture1()->savePngRequested();
     QCOMPARE(dialogs_.messages.size(), 1);
+}
+
+void TestPelorinWindow::panelSavedAsPdf()
+{
+    openDigitizer();
+    trigger("Af4");
+    suitetest::checkCanvasSavesPdf(dialogs_, form_->form2()->picture1(), dir_.filePath("panel.pdf"), dir_.path(),
+                                   "panel");
 }
 
 // Grid coordinates of a national grid run to seven whole digits and three

@@ -5,6 +5,7 @@
 #include "form4.h"
 #include "plot.h"
 #include "accessibilitysupport.h"
+#include "pdfsupport.h"
 #include "windowsupport.h"
 
 #include <QScreen>
@@ -69,6 +70,7 @@ private slots:
     void reportRefusedOverTheJob();
     void plot();
     void savePlotAsPng();
+    void savePlotAsPdf();
     void help();
     void information();
     void boxesShowTheirStart();
@@ -107,6 +109,15 @@ private:
         QTest::mouseClick(b, Qt::LeftButton);
     }
     void click4(const QString& name) { QTest::mouseClick(form_->form4()->button(name), Qt::LeftButton); }
+    // The worked example read, solved and plotted in the graphics window.
+    void plotWorkedExample()
+    {
+        choose(examples() + "worked-example.txt", "");
+        click("Command3");
+        click("Command4");
+        click("Command7");
+        click4("Command5");
+    }
     void choose(const QString& input, const QString& output)
     {
         dialogs_.files << input;
@@ -562,11 +573,7 @@ void TestQuandelWindow::plot()
 
 void TestQuandelWindow::savePlotAsPng()
 {
-    choose(examples() + "worked-example.txt", "");
-    click("Command3");
-    click("Command4");
-    click("Command7");
-    click4("Command5");
+    plotWorkedExample();
     const QString png = dir_.filePath("plot.png");
     dialogs_.files << png;
     click4("SavePng");
@@ -582,6 +589,25 @@ void TestQuandelWindow::savePlotAsPng()
     dialogs_.files << dir_.path();
     emit form_->form4()->picture1()->savePngRequested();
     QCOMPARE(dialogs_.messages, QStringList{"The plot could not be saved as '" + dir_.path() + "'."});
+}
+
+// "Save as PDF..." beside "Save as PNG...": the plot with its point names
+// as text; the canvas's own menu entry asks the same way.
+void TestQuandelWindow::savePlotAsPdf()
+{
+    plotWorkedExample();
+    const QString pdf = dir_.filePath("plot.pdf");
+    dialogs_.files << pdf;
+    click4("SavePdf");
+    QCOMPARE(dialogs_.filters.last(), "PDF Files|*.pdf|All Files|*.*");
+    QVERIFY(suitetest::isPdfFile(pdf));
+    if (suitetest::havePdfTools()) {
+        const QString text = suitetest::pdfLines(pdf).join('\n');
+        QVERIFY2(text.contains("Point 3") && text.contains("Bench mark 1"), qPrintable(text));
+    }
+    suitetest::checkCanvasSavesPdf(dialogs_, form_->form4()->picture1(), dir_.filePath("menu.pdf"), dir_.path(),
+                                   "plot");
+    suitetest::saveScreenshot(form_->form4(), "quandel-plot-save-buttons");
 }
 
 void TestQuandelWindow::help()

@@ -459,13 +459,19 @@ void TestCanvas::savePngFailureLeavesFileAlone()
 void TestCanvas::contextMenuRequestsSave()
 {
     Canvas canvas;
-    QSignalSpy spy(&canvas, &Canvas::savePngRequested);
+    QSignalSpy png(&canvas, &Canvas::savePngRequested);
+    QSignalSpy pdf(&canvas, &Canvas::savePdfRequested);
     const std::unique_ptr<QMenu> menu(canvas.createContextMenu(nullptr));
     const QList<QAction*> actions = menu->actions();
-    QCOMPARE(actions.size(), 1);
+    QCOMPARE(actions.size(), 2);
     QCOMPARE(actions[0]->text(), QStringLiteral("Save as PNG..."));
+    QCOMPARE(actions[1]->text(), QStringLiteral("Save as PDF..."));
     actions[0]->trigger();
-    QCOMPARE(spy.count(), 1);
+    QCOMPARE(png.count(), 1);
+    QCOMPARE(pdf.count(), 0);
+    actions[1]->trigger();
+    QCOMPARE(png.count(), 1);
+    QCOMPARE(pdf.count(), 1);
 }
 
 void TestCanvas::farAwayAndInvalidCoordinates()

@@ -243,7 +243,8 @@ void TestFormControls::helpWindowFitsItsLongestLine()
     spec.objectName = "Form2";
     spec.widthTwips = 3000;  // 200 pixels: far too narrow for the line below
     spec.heightTwips = 3000;
-    shell::PrintWindow window(spec);
+    shell::ScriptedDialogs dialogs;
+    shell::PrintWindow window(spec, dialogs);
     window.present();
     const int before = window.width();
     const std::string longest = "| --> five title lines, then the job parameters: points, bench marks, observations";
@@ -271,7 +272,8 @@ void TestFormControls::helpWindowStaysOnTheScreen()
 {
     shell::PrintWindowSpec spec;
     spec.objectName = "Form2";
-    shell::PrintWindow window(spec);
+    shell::ScriptedDialogs dialogs;
+    shell::PrintWindow window(spec, dialogs);
     window.present();
     window.view()->write(std::string(5000, 'x'));
     window.view()->endLine();

@@ -1,3 +1,4 @@
+#include "dialogs.h"
 #include "printer.h"
 #include "printview.h"
 #include "printwindow.h"
@@ -21,6 +22,17 @@
 using shell::PrintView;
 using shell::PrintWindow;
 using shell::PrintWindowSpec;
+
+namespace {
+
+// The windows here are never printed from; their dialogs answer nothing.
+shell::Dialogs& quietDialogs()
+{
+    static shell::ScriptedDialogs dialogs;
+    return dialogs;
+}
+
+}  // namespace
 
 namespace {
 
@@ -790,7 +802,7 @@ void TestPrintView::printWindowLayout()
     spec.caption = "Sample input";
     spec.returnName = "R";
     spec.returnCaption = "Back";
-    PrintWindow w(spec, &owner);
+    PrintWindow w(spec, quietDialogs(), &owner);
 
     QVERIFY(w.isWindow());
     QCOMPARE(w.objectName(), QString("Form5"));
@@ -833,7 +845,7 @@ void TestPrintView::printWindowReturn()
     spec.objectName = "Form2";
     spec.caption = "Results";
     spec.clearOnReturn = clearOnReturn;
-    QPointer<PrintWindow> w = new PrintWindow(spec);
+    QPointer<PrintWindow> w = new PrintWindow(spec, quietDialogs());
     QSignalSpy returned(w.data(), &PrintWindow::returned);
 
     fill(*w->view(), 20);
@@ -864,7 +876,7 @@ void TestPrintView::printWindowCloseHides()
     PrintWindowSpec spec;
     spec.objectName = "Form3";
     spec.caption = "Help";
-    QPointer<PrintWindow> w = new PrintWindow(spec, &owner);
+    QPointer<PrintWindow> w = new PrintWindow(spec, quietDialogs(), &owner);
     QSignalSpy returned(w.data(), &PrintWindow::returned);
     fill(*w->view(), 3);
     w->present();
@@ -903,7 +915,7 @@ void TestPrintView::screenReaderReadsTheLines()
 {
     PrintWindowSpec spec;
     spec.caption = "Results";
-    PrintWindow window(spec);
+    PrintWindow window(spec, quietDialogs());
     PrintView& view = *window.view();
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&view);
     QVERIFY(iface);

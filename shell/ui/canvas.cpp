@@ -1,6 +1,7 @@
 #include "canvas.h"
 
 #include "monofont.h"
+#include "printing.h"
 #include "text.h"
 #include "twips.h"
 
@@ -9,7 +10,10 @@
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPaintEvent>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -408,11 +412,34 @@ bool Canvas::savePng(const QString& path) const
     return file.commit();
 }
 
+bool Canvas::savePdf(const QString& path) const
+{
+    if (width() <= 0 || height() <= 0)
+        return false;
+    return writePdf(path, [this](QPdfWriter& writer) {
+        // One dot of the page for one pixel of the screen: the items are
+        // placed, and the text sized, exactly as on the screen, in vectors.
+        const double dotsPerInch = pixelsPerTwip(this) * kTwipsPerInch;
+        writer.setResolution(nearestPixel(dotsPerInch));
+        const QPageSize page(QSizeF(width() / dotsPerInch, height() / dotsPerInch), QPageSize::Inch,
+                             QString(), QPageSize::ExactMatch);
+        if (!writer.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF())))
+            return false;
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return false;
+        paintItems(painter, rect(), 0);
+        return painter.end();
+    });
+}
+
 QMenu* Canvas::createContextMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
-    QAction* save = menu->addAction(tr("Save as PNG..."));
-    connect(save, &QAction::triggered, this, &Canvas::savePngRequested);
+    QAction* png = menu->addAction(tr("Save as PNG..."));
+    connect(png, &QAction::triggered, this, &Canvas::savePngRequested);
+    QAction* pdf = menu->addAction(tr("Save as PDF..."));
+    connect(pdf, &QAction::triggered, this, &Canvas::savePdfRequested);
     return menu;
 }
 

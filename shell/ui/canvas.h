@@ -103,13 +103,21 @@ public:
     QImage toImage() const;
     // Saves the drawing as PNG; false (and the file untouched) on failure.
     bool savePng(const QString& path) const;
+    // Saves the drawing as a one-page PDF of shapes and text, not pixels, so
+    // it stays sharp at any magnification and its text can be searched.  The
+    // page is the picture: the canvas's size (in twips, 1440 to the inch) and
+    // no margins, so the drawing keeps its scale and measures on paper what
+    // it measures on the screen.  False (and the file untouched) on failure.
+    bool savePdf(const QString& path) const;
 
-    // The context menu ("Save as PNG..."); the caller owns it.
+    // The context menu ("Save as PNG...", "Save as PDF..."); the caller owns it.
     QMenu* createContextMenu(QWidget* parent);
 
 signals:
-    // "Save as PNG..." was chosen in the context menu; the window asks for the name.
+    // "Save as PNG..." or "Save as PDF..." was chosen in the context menu;
+    // the window asks for the name.
     void savePngRequested();
+    void savePdfRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace shell {
 
@@ -96,6 +98,12 @@ bool QtDialogs::question(QWidget* parent, const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 
+bool QtDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 void ScriptedDialogs::message(QWidget*, const QString& text)
 {
     messages << text;
@@ -124,6 +132,17 @@ bool ScriptedDialogs::question(QWidget*, const QString& text)
 {
     prompts << text;
     return answers.isEmpty() ? false : answers.takeFirst();
+}
+
+bool ScriptedDialogs::choosePrinter(QWidget*, QPrinter& printer)
+{
+    ++printDialogs;
+    if (printers.isEmpty()) {
+        return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printers.takeFirst());
+    return true;
 }
 
 }  // namespace shell

@@ -1,5 +1,6 @@
 // Every modal dialog of the suite goes through this interface: message
-// boxes, file choices, input boxes and yes/no questions.  Windows use
+// boxes, file choices, input boxes, yes/no questions and the choice of a
+// printer.  Windows use
 // QtDialogs; tests use ScriptedDialogs, which answers from a script and
 // records what was asked, so no test ever waits on a modal dialog.
 #pragma once
@@ -10,6 +11,7 @@
 #include <QVector>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace shell {
@@ -31,6 +33,9 @@ public:
                                          const QString& defaultText, std::optional<QPoint> position) = 0;
     // A Yes/No question; true for Yes.
     virtual bool question(QWidget* parent, const QString& text) = 0;
+    // The print dialog: sets up `printer` as the user chooses; false when
+    // cancelled.
+    virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
 };
 
 // "All Files|*.*|Text Files|*.txt" as a Qt name filter list
@@ -47,6 +52,7 @@ public:
     std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
                                  const QString& defaultText, std::optional<QPoint> position) override;
     bool question(QWidget* parent, const QString& text) override;
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
 };
 
 // Answers come from queues filled by the test; an empty queue cancels (file
@@ -56,11 +62,15 @@ public:
     QStringList files;                       // answers to openFileName / saveFileName
     QVector<std::optional<QString>> inputs;  // answers to input
     QVector<bool> answers;                   // answers to question
+    // Answers to choosePrinter: the printer chosen prints into this PDF
+    // file (so a test reads what was printed).
+    QStringList printers;
 
     QStringList messages;   // texts of message boxes shown
     QStringList filters;    // filters of the file choices asked
     QStringList prompts;    // prompts of input boxes and questions
     QVector<std::optional<QPoint>> positions;  // screen positions asked for the input boxes
+    int printDialogs = 0;   // times the print dialog was shown
 
     void message(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget* parent, const QString& filter) override;
@@ -68,6 +78,7 @@ public:
     std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
                                  const QString& defaultText, std::optional<QPoint> position) override;
     bool question(QWidget* parent, const QString& text) override;
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
 };
 
 }  // namespace shell

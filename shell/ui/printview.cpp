@@ -511,6 +511,11 @@ QMenu* PrintView::createContextMenu(QWidget* parent)
     QAction* allAction = menu->addAction(tr("Select All"), this, &PrintView::selectAll);
     allAction->setShortcut(QKeySequence::SelectAll);
     allAction->setEnabled(lineCount() > 0);
+    // Actions a window gives the view (printing) follow the view's own.
+    if (!actions().isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(actions());
+    }
     return menu;
 }
 

@@ -70,7 +70,8 @@ public:
     int lineHeight() const;
     // Viewport rectangle of a character cell at the current scroll position.
     QRect cellRect(std::int64_t line, std::int64_t column) const;
-    // The context menu ("Copy", "Select All"); the caller owns it.
+    // The context menu ("Copy", "Select All", then the actions added to the
+    // view); the caller owns it.
     QMenu* createContextMenu(QWidget* parent);
 
     // The text as one string of characters, as text() gives it: a

@@ -1,6 +1,7 @@
 #include "printwindow.h"
 
 #include "keyboard.h"
+#include "printing.h"
 #include "twips.h"
 
 #include <QCloseEvent>
@@ -13,7 +14,7 @@
 
 namespace shell {
 
-PrintWindow::PrintWindow(const PrintWindowSpec& spec, QWidget* parent)
+PrintWindow::PrintWindow(const PrintWindowSpec& spec, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , spec_(spec)
 {
@@ -22,6 +23,7 @@ PrintWindow::PrintWindow(const PrintWindowSpec& spec, QWidget* parent)
 
     view_ = new PrintView(this);
     view_->setObjectName(QStringLiteral("PrintView"));
+    addPrinting(view_, dialogs, this);
 
     return_ = new QPushButton(spec_.returnCaption, this);
     return_->setObjectName(spec_.returnName);

@@ -1,8 +1,11 @@
 // A second window that takes printed lines: help, sample-input and results
 // windows.  It is shown without blocking the main window and hidden, never
-// destroyed, by its "Return" button.
+// destroyed, by its "Return" button.  Its text can be printed or saved as a
+// PDF file from the context menu, and printed with Ctrl+P from anywhere in
+// the window.
 #pragma once
 
+#include "dialogs.h"
 #include "printview.h"
 
 #include <QPushButton>
@@ -23,7 +26,9 @@ struct PrintWindowSpec {
 class PrintWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit PrintWindow(const PrintWindowSpec& spec, QWidget* parent = nullptr);
+    // `dialogs` asks for the printer and the PDF file name; it must outlive
+    // the window.
+    PrintWindow(const PrintWindowSpec& spec, Dialogs& dialogs, QWidget* parent = nullptr);
 
     PrintView* view() const;
     QPushButton* returnButton() const;

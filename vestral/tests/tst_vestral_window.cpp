@@ -6,6 +6,7 @@
 #include "genetic.h"
 #include "numtext.h"
 #include "toolframe.h"
+#include "pdfsupport.h"
 #include "windowsupport.h"
 
 #include <QGroupBox>
@@ -76,6 +77,7 @@ private slots:
     void iterateAlone();
     void graph();
     void graphSavedAsPng();
+    void graphSavedAsPdf();
     void informationAndHelp();
     void endClosesTheReport();
     void longValuesAndPathShown();
@@ -585,6 +587,11 @@ void TestVestralWindow::graphSavedAsPng()
     dialogs_.files << dir_.path();
     emit form_->picture1()->savePngRequested();
     QCOMPARE(dialogs_.messages, QStringList{"The graph could not be saved as '" + dir_.path() + "'."});
+}
+
+void TestVestralWindow::graphSavedAsPdf()
+{
+    suitetest::checkCanvasSavesPdf(dialogs_, form_->picture1(), path("graph.pdf"), dir_.path(), "graph");
 }
 
 void TestVestralWindow::informationAndHelp()

@@ -272,8 +272,9 @@ public:
     // replacing a file.
     QString toWrite(SoakRandom& random, const QString& filter)
     {
-        const bool picture = filter.contains("*.png");
-        const QString suffix = picture && random.chance(0.8) ? ".png" : ".txt";
+        const bool pdf = filter.contains("*.pdf");
+        const bool picture = pdf || filter.contains("*.png");
+        const QString suffix = picture && random.chance(0.8) ? (pdf ? ".pdf" : ".png") : ".txt";
         int r = random.below(100);
         if (picture && r >= 42 && r < 74) {
             r = 0;
@@ -352,8 +353,9 @@ private:
 // ---------------------------------------------------------------- dialogs
 
 // Dialogs answered at random, at once: a file choice from SoakFiles, an
-// input box with a soakText (or cancelled), a question Yes or No.  Texts
-// shown in message boxes and input boxes are checked as the window's are.
+// input box with a soakText (or cancelled), a question Yes or No, the print
+// dialog always cancelled.  Texts shown in message boxes and input boxes are
+// checked as the window's are.
 class SoakDialogs : public shell::Dialogs {
 public:
     SoakDialogs(SoakRandom& random, SoakFiles& files) : random_(random), files_(files) {}
@@ -393,6 +395,12 @@ public:
         const bool yes = random_.chance(0.5);
         answers << (yes ? "Yes" : "No");
         return yes;
+    }
+    // Nothing is ever sent to a printer.
+    bool choosePrinter(QWidget*, QPrinter&) override
+    {
+        answers << "printing cancelled";
+        return false;
     }
 
 private:
