@@ -123,14 +123,19 @@ template <typename V, typename Lanes, typename Factors>
 
 // Every x86-64 processor has two-double registers (SSE2); most also have
 // four-double ones (AVX2), chosen at run time.  Both do the same IEEE
-// operations on every lane (no fused multiply-add), so the bits agree.
+// operations on every lane (no fused multiply-add), so the bits agree; a
+// test builds the routine without the four-double kernels to show it.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(QUANDEL_TWO_DOUBLE_REGISTERS_ONLY)
+#define QUANDEL_FOUR_DOUBLE_REGISTERS 1
+#endif
+
 template <typename Lanes, typename Factors>
 [[gnu::noinline]] void accumulatePairs(Tile& t, Lanes lanes, Factors factors, std::int32_t count)
 {
     accumulateIn<Pair>(t, lanes, factors, count);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef QUANDEL_FOUR_DOUBLE_REGISTERS
 template <typename Lanes, typename Factors>
 [[gnu::noinline, gnu::target("avx2")]] void accumulateQuads(Tile& t, Lanes lanes, Factors factors,
                                                             std::int32_t count)
@@ -154,7 +159,7 @@ void accumulate(Tile& t, Lanes lanes, Factors factors, std::int32_t count)
     if (count <= 0) {
         return;
     }
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef QUANDEL_FOUR_DOUBLE_REGISTERS
     if (hasQuadRegisters()) {
         accumulateQuads(t, lanes, factors, count);
         return;
@@ -249,10 +254,13 @@ void solve(const double* packed, double* rhs, std::int32_t n)
 // holds 1/T(j,j) = R(j,j).  From R T = I, for i < j:
 //   R(i,j) = -R(j,j) * sum_{k=i}^{j-1} R(i,k) T(k,j),
 // the sum starting from zero and running in increasing k.  The four columns
-// of T are copied to `panel` first, as R replaces them.  For a tile of rows
-// i0..i0+3 above the diagonal, the terms k = i..i0+3 start the sums one row
-// after another, the terms i0+4 <= k < j0 are shared by the tile, and the
-// terms j0 <= k < j use the columns of R just finished.
+// of T are copied to `panel` first, as R replaces them.  A tile of rows
+// i0..i0+3 above the diagonal takes the terms k = i0..j0-1 together, its
+// first four with R(i,k) = 0 below the diagonal: T is finite once every
+// pivot has passed (a non-finite element makes its column's pivot sum
+// non-finite), so a sum that has not started stays +0 until its first
+// product, as when it starts there.  The terms j0 <= k < j use the columns
+// of R just finished.
 void invertTriangle(double* packed, std::int32_t n, std::vector<double>& panel)
 {
     for (std::int32_t j0 = 1; j0 <= n; j0 += kTile) {
@@ -265,27 +273,32 @@ void invertTriangle(double* packed, std::int32_t n, std::vector<double>& panel)
             }
         }
         for (std::int32_t i0 = 1; i0 < j0; i0 += kTile) {
-            Tile t;  // sum[c][r]: row i0 + r, column j0 + c
-            for (std::int32_t k = i0; k < i0 + kTile; ++k) {
-                const double* rk = column(packed, k) + (i0 - 1);
-                for (std::int32_t c = 0; c < kTile; ++c) {
-                    for (std::int32_t r = 0; r <= k - i0; ++r) {
-                        t.sum[c][r] += rk[r] * panelAt(panel, k, c);
-                    }
+            // R(i0 + r, i0 + m), with zeros below the diagonal.
+            double start[kTile][kTile] = {};
+            for (std::int32_t m = 0; m < kTile; ++m) {
+                for (std::int32_t r = 0; r <= m; ++r) {
+                    start[m][r] = column(packed, i0 + m)[i0 - 1 + r];
                 }
             }
+            Tile t;  // sum[c][r]: row i0 + r, column j0 + c
+            accumulate(t, PanelRows{start[0]}, FourInARow<PanelRows>{PanelRows{&panelAt(panel, i0, 0)}}, kTile);
             const std::int32_t shared = i0 + kTile;
             accumulate(t, ColumnRows{column(packed, shared) + (i0 - 1), static_cast<std::size_t>(shared)},
                        FourInARow<PanelRows>{PanelRows{&panelAt(panel, shared, 0)}}, j0 - shared);
             for (std::int32_t c = 0; c < columns; ++c) {
                 const std::int32_t j = j0 + c;
+                double* s = t.sum[c];
+                for (std::int32_t k = j0; k < j; ++k) {
+                    const double* rk = column(packed, k) + (i0 - 1);
+                    const double tkj = panelAt(panel, k, c);
+                    for (std::int32_t r = 0; r < kTile; ++r) {
+                        s[r] += rk[r] * tkj;
+                    }
+                }
+                const double rjj = panelAt(panel, j, c);
                 double* rj = column(packed, j) + (i0 - 1);
                 for (std::int32_t r = 0; r < kTile; ++r) {
-                    double s = t.sum[c][r];
-                    for (std::int32_t k = j0; k < j; ++k) {
-                        s += column(packed, k)[i0 - 1 + r] * panelAt(panel, k, c);
-                    }
-                    rj[r] = -s * panelAt(panel, j, c);
+                    rj[r] = -s[r] * rjj;
                 }
             }
         }
@@ -318,13 +331,19 @@ void multiplyByTranspose(double* packed, std::int32_t n)
             Tile t;  // sum[c][r]: row i0 + r, column j0 + c
             for (std::int32_t c = 0; c < columns; ++c) {
                 const std::int32_t j = j0 + c;
-                for (std::int32_t r = 0; r < (diagonal ? c + 1 : kTile); ++r) {
-                    const std::int32_t i = i0 + r;
-                    double s = packed[packedIndex(i, j)] * packed[packedIndex(j, j)];
-                    for (std::int32_t k = j + 1; k < shared; ++k) {
-                        s += packed[packedIndex(i, k)] * packed[packedIndex(j, k)];
+                const std::int32_t rows = diagonal ? c + 1 : kTile;
+                double* s = t.sum[c];
+                const double* rj = column(packed, j) + (i0 - 1);
+                const double rjj = packed[packedIndex(j, j)];
+                for (std::int32_t r = 0; r < rows; ++r) {
+                    s[r] = rj[r] * rjj;
+                }
+                for (std::int32_t k = j + 1; k < shared; ++k) {
+                    const double* rk = column(packed, k) + (i0 - 1);
+                    const double rjk = packed[packedIndex(j, k)];
+                    for (std::int32_t r = 0; r < rows; ++r) {
+                        s[r] += rk[r] * rjk;
                     }
-                    t.sum[c][r] = s;
                 }
             }
             if (shared <= n) {  // then the tile is full: rows i0..i0+3 exist in every column k
