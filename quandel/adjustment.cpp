@@ -42,8 +42,12 @@ inline double dot(const double* a, const double* b, std::int32_t from, std::int3
 constexpr std::int32_t kTile = 4;
 
 // The running sums of a tile: sum[q][p], q the single factor, p the lane.
+// A tile is four lanes wide, or eight where two tiles side by side share
+// their factors and their k.
+template <std::int32_t Lanes = kTile>
 struct Tile {
-    double sum[kTile][kTile] = {};
+    static constexpr std::int32_t lanes = Lanes;
+    double sum[kTile][Lanes] = {};
 };
 
 // Lanes for k = first, first + 1, ...: four consecutive doubles each.
@@ -52,7 +56,7 @@ struct PanelRows {  // of a panel that stores four doubles per k
     const double* get() const { return p; }
     void next() { p += kTile; }
 };
-struct ColumnRows {  // rows r..r+3 of the packed columns k, k + 1, ...
+struct ColumnRows {  // rows r.. of the packed columns k, k + 1, ...
     const double* p;
     std::size_t k;  // column k + 1 starts k doubles after column k
     const double* get() const { return p; }
@@ -78,11 +82,11 @@ typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
 typedef double Quad __attribute__((vector_size(4 * sizeof(double))));
 
 // t.sum[q][p] += lanes(k)[p] * factors(k)[q] for `count` values of k, in
-// vectors of type V (a tile row is 4 / width registers).
-template <typename V, typename Lanes, typename Factors>
-[[gnu::always_inline]] inline void accumulateIn(Tile& t, Lanes lanes, Factors factors, std::int32_t count)
+// vectors of type V (a tile row is lanes / width registers).
+template <typename V, typename T, typename Lanes, typename Factors>
+[[gnu::always_inline]] inline void accumulateIn(T& t, Lanes lanes, Factors factors, std::int32_t count)
 {
-    constexpr std::int32_t width = sizeof(V) / sizeof(double), parts = kTile / width;
+    constexpr std::int32_t width = sizeof(V) / sizeof(double), parts = T::lanes / width;
     V acc[kTile][parts];
 #pragma GCC unroll 4
     for (std::int32_t q = 0; q < kTile; ++q) {
@@ -99,10 +103,14 @@ template <typename V, typename Lanes, typename Factors>
         }
 #pragma GCC unroll 4
         for (std::int32_t q = 0; q < kTile; ++q) {
-            V f;  // factor q in every lane
-#pragma GCC unroll 4
-            for (std::int32_t lane = 0; lane < width; ++lane) {
-                f[lane] = factors[q];
+            // Factor q in every lane, written out here (a helper returning
+            // V would not become a single broadcast load).
+            const double factor = factors[q];
+            V f;
+            if constexpr (width == 4) {
+                f = V{factor, factor, factor, factor};
+            } else {
+                f = V{factor, factor};
             }
 #pragma GCC unroll 4
             for (std::int32_t p = 0; p < parts; ++p) {
@@ -129,32 +137,35 @@ template <typename V, typename Lanes, typename Factors>
 #define QUANDEL_FOUR_DOUBLE_REGISTERS 1
 #endif
 
-template <typename Lanes, typename Factors>
-[[gnu::noinline]] void accumulatePairs(Tile& t, Lanes lanes, Factors factors, std::int32_t count)
+template <typename T, typename Lanes, typename Factors>
+[[gnu::noinline]] void accumulatePairs(T& t, Lanes lanes, Factors factors, std::int32_t count)
 {
     accumulateIn<Pair>(t, lanes, factors, count);
 }
 
 #ifdef QUANDEL_FOUR_DOUBLE_REGISTERS
-template <typename Lanes, typename Factors>
-[[gnu::noinline, gnu::target("avx2")]] void accumulateQuads(Tile& t, Lanes lanes, Factors factors,
-                                                            std::int32_t count)
+template <typename T, typename Lanes, typename Factors>
+[[gnu::noinline, gnu::target("avx2")]] void accumulateQuads(T& t, Lanes lanes, Factors factors, std::int32_t count)
 {
     accumulateIn<Quad>(t, lanes, factors, count);
 }
+#endif
 
 bool hasQuadRegisters()
 {
+#ifdef QUANDEL_FOUR_DOUBLE_REGISTERS
     static const bool avx2 = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
     return avx2;
-}
+#else
+    return false;
 #endif
+}
 
-template <typename Lanes, typename Factors>
-void accumulate(Tile& t, Lanes lanes, Factors factors, std::int32_t count)
+template <typename T, typename Lanes, typename Factors>
+void accumulate(T& t, Lanes lanes, Factors factors, std::int32_t count)
 {
     if (count <= 0) {
         return;
@@ -200,7 +211,7 @@ bool factorize(double* packed, std::int32_t n, std::vector<double>& panel)
             for (std::int32_t r = 0; r < kTile; ++r) {
                 above.columns[r] = column(packed, i0 + std::min(r, rows - 1));
             }
-            Tile t;  // sum[r][c]: row i0 + r, column j0 + c
+            Tile<> t;  // sum[r][c]: row i0 + r, column j0 + c
             accumulate(t, PanelRows{panel.data()}, above, i0 - 1);
             for (std::int32_t r = 0; r < rows; ++r) {
                 const std::int32_t i = i0 + r;
@@ -280,7 +291,7 @@ void invertTriangle(double* packed, std::int32_t n, std::vector<double>& panel)
                     start[m][r] = column(packed, i0 + m)[i0 - 1 + r];
                 }
             }
-            Tile t;  // sum[c][r]: row i0 + r, column j0 + c
+            Tile<> t;  // sum[c][r]: row i0 + r, column j0 + c
             accumulate(t, PanelRows{start[0]}, FourInARow<PanelRows>{PanelRows{&panelAt(panel, i0, 0)}}, kTile);
             const std::int32_t shared = i0 + kTile;
             accumulate(t, ColumnRows{column(packed, shared) + (i0 - 1), static_cast<std::size_t>(shared)},
@@ -315,49 +326,64 @@ void invertTriangle(double* packed, std::int32_t n, std::vector<double>& panel)
     }
 }
 
-// Q = R R' in place, four columns j0..j0+3 at a time: for i <= j,
+// Rows i0.. of columns j0..j0+3 of Q = R R' (lanes rows, `columns` of them
+// in the last tile): for i <= j,
 //   Q(i,j) = R(i,j) R(j,j) + sum_{k=j+1}^{n} R(i,k) R(j,k)
 // in increasing k.  The terms k < j0 + 4 start the sums element by element,
-// the rest is shared by a tile of rows i0..i0+3.  Columns j0.. of R are
-// still intact when Q replaces columns j0..j0+3: the tiles above the
+// the rest is shared by the whole tile.
+template <std::int32_t Lanes>
+void multiplyTile(double* packed, std::int32_t n, std::int32_t i0, std::int32_t j0, std::int32_t columns)
+{
+    const bool diagonal = i0 == j0;
+    const std::int32_t shared = j0 + columns;
+    Tile<Lanes> t;  // sum[c][r]: row i0 + r, column j0 + c
+    for (std::int32_t c = 0; c < columns; ++c) {
+        const std::int32_t j = j0 + c;
+        const std::int32_t rows = diagonal ? c + 1 : Lanes;
+        double* s = t.sum[c];
+        const double* rj = column(packed, j) + (i0 - 1);
+        const double rjj = packed[packedIndex(j, j)];
+        for (std::int32_t r = 0; r < rows; ++r) {
+            s[r] = rj[r] * rjj;
+        }
+        for (std::int32_t k = j + 1; k < shared; ++k) {
+            const double* rk = column(packed, k) + (i0 - 1);
+            const double rjk = packed[packedIndex(j, k)];
+            for (std::int32_t r = 0; r < rows; ++r) {
+                s[r] += rk[r] * rjk;
+            }
+        }
+    }
+    if (shared <= n) {  // then the tile is full: its rows exist in every column k
+        const double* first = column(packed, shared);
+        const auto k = static_cast<std::size_t>(shared);
+        accumulate(t, ColumnRows{first + (i0 - 1), k}, FourInARow<ColumnRows>{ColumnRows{first + (j0 - 1), k}},
+                   n + 1 - shared);
+    }
+    for (std::int32_t c = 0; c < columns; ++c) {
+        double* qj = column(packed, j0 + c) + (i0 - 1);
+        for (std::int32_t r = 0; r < (diagonal ? c + 1 : Lanes); ++r) {
+            qj[r] = t.sum[c][r];
+        }
+    }
+}
+
+// Q = R R' in place, four columns j0..j0+3 at a time.  Columns j0.. of R
+// are still intact when Q replaces columns j0..j0+3: the tiles above the
 // diagonal come first, as the diagonal tile's rows j0..j0+3 serve them all.
+// With four-double registers two tiles above the diagonal go together,
+// eight sums per factor, enough to keep the adders busy.
 void multiplyByTranspose(double* packed, std::int32_t n)
 {
+    const bool wide = hasQuadRegisters();
     for (std::int32_t j0 = 1; j0 <= n; j0 += kTile) {
         const std::int32_t columns = std::min(kTile, n - j0 + 1);
-        const std::int32_t shared = j0 + columns;
-        for (std::int32_t i0 = 1; i0 <= j0; i0 += kTile) {
-            const bool diagonal = i0 == j0;
-            Tile t;  // sum[c][r]: row i0 + r, column j0 + c
-            for (std::int32_t c = 0; c < columns; ++c) {
-                const std::int32_t j = j0 + c;
-                const std::int32_t rows = diagonal ? c + 1 : kTile;
-                double* s = t.sum[c];
-                const double* rj = column(packed, j) + (i0 - 1);
-                const double rjj = packed[packedIndex(j, j)];
-                for (std::int32_t r = 0; r < rows; ++r) {
-                    s[r] = rj[r] * rjj;
-                }
-                for (std::int32_t k = j + 1; k < shared; ++k) {
-                    const double* rk = column(packed, k) + (i0 - 1);
-                    const double rjk = packed[packedIndex(j, k)];
-                    for (std::int32_t r = 0; r < rows; ++r) {
-                        s[r] += rk[r] * rjk;
-                    }
-                }
-            }
-            if (shared <= n) {  // then the tile is full: rows i0..i0+3 exist in every column k
-                const double* first = column(packed, shared);
-                const auto k = static_cast<std::size_t>(shared);
-                accumulate(t, ColumnRows{first + (i0 - 1), k},
-                           FourInARow<ColumnRows>{ColumnRows{first + (j0 - 1), k}}, n + 1 - shared);
-            }
-            for (std::int32_t c = 0; c < columns; ++c) {
-                double* qj = column(packed, j0 + c) + (i0 - 1);
-                for (std::int32_t r = 0; r < (diagonal ? c + 1 : kTile); ++r) {
-                    qj[r] = t.sum[c][r];
-                }
-            }
+        std::int32_t i0 = 1;
+        for (; wide && i0 + 2 * kTile <= j0; i0 += 2 * kTile) {
+            multiplyTile<2 * kTile>(packed, n, i0, j0, columns);
+        }
+        for (; i0 <= j0; i0 += kTile) {
+            multiplyTile<kTile>(packed, n, i0, j0, columns);
         }
     }
 }
