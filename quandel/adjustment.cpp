@@ -51,10 +51,11 @@ struct Tile {
 };
 
 // Lanes for k = first, first + 1, ...: four consecutive doubles each.
-struct PanelRows {  // of a panel that stores four doubles per k
+struct PanelRows {  // of a panel that stores `step` doubles per k
     const double* p;
+    std::size_t step = kTile;
     const double* get() const { return p; }
-    void next() { p += kTile; }
+    void next() { p += step; }
 };
 struct ColumnRows {  // rows r.. of the packed columns k, k + 1, ...
     const double* p;
@@ -261,19 +262,55 @@ void solve(const double* packed, double* rhs, std::int32_t n)
     }
 }
 
-// R = T^-1 in place, four columns j0..j0+3 at a time; the diagonal already
-// holds 1/T(j,j) = R(j,j).  From R T = I, for i < j:
+// Rows i0.. (lanes of them, all above row j0) of columns j0..j0+3 of
+// R = T^-1, the columns of T in `panel`:
 //   R(i,j) = -R(j,j) * sum_{k=i}^{j-1} R(i,k) T(k,j),
-// the sum starting from zero and running in increasing k.  The four columns
-// of T are copied to `panel` first, as R replaces them.  A tile of rows
-// i0..i0+3 above the diagonal takes the terms k = i0..j0-1 together, its
-// first four with R(i,k) = 0 below the diagonal: T is finite once every
-// pivot has passed (a non-finite element makes its column's pivot sum
-// non-finite), so a sum that has not started stays +0 until its first
-// product, as when it starts there.  The terms j0 <= k < j use the columns
-// of R just finished.
+// the sum starting from zero and running in increasing k.  The tile takes
+// the terms k = i0..j0-1 together, its first ones with R(i,k) = 0 below the
+// diagonal: T is finite once every pivot has passed (a non-finite element
+// makes its column's pivot sum non-finite), so a sum that has not started
+// stays +0 until its first product, as when it starts there.  The terms
+// j0 <= k < j use the columns of R just finished.
+template <std::int32_t Lanes>
+void invertTile(double* packed, std::vector<double>& panel, std::int32_t i0, std::int32_t j0, std::int32_t columns)
+{
+    double start[Lanes][Lanes] = {};  // R(i0 + r, i0 + m) at [m][r], zeros below the diagonal
+    for (std::int32_t m = 0; m < Lanes; ++m) {
+        for (std::int32_t r = 0; r <= m; ++r) {
+            start[m][r] = column(packed, i0 + m)[i0 - 1 + r];
+        }
+    }
+    Tile<Lanes> t;  // sum[c][r]: row i0 + r, column j0 + c
+    accumulate(t, PanelRows{start[0], Lanes}, FourInARow<PanelRows>{PanelRows{&panelAt(panel, i0, 0)}}, Lanes);
+    const std::int32_t shared = i0 + Lanes;
+    accumulate(t, ColumnRows{column(packed, shared) + (i0 - 1), static_cast<std::size_t>(shared)},
+               FourInARow<PanelRows>{PanelRows{&panelAt(panel, shared, 0)}}, j0 - shared);
+    for (std::int32_t c = 0; c < columns; ++c) {
+        const std::int32_t j = j0 + c;
+        double* s = t.sum[c];
+        for (std::int32_t k = j0; k < j; ++k) {
+            const double* rk = column(packed, k) + (i0 - 1);
+            const double tkj = panelAt(panel, k, c);
+            for (std::int32_t r = 0; r < Lanes; ++r) {
+                s[r] += rk[r] * tkj;
+            }
+        }
+        const double rjj = panelAt(panel, j, c);
+        double* rj = column(packed, j) + (i0 - 1);
+        for (std::int32_t r = 0; r < Lanes; ++r) {
+            rj[r] = -s[r] * rjj;
+        }
+    }
+}
+
+// R = T^-1 in place, four columns j0..j0+3 at a time; the diagonal already
+// holds 1/T(j,j) = R(j,j).  The four columns of T are copied to `panel`
+// first, as R replaces them; the tiles above the diagonal go by eight rows
+// where four-double registers allow (see multiplyByTranspose), the rows
+// j0..j0+3 element by element.
 void invertTriangle(double* packed, std::int32_t n, std::vector<double>& panel)
 {
+    const bool wide = hasQuadRegisters();
     for (std::int32_t j0 = 1; j0 <= n; j0 += kTile) {
         const std::int32_t columns = std::min(kTile, n - j0 + 1);
         panel.assign(static_cast<std::size_t>(j0 + kTile - 1) * kTile, 0.0);
@@ -283,35 +320,12 @@ void invertTriangle(double* packed, std::int32_t n, std::vector<double>& panel)
                 panelAt(panel, k, c) = cj[k - 1];
             }
         }
-        for (std::int32_t i0 = 1; i0 < j0; i0 += kTile) {
-            // R(i0 + r, i0 + m), with zeros below the diagonal.
-            double start[kTile][kTile] = {};
-            for (std::int32_t m = 0; m < kTile; ++m) {
-                for (std::int32_t r = 0; r <= m; ++r) {
-                    start[m][r] = column(packed, i0 + m)[i0 - 1 + r];
-                }
-            }
-            Tile<> t;  // sum[c][r]: row i0 + r, column j0 + c
-            accumulate(t, PanelRows{start[0]}, FourInARow<PanelRows>{PanelRows{&panelAt(panel, i0, 0)}}, kTile);
-            const std::int32_t shared = i0 + kTile;
-            accumulate(t, ColumnRows{column(packed, shared) + (i0 - 1), static_cast<std::size_t>(shared)},
-                       FourInARow<PanelRows>{PanelRows{&panelAt(panel, shared, 0)}}, j0 - shared);
-            for (std::int32_t c = 0; c < columns; ++c) {
-                const std::int32_t j = j0 + c;
-                double* s = t.sum[c];
-                for (std::int32_t k = j0; k < j; ++k) {
-                    const double* rk = column(packed, k) + (i0 - 1);
-                    const double tkj = panelAt(panel, k, c);
-                    for (std::int32_t r = 0; r < kTile; ++r) {
-                        s[r] += rk[r] * tkj;
-                    }
-                }
-                const double rjj = panelAt(panel, j, c);
-                double* rj = column(packed, j) + (i0 - 1);
-                for (std::int32_t r = 0; r < kTile; ++r) {
-                    rj[r] = -s[r] * rjj;
-                }
-            }
+        std::int32_t i0 = 1;
+        for (; wide && i0 + 2 * kTile <= j0; i0 += 2 * kTile) {
+            invertTile<2 * kTile>(packed, panel, i0, j0, columns);
+        }
+        for (; i0 < j0; i0 += kTile) {
+            invertTile<kTile>(packed, panel, i0, j0, columns);
         }
         for (std::int32_t c = 1; c < columns; ++c) {  // rows j0..j0+3 of the four columns
             const std::int32_t j = j0 + c;
