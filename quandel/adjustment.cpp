@@ -30,14 +30,15 @@ inline double dot(const double* a, const double* b, std::int32_t from, std::int3
 // ----------------------------------------------------------------- tiles
 //
 // The factor, the inverse of the triangle and the product are sums of
-// products over an index k.  They are computed for 4 x 4 tiles of outputs at
-// a time: for each k, four consecutive elements of one operand (the lanes)
-// are multiplied by four single elements of the other and added to sixteen
-// running sums.  Every output keeps its own sum, still taken in increasing k
-// with the same products, so the bits are those of one sum at a time; only
-// the loads are shared, and the sixteen independent sums keep the
-// multipliers and adders busy.  The parts of a sum that start or end inside
-// a tile (near the diagonal) are added element by element before or after.
+// products over an index k.  They are computed for tiles of outputs at a
+// time, four by four (or eight by four): for each k, four or eight
+// consecutive elements of one operand (the lanes) are multiplied by four
+// single elements of the other and added to as many running sums.  Every
+// output keeps its own sum, still taken in increasing k with the same
+// products, so the bits are those of one sum at a time; only the loads are
+// shared, and the independent sums keep the multipliers and adders busy.
+// The parts of a sum that start or end inside a tile (near the diagonal)
+// are added element by element before or after.
 
 constexpr std::int32_t kTile = 4;
 
