@@ -43,12 +43,12 @@ inline double dot(const double* a, const double* b, std::int32_t from, std::int3
 constexpr std::int32_t kTile = 4;
 
 // The running sums of a tile: sum[q][p], q the single factor, p the lane.
-// A tile is four lanes wide, or eight where two tiles side by side share
-// their factors and their k.
-template <std::int32_t Lanes = kTile>
+// A tile is four by four, or eight by four where two tiles side by side
+// share their lanes or their factors, and their k.
+template <std::int32_t Lanes = kTile, std::int32_t Factors = kTile>
 struct Tile {
-    static constexpr std::int32_t lanes = Lanes;
-    double sum[kTile][Lanes] = {};
+    static constexpr std::int32_t lanes = Lanes, factors = Factors;
+    double sum[Factors][Lanes] = {};
 };
 
 // Lanes for k = first, first + 1, ...: four consecutive doubles each.
@@ -72,8 +72,9 @@ struct FourInARow {  // four consecutive doubles
     double operator[](std::int32_t q) const { return rows.get()[q]; }
     void next() { rows.next(); }
 };
-struct FourColumns {  // row k of four packed columns
-    const double* columns[kTile];
+template <std::int32_t Count>
+struct Columns {  // row k of `Count` packed columns
+    const double* columns[Count];
     std::size_t k = 0;
     double operator[](std::int32_t q) const { return columns[q][k]; }
     void next() { ++k; }
@@ -89,9 +90,9 @@ template <typename V, typename T, typename Lanes, typename Factors>
 [[gnu::always_inline]] inline void accumulateIn(T& t, Lanes lanes, Factors factors, std::int32_t count)
 {
     constexpr std::int32_t width = sizeof(V) / sizeof(double), parts = T::lanes / width;
-    V acc[kTile][parts];
-#pragma GCC unroll 4
-    for (std::int32_t q = 0; q < kTile; ++q) {
+    V acc[T::factors][parts];
+#pragma GCC unroll 8
+    for (std::int32_t q = 0; q < T::factors; ++q) {
 #pragma GCC unroll 4
         for (std::int32_t p = 0; p < parts; ++p) {
             __builtin_memcpy(&acc[q][p], t.sum[q] + p * width, sizeof(V));
@@ -103,8 +104,8 @@ template <typename V, typename T, typename Lanes, typename Factors>
         for (std::int32_t p = 0; p < parts; ++p) {
             __builtin_memcpy(&x[p], lanes.get() + p * width, sizeof(V));
         }
-#pragma GCC unroll 4
-        for (std::int32_t q = 0; q < kTile; ++q) {
+#pragma GCC unroll 8
+        for (std::int32_t q = 0; q < T::factors; ++q) {
             // Factor q in every lane, written out here (a helper returning
             // V would not become a single broadcast load).
             const double factor = factors[q];
@@ -122,8 +123,8 @@ template <typename V, typename T, typename Lanes, typename Factors>
         lanes.next();
         factors.next();
     }
-#pragma GCC unroll 4
-    for (std::int32_t q = 0; q < kTile; ++q) {
+#pragma GCC unroll 8
+    for (std::int32_t q = 0; q < T::factors; ++q) {
 #pragma GCC unroll 4
         for (std::int32_t p = 0; p < parts; ++p) {
             __builtin_memcpy(t.sum[q] + p * width, &acc[q][p], sizeof(V));
@@ -200,42 +201,83 @@ inline double& panelAt(std::vector<double>& panel, std::int32_t k, std::int32_t 
 // one row after another.  The pivots are taken row by row, so the first
 // column that fails is the one the column-by-column order would find, and
 // the columns before it are complete.
+// Finishes rows first..first+rows-1 of columns j0..j0+columns-1 of T from
+// their sums over k < first (sums[r][c]): the terms k = first..i-1, which
+// depend on the rows just above, row after row, then the division or, on
+// the diagonal, the pivot.  False when a pivot fails.
+bool finishRows(double* packed, std::vector<double>& panel, const double (*sums)[kTile], std::int32_t first,
+                std::int32_t rows, std::int32_t j0, std::int32_t columns, double eps)
+{
+    for (std::int32_t r = 0; r < rows; ++r) {
+        const std::int32_t i = first + r;
+        const double* ci = column(packed, i);
+        for (std::int32_t c = std::max(0, i - j0); c < columns; ++c) {
+            double s = sums[r][c];
+            for (std::int32_t k = first; k < i; ++k) {
+                s += ci[k - 1] * panelAt(panel, k, c);
+            }
+            double& element = packed[packedIndex(i, j0 + c)];
+            if (i == j0 + c) {
+                const double before = element;
+                const double pivot = before - s;
+                if (!(before + eps * pivot > before)) {
+                    return false;
+                }
+                element = 1.0 / std::sqrt(pivot);
+            } else {
+                element = (element - s) * ci[i - 1];
+            }
+            panelAt(panel, i, c) = element;
+        }
+    }
+    return true;
+}
+
+// Rows i0..i0+7 of columns j0..j0+3 of T, all above the diagonal: the eight
+// rows share the sums over k < i0, the lower four then go on with
+// k = i0..i0+3 once the upper four are finished.
+void factorEightRows(double* packed, std::vector<double>& panel, std::int32_t i0, std::int32_t j0,
+                     std::int32_t columns, double eps)
+{
+    Tile<kTile, 2 * kTile> t;  // sum[r][c]: row i0 + r, column j0 + c
+    Columns<2 * kTile> above;
+    for (std::int32_t r = 0; r < 2 * kTile; ++r) {
+        above.columns[r] = column(packed, i0 + r);
+    }
+    accumulate(t, PanelRows{panel.data()}, above, i0 - 1);
+    finishRows(packed, panel, t.sum, i0, kTile, j0, columns, eps);  // no pivot among them
+    Tile<> lower;
+    Columns<kTile> below;
+    below.k = static_cast<std::size_t>(i0 - 1);
+    for (std::int32_t r = 0; r < kTile; ++r) {
+        std::copy(t.sum[kTile + r], t.sum[kTile + r] + kTile, lower.sum[r]);
+        below.columns[r] = column(packed, i0 + kTile + r);
+    }
+    accumulate(lower, PanelRows{&panelAt(panel, i0, 0)}, below, kTile);
+    finishRows(packed, panel, lower.sum, i0 + kTile, kTile, j0, columns, eps);
+}
+
 bool factorize(double* packed, std::int32_t n, std::vector<double>& panel)
 {
     const double eps = 1.0 / (16.0 * n);
+    const bool wide = hasQuadRegisters();
     for (std::int32_t j0 = 1; j0 <= n; j0 += kTile) {
         const std::int32_t columns = std::min(kTile, n - j0 + 1);
         panel.assign(static_cast<std::size_t>(j0 + kTile - 1) * kTile, 0.0);
-        for (std::int32_t i0 = 1; i0 <= j0; i0 += kTile) {
-            const bool diagonal = i0 == j0;
-            const std::int32_t rows = diagonal ? columns : kTile;
-            FourColumns above;  // T(k, i0 + r), k < i0; past the last column, the last again
+        std::int32_t i0 = 1;
+        for (; wide && i0 + 2 * kTile <= j0; i0 += 2 * kTile) {
+            factorEightRows(packed, panel, i0, j0, columns, eps);
+        }
+        for (; i0 <= j0; i0 += kTile) {
+            const std::int32_t rows = i0 == j0 ? columns : kTile;
+            Columns<kTile> above;  // T(k, i0 + r), k < i0; past the last column, the last again
             for (std::int32_t r = 0; r < kTile; ++r) {
                 above.columns[r] = column(packed, i0 + std::min(r, rows - 1));
             }
             Tile<> t;  // sum[r][c]: row i0 + r, column j0 + c
             accumulate(t, PanelRows{panel.data()}, above, i0 - 1);
-            for (std::int32_t r = 0; r < rows; ++r) {
-                const std::int32_t i = i0 + r;
-                const double* ci = column(packed, i);
-                for (std::int32_t c = diagonal ? r : 0; c < columns; ++c) {
-                    double s = t.sum[r][c];
-                    for (std::int32_t k = i0; k < i; ++k) {
-                        s += ci[k - 1] * panelAt(panel, k, c);
-                    }
-                    double& element = packed[packedIndex(i, j0 + c)];
-                    if (i == j0 + c) {
-                        const double before = element;
-                        const double pivot = before - s;
-                        if (!(before + eps * pivot > before)) {
-                            return false;
-                        }
-                        element = 1.0 / std::sqrt(pivot);
-                    } else {
-                        element = (element - s) * ci[i - 1];
-                    }
-                    panelAt(panel, i, c) = element;
-                }
+            if (!finishRows(packed, panel, t.sum, i0, rows, j0, columns, eps)) {
+                return false;
             }
         }
     }
