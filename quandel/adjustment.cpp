@@ -31,9 +31,10 @@ inline double dot(const double* a, const double* b, std::int32_t from, std::int3
 //
 // The factor, the inverse of the triangle and the product are sums of
 // products over an index k.  They are computed for tiles of outputs at a
-// time, four by four (or eight by four): for each k, four or eight
+// time, four by four (or eight by four): for each k, four (or eight)
 // consecutive elements of one operand (the lanes) are multiplied by four
-// single elements of the other and added to as many running sums.  Every
+// (or eight) single elements of the other and added to as many running
+// sums.  Every
 // output keeps its own sum, still taken in increasing k with the same
 // products, so the bits are those of one sum at a time; only the loads are
 // shared, and the independent sums keep the multipliers and adders busy.
@@ -51,7 +52,8 @@ struct Tile {
     double sum[Factors][Lanes] = {};
 };
 
-// Lanes for k = first, first + 1, ...: four consecutive doubles each.
+// Lanes for k = first, first + 1, ...: consecutive doubles, as many as the
+// tile has lanes.
 struct PanelRows {  // of a panel that stores `step` doubles per k
     const double* p;
     std::size_t step = kTile;
