@@ -39,4 +39,33 @@ inline void report(const char* name, double value, const char* unit)
     std::printf("%-58s %12.3f %s\n", name, value, unit);
 }
 
+// The spread of repeated timings: on a shared machine a median alone hides
+// how far the runs wandered.
+struct Spread {
+    double min = 0.0, lowerQuartile = 0.0, median = 0.0, upperQuartile = 0.0, max = 0.0;
+};
+
+inline Spread spreadOf(std::vector<double> samples)
+{
+    Spread s;
+    if (samples.empty()) {
+        return s;
+    }
+    std::sort(samples.begin(), samples.end());
+    const std::size_t last = samples.size() - 1;
+    s.min = samples.front();
+    s.lowerQuartile = samples[last / 4];
+    s.median = samples[samples.size() / 2];
+    s.upperQuartile = samples[last - last / 4];
+    s.max = samples.back();
+    return s;
+}
+
+// "name  median  [lower quartile - upper quartile]  (min - max)", times in ms.
+inline void reportSpread(const char* name, const Spread& s)
+{
+    std::printf("%-40s %9.3f ms  IQR %.3f-%.3f  range %.3f-%.3f\n", name, s.median * 1e3, s.lowerQuartile * 1e3,
+                s.upperQuartile * 1e3, s.min * 1e3, s.max * 1e3);
+}
+
 }  // namespace bench

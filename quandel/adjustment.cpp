@@ -3,7 +3,9 @@
 #include "error.h"
 #include "numtext.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quandel {
 
@@ -13,15 +15,6 @@ namespace {
 inline double* column(double* packed, std::int32_t c)
 {
     return packed + packedIndex(1, c);
-}
-
-// y[0..len) += x[0..len) * a.  Each element is its own running sum, so the
-// loop may be vectorized without changing a bit of the result.
-inline void addMultiple(double* __restrict y, const double* __restrict x, double a, std::int32_t len)
-{
-    for (std::int32_t i = 0; i < len; ++i) {
-        y[i] += x[i] * a;
-    }
 }
 
 // Sum over k = from..to-1 (0-based) of a[k] * b[k], in increasing k.
@@ -34,55 +27,261 @@ inline double dot(const double* a, const double* b, std::int32_t from, std::int3
     return s;
 }
 
-// N = T'T, column by column.  For row i < j of column j:
+// ----------------------------------------------------------------- tiles
+//
+// The factor, the inverse of the triangle and the product are sums of
+// products over an index k.  They are computed for tiles of outputs at a
+// time, four by four (or eight by four): for each k, four (or eight)
+// consecutive elements of one operand (the lanes) are multiplied by four
+// (or eight) single elements of the other and added to as many running
+// sums.  Every
+// output keeps its own sum, still taken in increasing k with the same
+// products, so the bits are those of one sum at a time; only the loads are
+// shared, and the independent sums keep the multipliers and adders busy.
+// The parts of a sum that start or end inside a tile (near the diagonal)
+// are added element by element before or after.
+
+constexpr std::int32_t kTile = 4;
+
+// The running sums of a tile: sum[q][p], q the single factor, p the lane.
+// A tile is four by four, or eight by four where two tiles side by side
+// share their lanes or their factors, and their k.
+template <std::int32_t Lanes = kTile, std::int32_t Factors = kTile>
+struct Tile {
+    static constexpr std::int32_t lanes = Lanes, factors = Factors;
+    double sum[Factors][Lanes] = {};
+};
+
+// Lanes for k = first, first + 1, ...: consecutive doubles, as many as the
+// tile has lanes.
+struct PanelRows {  // of a panel that stores `step` doubles per k
+    const double* p;
+    std::size_t step = kTile;
+    const double* get() const { return p; }
+    void next() { p += step; }
+};
+struct ColumnRows {  // rows r.. of the packed columns k, k + 1, ...
+    const double* p;
+    std::size_t k;  // column k + 1 starts k doubles after column k
+    const double* get() const { return p; }
+    void next() { p += k++; }
+};
+
+// The single factors for k = first, first + 1, ...: element q of each.
+template <typename Rows>
+struct FourInARow {  // four consecutive doubles
+    Rows rows;
+    double operator[](std::int32_t q) const { return rows.get()[q]; }
+    void next() { rows.next(); }
+};
+template <std::int32_t Count>
+struct Columns {  // row k of `Count` packed columns
+    const double* columns[Count];
+    std::size_t k = 0;
+    double operator[](std::int32_t q) const { return columns[q][k]; }
+    void next() { ++k; }
+};
+
+// Two or four doubles in one register; the arithmetic works lane by lane.
+typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
+typedef double Quad __attribute__((vector_size(4 * sizeof(double))));
+
+// t.sum[q][p] += lanes(k)[p] * factors(k)[q] for `count` values of k, in
+// vectors of type V (a tile row is lanes / width registers).
+template <typename V, typename T, typename Lanes, typename Factors>
+[[gnu::always_inline]] inline void accumulateIn(T& t, Lanes lanes, Factors factors, std::int32_t count)
+{
+    constexpr std::int32_t width = sizeof(V) / sizeof(double), parts = T::lanes / width;
+    V acc[T::factors][parts];
+#pragma GCC unroll 8
+    for (std::int32_t q = 0; q < T::factors; ++q) {
+#pragma GCC unroll 4
+        for (std::int32_t p = 0; p < parts; ++p) {
+            __builtin_memcpy(&acc[q][p], t.sum[q] + p * width, sizeof(V));
+        }
+    }
+    for (std::int32_t k = 0; k < count; ++k) {
+        V x[parts];
+#pragma GCC unroll 4
+        for (std::int32_t p = 0; p < parts; ++p) {
+            __builtin_memcpy(&x[p], lanes.get() + p * width, sizeof(V));
+        }
+#pragma GCC unroll 8
+        for (std::int32_t q = 0; q < T::factors; ++q) {
+            // Factor q in every lane, written out here (a helper returning
+            // V would not become a single broadcast load).
+            const double factor = factors[q];
+            V f;
+            if constexpr (width == 4) {
+                f = V{factor, factor, factor, factor};
+            } else {
+                f = V{factor, factor};
+            }
+#pragma GCC unroll 4
+            for (std::int32_t p = 0; p < parts; ++p) {
+                acc[q][p] += x[p] * f;
+            }
+        }
+        lanes.next();
+        factors.next();
+    }
+#pragma GCC unroll 8
+    for (std::int32_t q = 0; q < T::factors; ++q) {
+#pragma GCC unroll 4
+        for (std::int32_t p = 0; p < parts; ++p) {
+            __builtin_memcpy(t.sum[q] + p * width, &acc[q][p], sizeof(V));
+        }
+    }
+}
+
+// Every x86-64 processor has two-double registers (SSE2); most also have
+// four-double ones (AVX2), chosen at run time.  Both do the same IEEE
+// operations on every lane (no fused multiply-add), so the bits agree; a
+// test builds the routine without the four-double kernels to show it.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(QUANDEL_TWO_DOUBLE_REGISTERS_ONLY)
+#define QUANDEL_FOUR_DOUBLE_REGISTERS 1
+#endif
+
+template <typename T, typename Lanes, typename Factors>
+[[gnu::noinline]] void accumulatePairs(T& t, Lanes lanes, Factors factors, std::int32_t count)
+{
+    accumulateIn<Pair>(t, lanes, factors, count);
+}
+
+#ifdef QUANDEL_FOUR_DOUBLE_REGISTERS
+template <typename T, typename Lanes, typename Factors>
+[[gnu::noinline, gnu::target("avx2")]] void accumulateQuads(T& t, Lanes lanes, Factors factors, std::int32_t count)
+{
+    accumulateIn<Quad>(t, lanes, factors, count);
+}
+#endif
+
+bool hasQuadRegisters()
+{
+#ifdef QUANDEL_FOUR_DOUBLE_REGISTERS
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return avx2;
+#else
+    return false;
+#endif
+}
+
+template <typename T, typename Lanes, typename Factors>
+void accumulate(T& t, Lanes lanes, Factors factors, std::int32_t count)
+{
+    if (count <= 0) {
+        return;
+    }
+#ifdef QUANDEL_FOUR_DOUBLE_REGISTERS
+    if (hasQuadRegisters()) {
+        accumulateQuads(t, lanes, factors, count);
+        return;
+    }
+#endif
+    accumulatePairs(t, lanes, factors, count);
+}
+
+// Element k (1-based) of column c of a panel holding four columns k-major.
+inline double& panelAt(std::vector<double>& panel, std::int32_t k, std::int32_t c)
+{
+    return panel[static_cast<std::size_t>(k - 1) * kTile + static_cast<std::size_t>(c)];
+}
+
+// ----------------------------------------------------------- the three steps
+
+// N = T'T, four columns j0..j0+3 at a time.  For row i < j of column j:
 //   T(i,j) = (N(i,j) - sum_{k<i} T(k,i) T(k,j)) / T(i,i);
 // the diagonal pivot s = N(j,j) - sum_{k<j} T(k,j)^2 must pass the relative
 // test, and 1/sqrt(s) is stored in its place.
 //
-// The sums of four consecutive rows share the prefix k < i, which is
-// accumulated in four independent chains (each still in increasing k, so the
-// bits are those of one sum at a time); the few remaining terms of each row
-// depend on the rows just above it and are added one row after another.
-bool factorize(double* packed, std::int32_t n)
+// The four columns are also kept in `panel`, k-major, as the lanes of the
+// tiles; rows come in tiles of four, i0..i0+3, whose sums share the prefix
+// k < i0.  The terms k = i0..i-1 depend on the rows just above and are added
+// one row after another.  The pivots are taken row by row, so the first
+// column that fails is the one the column-by-column order would find, and
+// the columns before it are complete.
+// Finishes rows first..first+rows-1 of columns j0..j0+columns-1 of T from
+// their sums over k < first (sums[r][c]): the terms k = first..i-1, which
+// depend on the rows just above, row after row, then the division or, on
+// the diagonal, the pivot.  False when a pivot fails.
+bool finishRows(double* packed, std::vector<double>& panel, const double (*sums)[kTile], std::int32_t first,
+                std::int32_t rows, std::int32_t j0, std::int32_t columns, double eps)
+{
+    for (std::int32_t r = 0; r < rows; ++r) {
+        const std::int32_t i = first + r;
+        const double* ci = column(packed, i);
+        for (std::int32_t c = std::max(0, i - j0); c < columns; ++c) {
+            double s = sums[r][c];
+            for (std::int32_t k = first; k < i; ++k) {
+                s += ci[k - 1] * panelAt(panel, k, c);
+            }
+            double& element = packed[packedIndex(i, j0 + c)];
+            if (i == j0 + c) {
+                const double before = element;
+                const double pivot = before - s;
+                if (!(before + eps * pivot > before)) {
+                    return false;
+                }
+                element = 1.0 / std::sqrt(pivot);
+            } else {
+                element = (element - s) * ci[i - 1];
+            }
+            panelAt(panel, i, c) = element;
+        }
+    }
+    return true;
+}
+
+// Rows i0..i0+7 of columns j0..j0+3 of T, all above the diagonal: the eight
+// rows share the sums over k < i0, the lower four then go on with
+// k = i0..i0+3 once the upper four are finished.
+void factorEightRows(double* packed, std::vector<double>& panel, std::int32_t i0, std::int32_t j0,
+                     std::int32_t columns, double eps)
+{
+    Tile<kTile, 2 * kTile> t;  // sum[r][c]: row i0 + r, column j0 + c
+    Columns<2 * kTile> above;
+    for (std::int32_t r = 0; r < 2 * kTile; ++r) {
+        above.columns[r] = column(packed, i0 + r);
+    }
+    accumulate(t, PanelRows{panel.data()}, above, i0 - 1);
+    finishRows(packed, panel, t.sum, i0, kTile, j0, columns, eps);  // no pivot among them
+    Tile<> lower;
+    Columns<kTile> below;
+    below.k = static_cast<std::size_t>(i0 - 1);
+    for (std::int32_t r = 0; r < kTile; ++r) {
+        std::copy(t.sum[kTile + r], t.sum[kTile + r] + kTile, lower.sum[r]);
+        below.columns[r] = column(packed, i0 + kTile + r);
+    }
+    accumulate(lower, PanelRows{&panelAt(panel, i0, 0)}, below, kTile);
+    finishRows(packed, panel, lower.sum, i0 + kTile, kTile, j0, columns, eps);
+}
+
+bool factorize(double* packed, std::int32_t n, std::vector<double>& panel)
 {
     const double eps = 1.0 / (16.0 * n);
-    for (std::int32_t j = 1; j <= n; ++j) {
-        double* cj = column(packed, j);
-        std::int32_t i = 1;
-        for (; i + 3 <= j - 1; i += 4) {
-            const double* c0 = column(packed, i);
-            const double* c1 = column(packed, i + 1);
-            const double* c2 = column(packed, i + 2);
-            const double* c3 = column(packed, i + 3);
-            double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-            for (std::int32_t k = 0; k < i - 1; ++k) {
-                const double t = cj[k];
-                s0 += c0[k] * t;
-                s1 += c1[k] * t;
-                s2 += c2[k] * t;
-                s3 += c3[k] * t;
+    const bool wide = hasQuadRegisters();
+    for (std::int32_t j0 = 1; j0 <= n; j0 += kTile) {
+        const std::int32_t columns = std::min(kTile, n - j0 + 1);
+        panel.assign(static_cast<std::size_t>(j0 + kTile - 1) * kTile, 0.0);
+        std::int32_t i0 = 1;
+        for (; wide && i0 + 2 * kTile <= j0; i0 += 2 * kTile) {
+            factorEightRows(packed, panel, i0, j0, columns, eps);
+        }
+        for (; i0 <= j0; i0 += kTile) {
+            const std::int32_t rows = i0 == j0 ? columns : kTile;
+            Columns<kTile> above;  // T(k, i0 + r), k < i0; past the last column, the last again
+            for (std::int32_t r = 0; r < kTile; ++r) {
+                above.columns[r] = column(packed, i0 + std::min(r, rows - 1));
             }
-            const double* rows[4] = {c0, c1, c2, c3};
-            double sums[4] = {s0, s1, s2, s3};
-            for (std::int32_t q = 0; q < 4; ++q) {
-                const std::int32_t row = i + q;  // 1-based
-                double s = sums[q];
-                for (std::int32_t k = i - 1; k < row - 1; ++k) {
-                    s += rows[q][k] * cj[k];
-                }
-                cj[row - 1] = (cj[row - 1] - s) * rows[q][row - 1];
+            Tile<> t;  // sum[r][c]: row i0 + r, column j0 + c
+            accumulate(t, PanelRows{panel.data()}, above, i0 - 1);
+            if (!finishRows(packed, panel, t.sum, i0, rows, j0, columns, eps)) {
+                return false;
             }
         }
-        for (; i <= j - 1; ++i) {
-            const double* ci = column(packed, i);
-            cj[i - 1] = (cj[i - 1] - dot(ci, cj, 0, i - 1)) * ci[i - 1];
-        }
-        const double before = cj[j - 1];
-        const double s = before - dot(cj, cj, 0, j - 1);
-        if (!(before + eps * s > before)) {
-            return false;
-        }
-        cj[j - 1] = 1.0 / std::sqrt(s);
     }
     return true;
 }
@@ -108,43 +307,142 @@ void solve(const double* packed, double* rhs, std::int32_t n)
     }
 }
 
-// R = T^-1 in place, columns in increasing order; the diagonal already holds
-// 1/T(j,j) = R(j,j).  From R T = I, for i < j:
+// Rows i0.. (lanes of them, all above row j0) of columns j0..j0+3 of
+// R = T^-1, the columns of T in `panel`:
 //   R(i,j) = -R(j,j) * sum_{k=i}^{j-1} R(i,k) T(k,j),
-// accumulated as column updates: for each k the column R(1..k, k) times
-// T(k,j) is added to rows 1..k of column j, so every row's sum still runs in
-// increasing k.
-void invertTriangle(double* packed, std::int32_t n)
+// the sum starting from zero and running in increasing k.  The tile takes
+// the terms k = i0..j0-1 together, its first ones with R(i,k) = 0 below the
+// diagonal: T is finite once every pivot has passed (a non-finite element
+// makes its column's pivot sum non-finite), so a sum that has not started
+// stays +0 until its first product, as when it starts there.  The terms
+// j0 <= k < j use the columns of R just finished.
+template <std::int32_t Lanes>
+void invertTile(double* packed, std::vector<double>& panel, std::int32_t i0, std::int32_t j0, std::int32_t columns)
 {
-    for (std::int32_t j = 2; j <= n; ++j) {
-        double* cj = column(packed, j);
-        for (std::int32_t k = 1; k <= j - 1; ++k) {
-            const double t = cj[k - 1];  // T(k,j); rows 1..k-1 already hold partial sums
-            cj[k - 1] = 0.0;
-            addMultiple(cj, column(packed, k), t, k);
+    double start[Lanes][Lanes] = {};  // R(i0 + r, i0 + m) at [m][r], zeros below the diagonal
+    for (std::int32_t m = 0; m < Lanes; ++m) {
+        for (std::int32_t r = 0; r <= m; ++r) {
+            start[m][r] = column(packed, i0 + m)[i0 - 1 + r];
         }
-        const double rjj = cj[j - 1];
-        for (std::int32_t i = 0; i < j - 1; ++i) {
-            cj[i] = -cj[i] * rjj;
+    }
+    Tile<Lanes> t;  // sum[c][r]: row i0 + r, column j0 + c
+    accumulate(t, PanelRows{start[0], Lanes}, FourInARow<PanelRows>{PanelRows{&panelAt(panel, i0, 0)}}, Lanes);
+    const std::int32_t shared = i0 + Lanes;
+    accumulate(t, ColumnRows{column(packed, shared) + (i0 - 1), static_cast<std::size_t>(shared)},
+               FourInARow<PanelRows>{PanelRows{&panelAt(panel, shared, 0)}}, j0 - shared);
+    for (std::int32_t c = 0; c < columns; ++c) {
+        const std::int32_t j = j0 + c;
+        double* s = t.sum[c];
+        for (std::int32_t k = j0; k < j; ++k) {
+            const double* rk = column(packed, k) + (i0 - 1);
+            const double tkj = panelAt(panel, k, c);
+            for (std::int32_t r = 0; r < Lanes; ++r) {
+                s[r] += rk[r] * tkj;
+            }
+        }
+        const double rjj = panelAt(panel, j, c);
+        double* rj = column(packed, j) + (i0 - 1);
+        for (std::int32_t r = 0; r < Lanes; ++r) {
+            rj[r] = -s[r] * rjj;
         }
     }
 }
 
-// Q = R R' in place, columns in increasing order: for i <= j,
-//   Q(i,j) = sum_{k=j}^{n} R(i,k) R(j,k),
-// again as column updates in increasing k; column j of Q needs only the
-// columns j..n of R, which are still intact.
+// R = T^-1 in place, four columns j0..j0+3 at a time; the diagonal already
+// holds 1/T(j,j) = R(j,j).  The four columns of T are copied to `panel`
+// first, as R replaces them; the tiles above the diagonal go by eight rows
+// where four-double registers allow (see multiplyByTranspose), the rows
+// j0..j0+3 element by element.
+void invertTriangle(double* packed, std::int32_t n, std::vector<double>& panel)
+{
+    const bool wide = hasQuadRegisters();
+    for (std::int32_t j0 = 1; j0 <= n; j0 += kTile) {
+        const std::int32_t columns = std::min(kTile, n - j0 + 1);
+        panel.assign(static_cast<std::size_t>(j0 + kTile - 1) * kTile, 0.0);
+        for (std::int32_t c = 0; c < columns; ++c) {
+            const double* cj = column(packed, j0 + c);
+            for (std::int32_t k = 1; k <= j0 + c; ++k) {
+                panelAt(panel, k, c) = cj[k - 1];
+            }
+        }
+        std::int32_t i0 = 1;
+        for (; wide && i0 + 2 * kTile <= j0; i0 += 2 * kTile) {
+            invertTile<2 * kTile>(packed, panel, i0, j0, columns);
+        }
+        for (; i0 < j0; i0 += kTile) {
+            invertTile<kTile>(packed, panel, i0, j0, columns);
+        }
+        for (std::int32_t c = 1; c < columns; ++c) {  // rows j0..j0+3 of the four columns
+            const std::int32_t j = j0 + c;
+            for (std::int32_t i = j0; i < j; ++i) {
+                double s = 0.0;
+                for (std::int32_t k = i; k < j; ++k) {
+                    s += packed[packedIndex(i, k)] * panelAt(panel, k, c);
+                }
+                packed[packedIndex(i, j)] = -s * panelAt(panel, j, c);
+            }
+        }
+    }
+}
+
+// Rows i0.. of columns j0..j0+3 of Q = R R' (lanes rows, `columns` of them
+// in the last tile): for i <= j,
+//   Q(i,j) = R(i,j) R(j,j) + sum_{k=j+1}^{n} R(i,k) R(j,k)
+// in increasing k.  The terms k < j0 + 4 start the sums element by element,
+// the rest is shared by the whole tile.
+template <std::int32_t Lanes>
+void multiplyTile(double* packed, std::int32_t n, std::int32_t i0, std::int32_t j0, std::int32_t columns)
+{
+    const bool diagonal = i0 == j0;
+    const std::int32_t shared = j0 + columns;
+    Tile<Lanes> t;  // sum[c][r]: row i0 + r, column j0 + c
+    for (std::int32_t c = 0; c < columns; ++c) {
+        const std::int32_t j = j0 + c;
+        const std::int32_t rows = diagonal ? c + 1 : Lanes;
+        double* s = t.sum[c];
+        const double* rj = column(packed, j) + (i0 - 1);
+        const double rjj = packed[packedIndex(j, j)];
+        for (std::int32_t r = 0; r < rows; ++r) {
+            s[r] = rj[r] * rjj;
+        }
+        for (std::int32_t k = j + 1; k < shared; ++k) {
+            const double* rk = column(packed, k) + (i0 - 1);
+            const double rjk = packed[packedIndex(j, k)];
+            for (std::int32_t r = 0; r < rows; ++r) {
+                s[r] += rk[r] * rjk;
+            }
+        }
+    }
+    if (shared <= n) {  // then the tile is full: its rows exist in every column k
+        const double* first = column(packed, shared);
+        const auto k = static_cast<std::size_t>(shared);
+        accumulate(t, ColumnRows{first + (i0 - 1), k}, FourInARow<ColumnRows>{ColumnRows{first + (j0 - 1), k}},
+                   n + 1 - shared);
+    }
+    for (std::int32_t c = 0; c < columns; ++c) {
+        double* qj = column(packed, j0 + c) + (i0 - 1);
+        for (std::int32_t r = 0; r < (diagonal ? c + 1 : Lanes); ++r) {
+            qj[r] = t.sum[c][r];
+        }
+    }
+}
+
+// Q = R R' in place, four columns j0..j0+3 at a time.  Columns j0.. of R
+// are still intact when Q replaces columns j0..j0+3: the tiles above the
+// diagonal come first, as the diagonal tile's rows j0..j0+3 serve them all.
+// With four-double registers two tiles above the diagonal go together,
+// eight sums per factor, enough to keep the adders busy.
 void multiplyByTranspose(double* packed, std::int32_t n)
 {
-    for (std::int32_t j = 1; j <= n; ++j) {
-        double* cj = column(packed, j);
-        const double rjj = cj[j - 1];
-        for (std::int32_t i = 0; i < j; ++i) {
-            cj[i] *= rjj;
+    const bool wide = hasQuadRegisters();
+    for (std::int32_t j0 = 1; j0 <= n; j0 += kTile) {
+        const std::int32_t columns = std::min(kTile, n - j0 + 1);
+        std::int32_t i0 = 1;
+        for (; wide && i0 + 2 * kTile <= j0; i0 += 2 * kTile) {
+            multiplyTile<2 * kTile>(packed, n, i0, j0, columns);
         }
-        for (std::int32_t k = j + 1; k <= n; ++k) {
-            const double* ck = column(packed, k);
-            addMultiple(cj, ck, ck[j - 1], j);
+        for (; i0 <= j0; i0 += kTile) {
+            multiplyTile<kTile>(packed, n, i0, j0, columns);
         }
     }
 }
@@ -253,14 +551,15 @@ std::int16_t CholeskySolveInvert(std::int16_t mode, std::int32_t n, double* pack
     if (n <= 0) {
         return kCholeskyOk;
     }
-    if (!factorize(packed, n)) {
+    std::vector<double> panel;  // four columns at a time, reused by the factor and the inverse
+    if (!factorize(packed, n, panel)) {
         return kCholeskyNotPositiveDefinite;
     }
     if (mode >= 2) {
         solve(packed, rhs, n);
     }
     if (mode != 2) {
-        invertTriangle(packed, n);
+        invertTriangle(packed, n, panel);
         multiplyByTranspose(packed, n);
     }
     return kCholeskyOk;
