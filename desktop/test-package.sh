@@ -62,10 +62,15 @@ in_root() {
 
 before=$(in_root dpkg-query -W -f='${Package}\n' | sort)
 say "installing $(basename "$deb") with apt-get"
-in_root apt-get update -qq >/dev/null
+in_root apt-get update -qq >/dev/null 2>&1 || skip "the Debian archive cannot be reached from the chroot"
 if ! in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "/tmp/$(basename "$deb")" >"$work/apt.log" 2>&1; then
     tail -n 20 "$work/apt.log" >&2
+    # A download that failed says nothing of the package; a dependency
+    # that cannot be met does.
+    if grep -q "Failed to fetch\|Unable to fetch\|Temporary failure resolving" "$work/apt.log"; then
+        skip "apt-get could not download the dependencies"
+    fi
     say "FAILED: apt-get could not install the package"
     exit 1
 fi
