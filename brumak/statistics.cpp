@@ -270,7 +270,9 @@ StatisticsRun ComputeStatistics(const std::string& inputPath, const std::string&
 {
     StatisticsRun run;
     try {
-        shell::FieldReader in = shell::FieldReader::open(inputPath);
+        // The values are read as the file streams by: the run holds the
+        // n x N values the covariance sums need, never their text as well.
+        shell::FieldReader in = shell::FieldReader::openStreaming(inputPath);
         shell::refuseReportOverInput(inputPath, reportPath);
         shell::ReportFile report(reportPath);
         shell::Printer out(report);

@@ -39,6 +39,9 @@ struct StatisticsRun {
 };
 
 // Reads the sets from `inputPath` and writes the report to `reportPath`.
+// The file is read as it streams by (a pipe or device as well): besides the
+// reader's chunk and the line in hand, the run holds the N x n values, which
+// the deviations and covariance sums need, and never the text they came from.
 //
 // Input (field reading): n and N as 16-bit counts, then N rows of n reals.
 // Sums run in file order, one addition per value:
