@@ -1,11 +1,15 @@
 // The statistics program on its largest job: 180 sets of 32767 measurements
 // (both counts are 16-bit), and the covariance sums on 180 x 10^5 deviations.
+// Where NumPy is installed, the program (brumak --batch, a child process)
+// is set against NumPy reading the same file and computing the covariance
+// and correlation matrices, the two run in turn round after round.
 #include "benchutil.h"
 #include "statistics.h"
 
 #include <charconv>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -31,10 +35,35 @@ std::filesystem::path makeJob(int sets, int measurements)
     return path;
 }
 
+// brumak --batch against NumPy on the same file, both child processes timed
+// from fork to reaping; false when a run failed.
+bool compareWithNumpy(const std::string& job, const std::string& report)
+{
+    if (!bench::numpyAvailable()) {
+        return true;
+    }
+    bool ok = true;
+    auto timed = [&ok](const std::vector<std::string>& argv) {
+        const bench::ChildRun run = bench::runProgram(argv);
+        ok = ok && run.ok;
+        return run.seconds;
+    };
+    const int rounds = 9;
+    const auto times = bench::alternate(rounds, {
+        [&] { return timed({BRUMAK_EXE, "--batch", job, report}); },
+        [&] { return timed({bench::pythonForNumpy(), NUMPY_PEER_SCRIPT, "cov", job}); },
+    });
+    std::printf("  NumPy: np.loadtxt + np.cov + np.corrcoef, one OpenBLAS thread, no report; %d alternated rounds\n",
+                rounds);
+    bench::reportAgainstPeer("brumak --batch 180x32767", "numpy", times[0], times[1], 0.5);
+    return ok;
+}
+
 }  // namespace
 
 int main()
 {
+    bench::singleThreadedChildren();
     const auto job = makeJob(180, 32767);
     const auto report = bench::dataFolder() / "brumak-report.txt";
     bool ok = true;
@@ -44,6 +73,7 @@ int main()
     std::printf("brumak, 180 sets x 32767 measurements (%.1f MB input), median of 3:\n",
                 double(std::filesystem::file_size(job)) / 1e6);
     bench::report("  whole run (read, compute, write report)", whole, "s");
+    ok = compareWithNumpy(job.string(), report.string()) && ok;
 
     // The covariance sums alone, on 180 x 10^5 deviations, against the
     // textbook loop that sums one cell at a time down the columns.

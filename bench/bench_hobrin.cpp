@@ -7,7 +7,10 @@
 //  - the matrix-algebra way on 2000 equations in 10 unknowns, its peak
 //    memory next to its storage estimate.
 // Every measured run is a child process of its own, so that its peak
-// resident memory (getrusage) is its own.
+// resident memory (getrusage) is its own, and the sides run in turn, round
+// after round, so that the load of a shared machine falls on all alike.
+// Where NumPy is installed, the program is set against NumPy reading the
+// same file and solving the weighted least squares.
 #include "benchutil.h"
 #include "fieldreader.h"
 #include "matrixoperations.h"
@@ -15,13 +18,8 @@
 #include "printer.h"
 #include "reportfile.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -62,33 +60,27 @@ std::filesystem::path makeProblem(int m, int n)
     return path;
 }
 
-struct Measure {
-    double seconds;   // median wall time
-    double peakMB;    // largest peak resident set of the runs, in 10^6 bytes
-    bool ok;
+// The times of one side over the rounds and the largest peak memory of its
+// runs; ok when every run succeeded.
+struct Side {
+    std::vector<double> seconds;
+    double peakMB = 0.0;
+    bool ok = true;
+
+    double median() const { return bench::spreadOf(seconds).median; }
 };
 
-// Runs `work` in `runs` child processes, one after the other.
-Measure measure(int runs, const std::function<bool()>& work)
+// A side for bench::alternate that runs a child, keeps its figures and
+// returns its wall time.
+std::function<double()> recorded(Side& side, std::function<bench::ChildRun()> run)
 {
-    std::vector<double> times;
-    long peakKB = 0;
-    bool ok = true;
-    for (int k = 0; k < runs; ++k) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const pid_t child = fork();
-        if (child == 0) {
-            _exit(work() ? 0 : 1);
-        }
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        peakKB = std::max(peakKB, usage.ru_maxrss);
-        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], double(peakKB) * 1024.0 / 1e6, ok};
+    return [&side, run = std::move(run)] {
+        const bench::ChildRun r = run();
+        side.peakMB = std::max(side.peakMB, r.peakMB);
+        side.ok = side.ok && r.ok;
+        side.seconds.push_back(r.seconds);
+        return r.seconds;
+    };
 }
 
 // What the optimum algorithm does with the file, without the arithmetic:
@@ -133,50 +125,75 @@ bool solves(Solve solve)
 
 int main()
 {
+    bench::singleThreadedChildren();
     const int m = 1000000;
     const int n = 10;
     const std::string input = makeProblem(m, n).string();
     const std::string report = (bench::dataFolder() / "hobrin-report.txt").string();
-    const int runs = 5;
+    const bool withNumpy = bench::numpyAvailable();
+    const int rounds = 7;
 
-    const Measure floor = measure(runs, [] { return true; });
-    const Measure baseline = measure(runs, [&] { return readTwiceAndEcho(input, report); });
-    const Measure optimum =
-        measure(runs, [&] { return solves([&] { hobrin::SolveByOptimumAlgorithm(input, report); }); });
-    const Measure program = measure(runs, [&] {
-        execl(HOBRIN_EXE, HOBRIN_EXE, "--batch", "--optimum", input.c_str(), report.c_str(), nullptr);
-        return false;
-    });
+    // All sides in turn in every round, so that the ratios compare runs made
+    // under the same load.
+    Side floor, baseline, optimum, program, numpy;
+    std::vector<std::function<double()>> sides = {
+        recorded(floor, [] { return bench::runForked([] { return true; }); }),
+        recorded(baseline, [&] { return bench::runForked([&] { return readTwiceAndEcho(input, report); }); }),
+        recorded(optimum, [&] {
+            return bench::runForked([&] { return solves([&] { hobrin::SolveByOptimumAlgorithm(input, report); }); });
+        }),
+        recorded(program,
+                 [&] { return bench::runProgram({HOBRIN_EXE, "--batch", "--optimum", input, report}); }),
+    };
+    if (withNumpy) {
+        sides.push_back(recorded(numpy, [&] {
+            return bench::runProgram({bench::pythonForNumpy(), NUMPY_PEER_SCRIPT, "lstsq", input});
+        }));
+    }
+    bench::alternate(rounds, sides);
 
-    std::printf("hobrin, optimum algorithm, %d equations in %d unknowns (%.1f MB problem file), median of %d:\n", m,
-                n, double(std::filesystem::file_size(input)) / 1e6, runs);
-    bench::report("  baseline: read twice, echo the equations", baseline.seconds, "s");
-    bench::report("  optimum algorithm (whole run and report)", optimum.seconds, "s");
-    bench::report("  ratio optimum / baseline", optimum.seconds / baseline.seconds, "");
-    bench::report("  hobrin --batch --optimum (the program)", program.seconds, "s");
+    std::printf("hobrin, optimum algorithm, %d equations in %d unknowns (%.1f MB problem file), median of %d "
+                "alternated rounds:\n",
+                m, n, double(std::filesystem::file_size(input)) / 1e6, rounds);
+    bench::report("  baseline: read twice, echo the equations", baseline.median(), "s");
+    bench::report("  optimum algorithm (whole run and report)", optimum.median(), "s");
+    bench::report("  ratio optimum / baseline", optimum.median() / baseline.median(), "");
+    bench::report("  hobrin --batch --optimum (the program)", program.median(), "s");
     bench::report("  peak memory, empty child process", floor.peakMB, "MB");
     bench::report("  peak memory, baseline", baseline.peakMB, "MB");
     bench::report("  peak memory, optimum algorithm", optimum.peakMB, "MB");
     bench::report("  peak memory, hobrin --batch --optimum", program.peakMB, "MB");
     bench::report("  8 m bytes (the residuals)", 8.0 * m / 1e6, "MB");
     bench::report("  storage estimate 8 (n^2 + 3n + m)", hobrin::OptimumStorageBytes(m, n) / 1e6, "MB");
+    if (withNumpy) {
+        // NumPy reads the file and solves; the program also writes its
+        // report, which counts against it.
+        bench::report("  peak memory, NumPy (read, lstsq, no report)", numpy.peakMB, "MB");
+        std::printf("  NumPy: np.loadtxt + np.linalg.lstsq on rows scaled by 1/sigma, one OpenBLAS thread\n");
+        bench::reportAgainstPeer("hobrin --optimum 1e6x10", "numpy", program.seconds, numpy.seconds, 0.6);
+    }
 
     const int mm = 2000;
     const std::string small = makeProblem(mm, n).string();
-    const Measure matrix =
-        measure(runs, [&] { return solves([&] { hobrin::SolveByMatrixAlgebra(small, report); }); });
-    const Measure optimumSmall =
-        measure(runs, [&] { return solves([&] { hobrin::SolveByOptimumAlgorithm(small, report); }); });
-    std::printf("hobrin, %d equations in %d unknowns, median of %d:\n", mm, n, runs);
-    bench::report("  matrix algebra (whole run and report)", matrix.seconds, "s");
+    Side matrix, optimumSmall;
+    bench::alternate(rounds, {
+        recorded(matrix, [&] {
+            return bench::runForked([&] { return solves([&] { hobrin::SolveByMatrixAlgebra(small, report); }); });
+        }),
+        recorded(optimumSmall, [&] {
+            return bench::runForked([&] { return solves([&] { hobrin::SolveByOptimumAlgorithm(small, report); }); });
+        }),
+    });
+    std::printf("hobrin, %d equations in %d unknowns, median of %d alternated rounds:\n", mm, n, rounds);
+    bench::report("  matrix algebra (whole run and report)", matrix.median(), "s");
     bench::report("  peak memory, matrix algebra", matrix.peakMB, "MB");
     bench::report("  storage estimate 8 (m^2 + n^2 + 3mn + 5m + 2n)", hobrin::MatrixAlgebraStorageBytes(mm, n) / 1e6,
                   "MB");
-    bench::report("  optimum algorithm (whole run and report)", optimumSmall.seconds, "s");
+    bench::report("  optimum algorithm (whole run and report)", optimumSmall.median(), "s");
     bench::report("  peak memory, optimum algorithm", optimumSmall.peakMB, "MB");
 
     std::filesystem::remove(report);
-    const bool ok = baseline.ok && optimum.ok && program.ok && matrix.ok && optimumSmall.ok;
+    const bool ok = baseline.ok && optimum.ok && program.ok && numpy.ok && matrix.ok && optimumSmall.ok;
     if (!ok) {
         std::printf("a run FAILED\n");
     }

@@ -1,6 +1,12 @@
 // Appends a large report to a PrintView in a shown window and measures the
 // time to the first paint and the memory held, next to a QPlainTextEdit
 // taking a smaller report the usual way.  Output: "name: value" lines.
+//
+// Each side runs in a child process of its own (this program started again
+// with the side's name), the two in turn round after round: in one process
+// the second side would find the heap the first one grew and freed, and its
+// memory growth would read about half of what it is.
+#include "benchutil.h"
 #include "printview.h"
 
 #include <QApplication>
@@ -12,6 +18,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -152,24 +160,95 @@ void benchPlainTextEdit(int count, int scaleTo, bool bulk)
     print(item("scaled rss growth").c_str(), (rss1 - rss0) * scale / 1e6, " MB");
 }
 
+// The number after "NAME: " in a child's output, NaN when it is missing.
+double valueIn(const std::string& output, const std::string& name)
+{
+    const std::string key = name + ": ";
+    std::size_t at = output.find(key);
+    while (at != std::string::npos && at != 0 && output[at - 1] != '\n') {
+        at = output.find(key, at + 1);
+    }
+    return at == std::string::npos ? std::nan("") : std::strtod(output.c_str() + at + key.size(), nullptr);
+}
+
+struct SideFigures {
+    std::vector<double> seconds, growthMB, peakMB;
+};
+
+void printFigures(const char* name, const SideFigures& f)
+{
+    const bench::Spread t = bench::spreadOf(f.seconds), g = bench::spreadOf(f.growthMB),
+                        p = bench::spreadOf(f.peakMB);
+    std::printf("%s: fill + first paint %.3f s [%.3f–%.3f], rss growth %.1f MB [%.1f–%.1f], peak rss %.1f MB "
+                "[%.1f–%.1f]\n",
+                name, t.median, t.lowerQuartile, t.upperQuartile, g.median, g.lowerQuartile, g.upperQuartile, p.median,
+                p.lowerQuartile, p.upperQuartile);
+}
+
+// Runs "printview" and "append" in child processes, in turn, and reports
+// the medians; the first round's own lines are shown as they came.
+int compareInChildren(int lines, int editLines)
+{
+    // Three rounds: QPlainTextEdit takes some twenty seconds a round.
+    const int rounds = 3;
+    SideFigures ours, edit;
+    bool ok = true;
+    auto side = [&](const char* part, SideFigures& figures, const std::string& time, const std::string& growth) {
+        return [&, part, time, growth] {
+            const bench::ChildRun run = bench::runProgram({"/proc/self/exe", part}, true);
+            ok = ok && run.ok;
+            if (figures.seconds.empty()) {
+                std::fputs(run.output.c_str(), stdout);
+            }
+            figures.seconds.push_back(valueIn(run.output, time));
+            figures.growthMB.push_back(valueIn(run.output, growth));
+            figures.peakMB.push_back(run.peakMB);
+            return run.seconds;
+        };
+    };
+    bench::alternate(rounds, {
+        side("printview", ours, "printview append + first paint", "printview rss growth"),
+        side("append", edit, "plaintextedit appendPlainText fill + first paint",
+             "plaintextedit appendPlainText rss growth"),
+    });
+
+    std::printf("each side in its own process, %d alternated rounds, medians [interquartile range]:\n", rounds);
+    std::printf("printview lines: %d, plaintextedit appendPlainText lines: %d\n", lines, editLines);
+    printFigures("printview", ours);
+    printFigures("plaintextedit appendPlainText", edit);
+    // QPlainTextEdit takes fewer lines in reasonable time; its figures are
+    // scaled to ours in proportion.
+    const double scale = static_cast<double>(lines) / editLines;
+    auto compare = [&](const char* what, const char* unit, const std::vector<double>& a, const std::vector<double>& b) {
+        const double our = bench::spreadOf(a).median, their = bench::spreadOf(b).median * scale;
+        std::printf("%s for %d lines: printview %.3f %s, plaintextedit appendPlainText (scaled) %.3f %s, ratio %.3f\n",
+                    what, lines, our, unit, their, unit, our / their);
+    };
+    compare("fill + first paint", "s", ours.seconds, edit.seconds);
+    compare("rss growth", "MB", ours.growthMB, edit.growthMB);
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    constexpr int kLines = 1'000'000;
+    constexpr int kEditLines = 200'000;
+    // Without arguments: each side in a child of its own, alternated.
+    if (argc < 2)
+        return compareInChildren(kLines, kEditLines);
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    // Each part measures memory growth, so one part a run gives the cleanest
-    // figures: "printview", "append" or "bulk"; no argument runs the first
-    // two.
+    // Each part measures memory growth, so one part a process gives honest
+    // figures: "printview", "append" or "bulk".
     const QStringList args = app.arguments().mid(1);
-    const bool all = args.isEmpty();
-    constexpr int kLines = 1'000'000;
-    constexpr int kEditLines = 200'000;
-    if (all || args.contains("printview"))
+    if (args.contains("printview"))
         benchPrintView(kLines);
-    if (all || args.contains("append"))
+    if (args.contains("append"))
         benchPlainTextEdit(kEditLines, kLines, false);
     if (args.contains("bulk"))
         benchPlainTextEdit(kEditLines, kLines, true);

@@ -165,13 +165,19 @@ bool compareWithLapack(const std::vector<double>& N, const std::vector<double>& 
     runFull();
     runPacked();
     constexpr int kRounds = 41;
-    std::vector<double> tOurs, tFull, tPacked;
-    for (int round = 0; round < kRounds; ++round) {
-        fresh();
-        tOurs.push_back(seconds(runOurs));
-        tFull.push_back(seconds(runFull));
-        tPacked.push_back(seconds(runPacked));
-    }
+    // Each round starts from fresh copies, made before the first side and
+    // outside its timing.
+    const auto times = bench::alternate(kRounds, {
+        [&] {
+            fresh();
+            return seconds(runOurs);
+        },
+        [&] { return seconds(runFull); },
+        [&] { return seconds(runPacked); },
+    });
+    const std::vector<double>& tOurs = times[0];
+    const std::vector<double>& tFull = times[1];
+    const std::vector<double>& tPacked = times[2];
 
     // The inverse of the full routine is in the upper triangle of a.
     std::vector<double> fullInverse(N.size());
@@ -193,11 +199,7 @@ bool compareWithLapack(const std::vector<double>& N, const std::vector<double>& 
     bench::reportSpread("  A CholeskySolveInvert mode 3", ourSpread);
     bench::reportSpread("  B dpotrf + dpotrs + dpotri (full)", fullSpread);
     bench::reportSpread("  C dpptrf + dpptrs + dpptri (packed)", packedSpread);
-    std::vector<double> roundRatios;
-    for (int round = 0; round < kRounds; ++round) {
-        roundRatios.push_back(tOurs[round] / tFull[round]);
-    }
-    const bench::Spread ratioSpread = bench::spreadOf(roundRatios);
+    const bench::Spread ratioSpread = bench::spreadOf(bench::roundRatios(tOurs, tFull));
     std::printf("  ratio A/B: medians %.2f; round by round median %.2f, IQR %.2f-%.2f (target: at most 1.5)\n",
                 ourSpread.median / fullSpread.median, ratioSpread.median, ratioSpread.lowerQuartile,
                 ratioSpread.upperQuartile);
