@@ -111,7 +111,7 @@ void MapBox::paintDot(QPainter& painter, const PointMark& mark) const
 }
 
 // The caption above and right of its mark, or left of it where it would run
-// past the box's right edge; drawn as an outline with a white halo.
+// past the box's right edge.
 void MapBox::paintCaption(QPainter& painter, QPoint at, int clearance, const QString& text, QColor colour,
                           bool bold) const
 {
@@ -123,11 +123,16 @@ void MapBox::paintCaption(QPainter& painter, QPoint at, int clearance, const QSt
     if (left + width > this->width() && at.x() - clearance - 3 - width >= 0) {
         left = at.x() - clearance - 3 - width;
     }
-    const int baseline = std::max(at.y() - 3, metrics.ascent() + 1);
+    const int baseline = std::max(at.y() - 3, metrics.ascent() + 2);
     QPainterPath outline;
     outline.addText(QPointF(left, baseline), captionFont, text);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    // A pale card under the text dims busy map detail such as contour lines
+    // without hiding it; the halo keeps each letter apart from the card's
+    // edge and from what shows through.
+    const QRectF card(left - 2, baseline - metrics.ascent() - 1, width + 4, metrics.height() + 2);
+    painter.fillRect(card, QColor(255, 255, 255, 170));
     painter.strokePath(outline, QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.fillPath(outline, colour);
     painter.restore();
