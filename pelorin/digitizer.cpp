@@ -416,11 +416,15 @@ void Digitizer::ForgetResiduals()
     }
 }
 
-bool Digitizer::WouldOverwrite(const std::string& path, const std::string& what)
+// The control points are saved by replacing the file; the map and the
+// coordinate file are the user's work and never that file, however named.
+bool Digitizer::WouldReplaceMapOrCoordinates(const std::string& path)
 {
-    for (const auto& [other, name] : {std::pair{mapPath_, "map file"}, std::pair{coordinatePath_, "coordinate file"}}) {
+    const std::pair<const std::string&, const char*> files[] = {{mapPath_, "map file"},
+                                                                {coordinatePath_, "coordinate file"}};
+    for (const auto& [other, name] : files) {
         if (!other.empty() && shell::sameFile(other, path)) {
-            screen_.message("The " + what + " '" + path + "' is the " + name +
+            screen_.message("The control-point file '" + path + "' is the " + name +
                             ": choose another name for the control points");
             return true;
         }
@@ -434,7 +438,7 @@ void Digitizer::SaveControlPoints(const std::string& path)
         screen_.message(text::kNoControlPoints);
         return;
     }
-    if (WouldOverwrite(path, "control-point file")) {
+    if (WouldReplaceMapOrCoordinates(path)) {
         return;
     }
     try {

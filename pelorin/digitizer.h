@@ -179,7 +179,7 @@ private:
     void CloseFile();
     int& LinesThisRun(const std::string& path);
     void Show(const shell::Error& e);
-    bool WouldOverwrite(const std::string& path, const std::string& what);
+    bool WouldReplaceMapOrCoordinates(const std::string& path);
     void WarnOutsideMapBox();
     void MarkClickedControlPoint(int k, double x, double y);
     void MarkTableControlPoints();

@@ -54,6 +54,8 @@ Form2::Form2(shell::Dialogs& dialogs, QWidget* parent)
 
     image1_ = new MapBox(client_);
     image1_->setObjectName("Image1");
+    // Its description lists the marks (MapBox::setMarks).
+    image1_->setAccessibleName("Map");
     picture1_ = new shell::Canvas(client_);
     picture1_->setObjectName("Picture1");
     label1_ = new QLabel(client_);

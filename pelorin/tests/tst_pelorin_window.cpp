@@ -259,6 +259,9 @@ void TestPelorinWindow::digitizerControls()
     QCOMPARE(items("ControlPointsMenu"), QStringList({"&Control points", "SaveControlPoints &Save control points...",
                                                       "LoadControlPoints &Load control points..."}));
     QCOMPARE(f->menuBar()->actions().size(), 3);
+    // From the keyboard: Alt+C opens the menu, or the usual Save and Open keys.
+    QCOMPARE(f->findChild<QAction*>("SaveControlPoints")->shortcut(), QKeySequence(QKeySequence::Save));
+    QCOMPARE(f->findChild<QAction*>("LoadControlPoints")->shortcut(), QKeySequence(QKeySequence::Open));
 }
 
 void TestPelorinWindow::layoutFromTheScreen()
@@ -616,6 +619,7 @@ void TestPelorinWindow::largestResidualStandsOut()
     QCOMPARE(mapPixel(3750, 3000), MapBox::kLargestResidualColour);
     QCOMPARE(mapPixel(1500, 1500), MapBox::kControlPointColour);
     QCOMPARE(map->marks().controlPoints.size(), std::size_t(5));
+    QCOMPARE(map->accessibleName(), "Map");
     const QString said = map->accessibleDescription();
     QVERIFY2(said.contains("control point 5: dX=-0.80 dY=0.48 (largest residual)"), qPrintable(said));
     QVERIFY2(said.contains("control point 1: dX=0.20 dY=-0.12;"), qPrintable(said));
