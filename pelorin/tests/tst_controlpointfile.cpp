@@ -2,6 +2,7 @@
 // and that a malformed file is refused with its file, line and field.
 #include "controlpointbits.h"
 #include "controlpointfile.h"
+#include "hostilefiles.h"
 
 #include <QtTest>
 
@@ -49,6 +50,8 @@ private slots:
     void malformed();
     void atMostHundredPoints();
     void savedSafely();
+    void sampleFile();
+    void hostileVariantsOfTheSample();
 
 private:
     QTemporaryDir dir_;
@@ -151,14 +154,21 @@ void TestControlPointFile::atMostHundredPoints()
     }
 }
 
-// Writing goes through a side file: a folder that cannot take the file
-// leaves an earlier file of that name whole.
+// Writing goes through a side file put in place when whole: an earlier
+// file is replaced and no side file stays; a folder that cannot take the
+// file leaves the earlier one as it was.
 void TestControlPointFile::savedSafely()
 {
     const QString path = dir_.filePath("kept.gcp");
-    const ControlPointTable t = tableOf({{1, 2, 3, 4}});
-    SaveControlPointFile(path.toStdString(), t);
+    SaveControlPointFile(path.toStdString(), tableOf({{9, 9, 9, 9}, {8, 8, 8, 8}}));
+    SaveControlPointFile(path.toStdString(), tableOf({{1, 2, 3, 4}}));
     const std::string before = slurp(path);
+    QCOMPARE(before, kHeader + "1, 2, 3, 4\r\n");
+    QCOMPARE(suitetest::sideFilesUnder(dir_.path()), QStringList());
+
+    if (::geteuid() == 0) {
+        QSKIP("root writes into a read-only folder");
+    }
     QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     bool refused = false;
     try {
@@ -167,11 +177,58 @@ void TestControlPointFile::savedSafely()
         refused = QString::fromUtf8(e.what()).contains("control-point file");
     }
     QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!refused && ::geteuid() == 0) {
-        QSKIP("root writes into a read-only folder");
-    }
     QVERIFY(refused);
     QCOMPARE(slurp(path), before);
+}
+
+QByteArray sample()
+{
+    QFile file(qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/pelorin/control-points.gcp");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestControlPointFile::sampleFile()
+{
+    shell::FieldReader in("control-points.gcp", sample().toStdString());
+    const ControlPointTable t = ReadControlPoints(in);
+    QCOMPARE(t.n, 5);
+    QCOMPARE(t.points[5].X, 5250.5125);
+    QCOMPARE(t.points[5].y, 3000.0);
+}
+
+// The sample cut after each of its lines, and each of its fields replaced
+// by what no one should type: every variant reads, or is refused with a
+// message naming the file and the line of the damage.
+void TestControlPointFile::hostileVariantsOfTheSample()
+{
+    const QByteArray text = sample();
+    QVERIFY(!text.isEmpty());
+    const QList<qsizetype> ends = suitetest::lineEndOffsets(text);
+    for (qsizetype k = 0; k < ends.size(); ++k) {
+        shell::FieldReader in("cut.gcp", text.left(ends[k]).toStdString());
+        if (k == 0) {
+            QVERIFY_THROWS_EXCEPTION(shell::Error, ReadControlPoints(in));
+        } else {
+            QCOMPARE(ReadControlPoints(in).n, std::int16_t(k));
+        }
+    }
+    const QByteArray values[] = {"", "x", "1e999", "\xFF", "1 2", "1,2", "-", "1.2.3", "nan", "\"1\""};
+    for (const suitetest::FieldSpan& span : suitetest::fieldSpans(text, {1})) {
+        for (const QByteArray& value : values) {
+            const QByteArray variant = suitetest::withField(text, span, value);
+            shell::FieldReader in("bad.gcp", variant.toStdString());
+            // A header line left empty is passed over like any blank line:
+            // the first line read is then taken for the header.
+            const int line = span.line == 1 && value.isEmpty() ? 2 : span.line;
+            const QString prefix = QString("bad.gcp: line %1, field ").arg(line);
+            try {
+                ReadControlPoints(in);
+                QFAIL(qPrintable("read: " + QString::fromLatin1(variant)));
+            } catch (const shell::Error& e) {
+                QVERIFY2(QString::fromUtf8(e.what()).startsWith(prefix), e.what());
+            }
+        }
+    }
 }
 
 QTEST_MAIN(TestControlPointFile)
