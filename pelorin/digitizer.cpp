@@ -445,7 +445,26 @@ void Digitizer::SaveControlPoints(const std::string& path)
         SaveControlPointFile(path, table_);
     } catch (const shell::Error& e) {
         Show(e);
+        return;
     }
+    WarnNotClicked();
+}
+
+// Points typed but not clicked since "Digitize GCPs" was started are saved
+// with the positions the fit would take for them (older clicks, or 0, 0):
+// the user should know before relying on the file.
+void Digitizer::WarnNotClicked()
+{
+    const int clicked = flags_.controlPointDigitizing ? clickCount_ : 0;
+    if (clicked >= table_.n) {
+        return;
+    }
+    const std::string last = std::to_string(table_.n);
+    const std::string points = clicked + 1 == table_.n
+                                   ? "Control point " + last + " has"
+                                   : "Control points " + std::to_string(clicked + 1) + " to " + last + " have";
+    screen_.message(points + " not been clicked since -Digitize GCPs-; the file holds the positions a fit " +
+                    "would use (earlier clicks, or 0, 0 for none).");
 }
 
 void Digitizer::LoadControlPoints(const std::string& path)

@@ -150,6 +150,8 @@ public:
 
     // "Save control points...": the control-point table into a control-point
     // file (controlpointfile.h), never over the map or the coordinate file.
+    // Points not clicked in this round are saved as the fit would take them,
+    // with a message naming them.
     void SaveControlPoints(const std::string& path);
     // "Load control points...": the file's points replace the control-point
     // table as if typed and clicked, and the fit runs at once.  A file that
@@ -181,6 +183,7 @@ private:
     void Show(const shell::Error& e);
     bool WouldReplaceMapOrCoordinates(const std::string& path);
     void WarnOutsideMapBox();
+    void WarnNotClicked();
     void MarkClickedControlPoint(int k, double x, double y);
     void MarkTableControlPoints();
     void MarkResiduals(const AffineSolution& solution);

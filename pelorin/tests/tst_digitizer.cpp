@@ -145,6 +145,7 @@ private slots:
     void loadFewerThanTheFitNeeds();
     void loadOutsideTheMap();
     void saveNeverReplacesTheMapOrTheCoordinates();
+    void saveNamesPointsNotClicked();
 
 private:
     std::string path(const char* name) const { return dir_.filePath(name).toStdString(); }
@@ -792,6 +793,30 @@ void TestDigitizer::saveNeverReplacesTheMapOrTheCoordinates()
     QCOMPARE(screen_->messages.size(), 3);
     QVERIFY(screen_->messages[1].contains("is the map file"));
     QVERIFY(screen_->messages[2].contains("is the coordinate file"));
+}
+
+// Typed but not clicked in this round: saved as the fit would take them,
+// and named.
+void TestDigitizer::saveNamesPointsNotClicked()
+{
+    screen_->answer({"4", "1,1", "2,2", "3,3", "4,4"});
+    d_->EnterControlPointCoords();
+    d_->SaveControlPoints(path("typed.gcp"));
+    d_->StartControlPointDigitizing(From::Menu);
+    d_->ClickMap(10, 20);
+    d_->ClickMap(30, 40);
+    d_->SaveControlPoints(path("half.gcp"));
+    d_->ClickMap(50, 60);
+    d_->SaveControlPoints(path("three.gcp"));
+    d_->ClickMap(70, 80);
+    d_->SaveControlPoints(path("all.gcp"));
+    QCOMPARE(screen_->messages.size(), 3);
+    QVERIFY2(screen_->messages[0].startsWith("Control points 1 to 4 have not been clicked"),
+             qPrintable(screen_->messages[0]));
+    QVERIFY(screen_->messages[1].startsWith("Control points 3 to 4 have not been clicked"));
+    QVERIFY(screen_->messages[2].startsWith("Control point 4 has not been clicked"));
+    QCOMPARE(slurp(path("half.gcp")), std::string(kControlPointHeader) +
+                                          "\r\n1, 1, 10, 20\r\n2, 2, 30, 40\r\n3, 3, 0, 0\r\n4, 4, 0, 0\r\n");
 }
 
 QTEST_APPLESS_MAIN(TestDigitizer)
