@@ -6,12 +6,13 @@
 #include "marks.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
+
+class QPainter;
 
 namespace pelorin {
 

@@ -753,8 +753,9 @@ void TestDigitizer::loadFewerThanTheFitNeeds()
     d_->LoadControlPoints(file);
     QCOMPARE(d_->table().n, 2);
     QCOMPARE(screen_->messages.size(), 1);
-    QVERIFY2(screen_->messages[0].contains("holds 2 control points; the affine transformation needs at least 3, 1 more"),
-             qPrintable(screen_->messages[0]));
+    QVERIFY2(
+        screen_->messages[0].contains("holds 2 control points; the affine transformation needs at least 3, 1 more"),
+        qPrintable(screen_->messages[0]));
     QVERIFY(screen_->prompts.isEmpty());
     QVERIFY(!d_->flags().transformationReady);
     QCOMPARE(marksOf(screen_->marks), QStringList({"1@30,40", "2@70,80"}));
