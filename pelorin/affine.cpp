@@ -3,6 +3,7 @@
 #include "numtext.h"
 #include "text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -178,6 +179,49 @@ void PrintResidualReport(shell::Printer& out, const AffineSolution& solution)
     for (const auto& [name, value] : rows) {
         out << name << shell::Masked{value, kParameterMask} << shell::endl;
     }
+}
+
+double ResidualLength(const AffineSolution& solution, std::size_t k)
+{
+    return std::hypot(solution.vx[k - 1], solution.vy[k - 1]);
+}
+
+namespace {
+
+double longestResidual(const AffineSolution& solution)
+{
+    double longest = 0;
+    for (std::size_t k = 1; k <= solution.vx.size(); ++k) {
+        longest = std::max(longest, ResidualLength(solution, k));
+    }
+    return longest;
+}
+
+}  // namespace
+
+std::optional<std::size_t> LargestResidual(const AffineSolution& solution)
+{
+    if (solution.vx.size() <= std::size_t(kMinControlPoints) || longestResidual(solution) < kNegligibleResidual) {
+        return std::nullopt;
+    }
+    std::size_t largest = 1;
+    for (std::size_t k = 2; k <= solution.vx.size(); ++k) {
+        if (ResidualLength(solution, k) > ResidualLength(solution, largest)) {
+            largest = k;
+        }
+    }
+    return largest;
+}
+
+int ResidualDecimals(const AffineSolution& solution)
+{
+    const double longest = longestResidual(solution);
+    if (longest < kNegligibleResidual || longest >= 0.01) {
+        return 2;
+    }
+    // 0.004 has its first digit in the third decimal: show four.
+    const int firstDigit = -int(std::floor(std::log10(longest)));
+    return std::min(6, firstDigit + 1);
 }
 
 bool AcceptsSolution(const std::optional<std::string>& answer)

@@ -113,6 +113,29 @@ AffineSolution SolveAffine(const ControlPointTable& table);
 // shell::kSmallSigma, UTF-8 like all text of the suite.
 void PrintResidualReport(shell::Printer& out, const AffineSolution& solution);
 
+// The fewest control points a fit can use: three fix the six parameters
+// exactly, and the RMS (divisor n - 2) needs at least three.
+inline constexpr int kMinControlPoints = 3;
+
+// Residuals smaller than this (map units) are rounding noise of an exact fit:
+// half a unit of the sixth decimal, below anything a map is measured to.
+inline constexpr double kNegligibleResidual = 0.5e-6;
+
+// The length sqrt(vx^2 + vy^2) of the residual of point k (from 1).
+double ResidualLength(const AffineSolution& solution, std::size_t k);
+
+// The control point (from 1) whose residual is longest, the one to look at
+// first for a mis-click or a mistyped coordinate; the first of equal ones.
+// None with the minimum number of points (the fit passes through them all,
+// so no point stands out) and none when every residual is negligible.
+std::optional<std::size_t> LargestResidual(const AffineSolution& solution);
+
+// Decimals to show the residuals with beside the marks: two (centimetres
+// for metres), or more when the longest residual is below 0.01 so that it
+// still shows two significant digits, at most six.  Two for negligible
+// residuals, which then show as 0.00.
+int ResidualDecimals(const AffineSolution& solution);
+
 // "is solution acceptable? Y/N": only exactly "n" or "N" rejects; any other
 // answer, an empty or cancelled one included, accepts.
 bool AcceptsSolution(const std::optional<std::string>& answer);

@@ -1,5 +1,6 @@
 #include "digitizer.h"
 
+#include "controlpointfile.h"
 #include "error.h"
 #include "files.h"
 #include "numtext.h"
@@ -61,6 +62,10 @@ void Digitizer::EnterControlPointCoords()
         return;
     }
     table_.n = n;
+    // A new set of control points: the crosses of the old set would carry
+    // numbers that now mean other points.
+    marks_.controlPoints.clear();
+    ShowMarks();
     for (int i = 1; i <= n; ++i) {
         const std::string prompt = text::kPointPrompt + signedWhole(i);
         for (;;) {
@@ -93,6 +98,8 @@ void Digitizer::StartControlPointDigitizing(From from)
     modeText_ = from == From::Menu ? text::kMenuMode : text::kButtonMode;
     flags_.controlPointDigitizing = true;
     clickCount_ = 0;
+    marks_.controlPoints.clear();
+    ShowMarks();
     PromptAt(modeText_ + "  1");
 }
 
@@ -124,11 +131,15 @@ void Digitizer::FitAffine()
     const AffineSolution solution = SolveAffine(table_);
     if (solution.outcome == AffineSolution::Outcome::ZeroDeterminant) {
         screen_.message(text::kZeroDeterminant);
+        ForgetResiduals();
+        ShowMarks();
         keepTransformationInUse();
         return;
     }
     if (solution.outcome == AffineSolution::Outcome::Failed) {
         Show(*solution.error);
+        ForgetResiduals();
+        ShowMarks();
         keepTransformationInUse();
         return;
     }
@@ -138,6 +149,7 @@ void Digitizer::FitAffine()
     shell::Printer out(screen_.panel());
     PrintResidualReport(out, solution);
     parameters_ = solution.parameters;
+    MarkResiduals(solution);
 
     if (AcceptsSolution(screen_.input(text::kAcceptPrompt))) {
         flags_.transformationReady = true;
@@ -241,6 +253,8 @@ void Digitizer::Digitize()
     }
     LinesThisRun(coordinatePath_) = 0;
     counter_ = 0;
+    marks_.points.clear();
+    ShowMarks();
     StartDigitizing();
 }
 
@@ -315,6 +329,7 @@ void Digitizer::ClickMap(float x, float y)
         }
         table_.points[std::size_t(k)].x = x;
         table_.points[std::size_t(k)].y = y;
+        MarkClickedControlPoint(k, x, y);
         screen_.showLabel2("No.  " + signedWhole(k) + "  X= " + shell::signedTextSingle(x) + "  Y= " +
                            shell::signedTextSingle(y));
         screen_.beep();
@@ -346,9 +361,158 @@ void Digitizer::DigitizePoint(float x, float y)
     }
     counter_ = number;
     ++LinesThisRun(file_->path());
+    marks_.points.push_back({number, x, y});
+    ShowMarks();
     screen_.showLabel2("No. " + signedWhole(number) + "  Xg = " + shell::signedText(point.Xg) +
                        "Yg = " + shell::signedText(point.Yg));
     screen_.beep();
+}
+
+void Digitizer::ShowMarks()
+{
+    screen_.showMarks(marks_);
+}
+
+// Control point k clicked again: its cross moves there, and the residuals
+// of the last fit no longer describe the points held.
+void Digitizer::MarkClickedControlPoint(int k, double x, double y)
+{
+    ForgetResiduals();
+    std::erase_if(marks_.controlPoints, [k](const ControlPointMark& m) { return m.number == k; });
+    marks_.controlPoints.push_back({k, x, y, std::nullopt, false});
+    ShowMarks();
+}
+
+// A cross for every point of the table, where the fit takes it from:
+// after a fit or a load every one of the n points is in use, clicked in
+// this round or not.
+void Digitizer::MarkTableControlPoints()
+{
+    marks_.controlPoints.clear();
+    for (int k = 1; k <= table_.n; ++k) {
+        const ControlPoint& p = table_.points[std::size_t(k)];
+        marks_.controlPoints.push_back({k, p.x, p.y, std::nullopt, false});
+    }
+}
+
+void Digitizer::MarkResiduals(const AffineSolution& solution)
+{
+    MarkTableControlPoints();
+    const std::optional<std::size_t> largest = LargestResidual(solution);
+    for (ControlPointMark& mark : marks_.controlPoints) {
+        const std::size_t k = std::size_t(mark.number);
+        mark.residual = Residual{solution.vx[k - 1], solution.vy[k - 1]};
+        mark.largest = largest == k;
+    }
+    marks_.residualDecimals = ResidualDecimals(solution);
+    ShowMarks();
+}
+
+void Digitizer::ForgetResiduals()
+{
+    for (ControlPointMark& mark : marks_.controlPoints) {
+        mark.residual.reset();
+        mark.largest = false;
+    }
+}
+
+// The control points are saved by replacing the file; the map and the
+// coordinate file are the user's work and never that file, however named.
+bool Digitizer::WouldReplaceMapOrCoordinates(const std::string& path)
+{
+    const std::pair<const std::string&, const char*> files[] = {{mapPath_, "map file"},
+                                                                {coordinatePath_, "coordinate file"}};
+    for (const auto& [other, name] : files) {
+        if (!other.empty() && shell::sameFile(other, path)) {
+            screen_.message("The control-point file '" + path + "' is the " + name +
+                            ": choose another name for the control points");
+            return true;
+        }
+    }
+    return false;
+}
+
+void Digitizer::SaveControlPoints(const std::string& path)
+{
+    if (table_.n == 0) {
+        screen_.message(text::kNoControlPoints);
+        return;
+    }
+    if (WouldReplaceMapOrCoordinates(path)) {
+        return;
+    }
+    try {
+        SaveControlPointFile(path, table_);
+    } catch (const shell::Error& e) {
+        Show(e);
+        return;
+    }
+    WarnNotClicked();
+}
+
+// Points typed but not clicked since "Digitize GCPs" was started are saved
+// with the positions the fit would take for them (older clicks, or 0, 0):
+// the user should know before relying on the file.
+void Digitizer::WarnNotClicked()
+{
+    const int clicked = flags_.controlPointDigitizing ? clickCount_ : 0;
+    if (clicked >= table_.n) {
+        return;
+    }
+    const std::string last = std::to_string(table_.n);
+    const std::string points = clicked + 1 == table_.n
+                                   ? "Control point " + last + " has"
+                                   : "Control points " + std::to_string(clicked + 1) + " to " + last + " have";
+    screen_.message(points + " not been clicked since -Digitize GCPs-; the file holds the positions a fit " +
+                    "would use (earlier clicks, or 0, 0 for none).");
+}
+
+void Digitizer::LoadControlPoints(const std::string& path)
+{
+    ControlPointTable loaded;
+    try {
+        loaded = LoadControlPointFile(path);
+    } catch (const shell::Error& e) {
+        Show(e);
+        return;
+    }
+    // As if typed under "X,Y GCPs" and every point clicked under
+    // "Digitize GCPs": a further click stores no control point.
+    table_ = loaded;
+    flags_.controlPointsEntered = true;
+    flags_.controlPointDigitizing = true;
+    clickCount_ = table_.n;
+    MarkTableControlPoints();
+    ShowMarks();
+    WarnOutsideMapBox();
+    if (table_.n < kMinControlPoints) {
+        const int missing = kMinControlPoints - table_.n;
+        screen_.message("The file holds " + std::to_string(table_.n) + " control point" +
+                        (table_.n == 1 ? "" : "s") + "; the affine transformation needs at least " +
+                        std::to_string(kMinControlPoints) + ", " + std::to_string(missing) + " more. Enter all " +
+                        "of them with -X,Y GCPs- and click them with -Digitize GCPs-.");
+        return;
+    }
+    FitTransformation();
+}
+
+void Digitizer::WarnOutsideMapBox()
+{
+    if (mapBoxWidth_ <= 0 || mapBoxHeight_ <= 0) {
+        return;
+    }
+    std::string outside;
+    for (int k = 1; k <= table_.n; ++k) {
+        const ControlPoint& p = table_.points[std::size_t(k)];
+        if (p.x < 0 || p.y < 0 || p.x > mapBoxWidth_ || p.y > mapBoxHeight_) {
+            outside += (outside.empty() ? "" : ", ") + std::to_string(k);
+        }
+    }
+    if (!outside.empty()) {
+        screen_.message("Control points " + outside + " lie outside the map as it is shown (" +
+                        shell::displayText(mapBoxWidth_) + " x " + shell::displayText(mapBoxHeight_) +
+                        " twips); they were clicked on a larger screen or typed in. They are kept and used.");
+    }
 }
 
 }  // namespace pelorin

@@ -9,6 +9,7 @@
 
 #include "affine.h"
 #include "coordinatefile.h"
+#include "marks.h"
 #include "textsink.h"
 
 #include <cstdint>
@@ -39,6 +40,9 @@ public:
     virtual void clearPanel() = 0;
     virtual void plotOnPanel(double x, double y) = 0;
     virtual shell::TextSink& panel() = 0;
+
+    // The marks on the map, whenever they change.
+    virtual void showMarks(const MapMarks& marks) = 0;
 
     virtual void showLabel1(const std::string& text) = 0;
     virtual void showLabel2(const std::string& text) = 0;
@@ -76,6 +80,8 @@ inline constexpr const char* kEnterControlPointsFirst = "Enter first the coordin
 inline constexpr const char* kDigitizeControlPointsFirst = "Digitize the coordinates of control points (CP)";
 inline constexpr const char* kTransformFirst = "Make first an Affine transformation";
 inline constexpr const char* kDigitizeFirst = "Enter the menu choice -Digitize-";
+inline constexpr const char* kNoControlPoints =
+    "There are no control points to save: enter them first with -X,Y GCPs-";
 inline constexpr const char* kFileClosed =
     "The coordinate file is closed: choose -Digitize- to go on digitizing";
 }  // namespace text
@@ -105,6 +111,13 @@ public:
     // Digitize() at the path chosen then; the map file is never written.
     void setCoordinatePath(const std::string& path) { coordinatePath_ = path; }
     void setMapPath(const std::string& path) { mapPath_ = path; }
+    // The map box's size (twips), from the window's layout: loaded control
+    // points outside it are pointed out.
+    void setMapBoxSize(double width, double height)
+    {
+        mapBoxWidth_ = width;
+        mapBoxHeight_ = height;
+    }
 
     // "Enter CP coords" / "X,Y GCPs": the number n of control points, then
     // the map coordinates X, Y of each, typed as "X, Y".  A count beyond 1..100
@@ -135,6 +148,18 @@ public:
     // Mouse button down on the map at (x, y) twips from its upper-left corner.
     void ClickMap(float x, float y);
 
+    // "Save control points...": the control-point table into a control-point
+    // file (controlpointfile.h), never over the map or the coordinate file.
+    // Points not clicked in this round are saved as the fit would take them,
+    // with a message naming them.
+    void SaveControlPoints(const std::string& path);
+    // "Load control points...": the file's points replace the control-point
+    // table as if typed and clicked, and the fit runs at once.  A file that
+    // cannot be read changes nothing.  Fewer than three points are loaded
+    // with a message saying how many more the fit needs; points outside the
+    // map box are kept (they are the user's) with a message naming them.
+    void LoadControlPoints(const std::string& path);
+
     const DigitizerFlags& flags() const { return flags_; }
     const ControlPointTable& table() const { return table_; }
     const AffineParameters& parameters() const { return parameters_; }
@@ -143,6 +168,7 @@ public:
     float elevation() const { return elevation_; }
     const std::string& modeText() const { return modeText_; }
     bool fileOpen() const { return file_ && file_->isOpen(); }
+    const MapMarks& marks() const { return marks_; }
 
 private:
     void FitAffine();
@@ -155,6 +181,14 @@ private:
     void CloseFile();
     int& LinesThisRun(const std::string& path);
     void Show(const shell::Error& e);
+    bool WouldReplaceMapOrCoordinates(const std::string& path);
+    void WarnOutsideMapBox();
+    void WarnNotClicked();
+    void MarkClickedControlPoint(int k, double x, double y);
+    void MarkTableControlPoints();
+    void MarkResiduals(const AffineSolution& solution);
+    void ForgetResiduals();
+    void ShowMarks();
 
     DigitizerScreen& screen_;
     DigitizerFlags flags_;
@@ -167,6 +201,9 @@ private:
     std::int32_t panelHeight_ = 0;
     std::string coordinatePath_;
     std::string mapPath_;
+    double mapBoxWidth_ = 0;
+    double mapBoxHeight_ = 0;
+    MapMarks marks_;
     std::unique_ptr<CoordinateFile> file_;
     // Lines written in this run, per coordinate file (by its full path).
     std::map<std::string, int> linesThisRun_;

@@ -33,6 +33,9 @@ constexpr int kLabel2[4] = {7560, 0, 3615, 375};
 constexpr int kInputLeft = 100;
 constexpr int kInputTop = 5000;
 
+// Control-point files are text; ".gcp" tells them from coordinate files.
+const QString kControlPointFilter = "Control Points|*.gcp|Text Files|*.txt|All Files|*.*";
+
 QRect twipsRect(int x, int y, int w, int h, const QWidget* widget)
 {
     return {shell::twipsToPixels(x, widget), shell::twipsToPixels(y, widget), shell::twipsToPixels(w, widget),
@@ -51,6 +54,8 @@ Form2::Form2(shell::Dialogs& dialogs, QWidget* parent)
 
     image1_ = new MapBox(client_);
     image1_->setObjectName("Image1");
+    // Its description lists the marks (MapBox::setMarks).
+    image1_->setAccessibleName("Map");
     picture1_ = new shell::Canvas(client_);
     picture1_->setObjectName("Picture1");
     label1_ = new QLabel(client_);
@@ -99,6 +104,23 @@ void Form2::buildMenus()
              {"Dg3", "Change counter value", [&d] { d.ChangeCounter(); }},
              {"Dg4", "Enter character string", [&d] { d.WriteTextString(); }},
              {"Dg7", "Enter elevation of contour", [&d] { d.SetContourElevation(); }}});
+    buildControlPointMenu();
+}
+
+// The control points of a map kept in a file of their own, so a map is
+// georeferenced once: a menu beside the two of the digitizer's commands.
+void Form2::buildControlPointMenu()
+{
+    QMenu* menu = menuBar()->addMenu("&Control points");
+    menu->setObjectName("ControlPointsMenu");
+    QAction* save = menu->addAction("&Save control points...");
+    save->setObjectName("SaveControlPoints");
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &Form2::saveControlPoints);
+    QAction* load = menu->addAction("&Load control points...");
+    load->setObjectName("LoadControlPoints");
+    load->setShortcut(QKeySequence::Open);
+    connect(load, &QAction::triggered, this, &Form2::loadControlPoints);
 }
 
 QGroupBox* Form2::buildFrame()
@@ -155,6 +177,7 @@ void Form2::applyLayout(const DigitizerLayout& d)
 {
     layout_ = d;
     digitizer_.setPanelHeight(d.PH);
+    digitizer_.setMapBoxSize(d.IW, d.IH);
     resize(shell::twipsToPixels(d.W, this), shell::twipsToPixels(d.H, this));
     label1_->setGeometry(twipsRect(kLabel1[0], kLabel1[1], kLabel1[2], kLabel1[3], this));
     label2_->setGeometry(twipsRect(kLabel2[0], kLabel2[1], kLabel2[2], kLabel2[3], this));
@@ -213,6 +236,22 @@ void Form2::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
+void Form2::saveControlPoints()
+{
+    const QString path = dialogs_.saveFileName(this, kControlPointFilter);
+    if (!path.isEmpty()) {
+        digitizer_.SaveControlPoints(path.toStdString());
+    }
+}
+
+void Form2::loadControlPoints()
+{
+    const QString path = dialogs_.openFileName(this, kControlPointFilter);
+    if (!path.isEmpty()) {
+        digitizer_.LoadControlPoints(path.toStdString());
+    }
+}
+
 void Form2::savePanel(shell::PictureFormat format)
 {
     shell::saveCanvas(this, dialogs_, *picture1_, format, "panel");
@@ -253,6 +292,11 @@ void Form2::plotOnPanel(double x, double y)
 shell::TextSink& Form2::panel()
 {
     return *picture1_;
+}
+
+void Form2::showMarks(const MapMarks& marks)
+{
+    image1_->setMarks(marks);
 }
 
 void Form2::showLabel1(const std::string& text)

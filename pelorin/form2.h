@@ -53,11 +53,15 @@ private:
     void clearPanel() override;
     void plotOnPanel(double x, double y) override;
     shell::TextSink& panel() override;
+    void showMarks(const MapMarks& marks) override;
     void showLabel1(const std::string& text) override;
     void showLabel2(const std::string& text) override;
     void beep() override;
 
     void buildMenus();
+    void buildControlPointMenu();
+    void saveControlPoints();
+    void loadControlPoints();
     QGroupBox* buildFrame();
     void endDigitizing();
     void setCrossPointer(bool cross);

@@ -3,12 +3,16 @@
 // all the digitizer needs of a click (the picture's own pixels play no part).
 #pragma once
 
+#include "marks.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
+
+class QPainter;
 
 namespace pelorin {
 
@@ -20,6 +24,18 @@ public:
     void setPicture(const QImage& picture);
     const QImage& picture() const { return picture_; }
 
+    // The marks drawn over the picture, at their twips from the box's corner;
+    // they are part of the box's own painting, so they come back whenever the
+    // box is painted again (uncovered, resized).
+    void setMarks(const MapMarks& marks);
+    const MapMarks& marks() const { return marks_; }
+
+    // The colours of the marks; each is drawn with a white halo so that it
+    // reads on dark and light parts of any map.
+    static constexpr QRgb kControlPointColour = 0xFFD00000;  // red crosses
+    static constexpr QRgb kLargestResidualColour = 0xFFC000C0;  // magenta, and bolder
+    static constexpr QRgb kPointColour = 0xFF0040E0;  // blue dots
+
 signals:
     // Any button, any shift state; x to the right, y downwards, in twips.
     void mouseDown(float x, float y);
@@ -29,7 +45,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void paintMarks(QPainter& painter) const;
+    void paintCross(QPainter& painter, const ControlPointMark& mark) const;
+    void paintDot(QPainter& painter, const PointMark& mark) const;
+    void paintCaption(QPainter& painter, QPoint at, int clearance, const QString& text, QColor colour,
+                      bool bold) const;
+    QPoint pixelsOf(double x, double y) const;
+
     QImage picture_;
+    MapMarks marks_;
     QPixmap stretched_;  // the picture at the box's size, made again on a resize
 };
 

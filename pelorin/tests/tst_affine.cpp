@@ -2,6 +2,7 @@
 // the layout of the digitizing window.
 #include "affine.h"
 #include "layout.h"
+#include "marks.h"
 
 #include <QtTest>
 
@@ -52,7 +53,24 @@ const QString sigma = QString::fromUtf8("\u03C3");
 
 }  // namespace
 
+// A fit's residuals alone, as the marks read them.
+AffineSolution residuals(const std::vector<std::pair<double, double>>& v)
+{
+    AffineSolution s;
+    s.outcome = AffineSolution::Outcome::Solved;
+    for (const auto& [vx, vy] : v) {
+        s.vx.push_back(vx);
+        s.vy.push_back(vy);
+    }
+    return s;
+}
+
+using ResidualList = std::vector<std::pair<double, double>>;
+
 Q_DECLARE_METATYPE(std::vector<Pt>)
+Q_DECLARE_METATYPE(ResidualList)
+Q_DECLARE_METATYPE(std::optional<std::size_t>)
+Q_DECLARE_METATYPE(std::optional<Residual>)
 Q_DECLARE_METATYPE(std::optional<std::string>)
 
 class TestAffine : public QObject {
@@ -70,6 +88,13 @@ private slots:
     void overflowIsRefused();
     void hostileControlPoints_data();
     void hostileControlPoints();
+    void residualsBesideTheMarks();
+    void largestResidual_data();
+    void largestResidual();
+    void residualDecimals_data();
+    void residualDecimals();
+    void markCaption_data();
+    void markCaption();
     void acceptance_data();
     void acceptance();
     void layout_data();
@@ -213,6 +238,106 @@ void TestAffine::residualsAndDivisors()
         " B3 = -.5",
     };
     QCOMPARE(report(s), expected);
+}
+
+// The corners of a square and its centre, the centre typed off an exact
+// transformation by +1 in X and -0.6 in Y.  The centre lies at the mean of
+// x and y, so the error moves only A1 and B1, by a fifth of it: the fitted
+// X is 0.2 above the exact one everywhere, and vx = fitted - typed is 0.2
+// at the corners and 0.2 - 1 = -0.8 at the centre; vy likewise -0.12 and
+// +0.48.  The centre's residual is the longest, sqrt(0.8704).
+void TestAffine::residualsBesideTheMarks()
+{
+    auto X = [](double x, double y) { return 4000 + 0.5 * x + 0.125 * y; };
+    auto Y = [](double x, double y) { return 7000 + 0.25 * x - 0.5 * y; };
+    const double xs[] = {0, 1000, 0, 1000, 500};
+    const double ys[] = {0, 0, 1000, 1000, 500};
+    std::vector<Pt> points;
+    for (int i = 0; i < 5; ++i) {
+        const double centre = i == 4 ? 1 : 0;
+        points.push_back({xs[i], ys[i], X(xs[i], ys[i]) + centre, Y(xs[i], ys[i]) - 0.6 * centre});
+    }
+    const AffineSolution s = SolveAffine(tableOf(points));
+    QCOMPARE(s.outcome, AffineSolution::Outcome::Solved);
+    const double vx[] = {0.2, 0.2, 0.2, 0.2, -0.8};
+    const double vy[] = {-0.12, -0.12, -0.12, -0.12, 0.48};
+    for (std::size_t k = 0; k < 5; ++k) {
+        QVERIFY2(std::abs(s.vx[k] - vx[k]) < 1e-9 && std::abs(s.vy[k] - vy[k]) < 1e-9, qPrintable(QString::number(k)));
+    }
+    QVERIFY(std::abs(ResidualLength(s, 5) - std::sqrt(0.8704)) < 1e-9);
+    QCOMPARE(LargestResidual(s), std::optional<std::size_t>(5));
+    QCOMPARE(ResidualDecimals(s), 2);
+}
+
+void TestAffine::largestResidual_data()
+{
+    QTest::addColumn<ResidualList>("v");
+    QTest::addColumn<std::optional<std::size_t>>("largest");
+    QTest::newRow("by length, not by one coordinate")
+        << ResidualList{{0.1, 0}, {0, -0.3}, {0.25, -0.25}, {0.29, 0}} << std::optional<std::size_t>(3);
+    QTest::newRow("first of equal ones") << ResidualList{{0.3, 0}, {0, 0.3}, {-0.3, 0}, {0.1, 0.1}}
+                                         << std::optional<std::size_t>(1);
+    QTest::newRow("minimum: three points, none") << ResidualList{{0.1, 0}, {0.5, 0}, {0.2, 0}}
+                                                 << std::optional<std::size_t>();
+    QTest::newRow("exact fit's rounding noise, none")
+        << ResidualList{{1e-12, 0}, {0, -3e-12}, {2e-13, 0}, {0, 0}} << std::optional<std::size_t>();
+    QTest::newRow("a micrometre counts") << ResidualList{{0, 0}, {0, 0}, {0, 0}, {0, 1e-6}}
+                                         << std::optional<std::size_t>(4);
+}
+
+void TestAffine::largestResidual()
+{
+    QFETCH(ResidualList, v);
+    QFETCH(std::optional<std::size_t>, largest);
+    QCOMPARE(LargestResidual(residuals(v)), largest);
+}
+
+void TestAffine::residualDecimals_data()
+{
+    QTest::addColumn<double>("longest");
+    QTest::addColumn<int>("decimals");
+    QTest::newRow("centimetres") << 0.4 << 2;
+    QTest::newRow("metres") << 12.3 << 2;
+    QTest::newRow("a centimetre") << 0.01 << 2;
+    QTest::newRow("just below a centimetre") << 0.0099 << 4;
+    QTest::newRow("millimetres") << 0.004 << 4;
+    QTest::newRow("half a millimetre") << 0.0005 << 5;
+    QTest::newRow("micrometres, at most six") << 2e-6 << 6;
+    QTest::newRow("rounding noise shows 0.00") << 1e-13 << 2;
+}
+
+void TestAffine::residualDecimals()
+{
+    QFETCH(double, longest);
+    QFETCH(int, decimals);
+    // The longest residual among shorter ones, in Y, negative.
+    QCOMPARE(ResidualDecimals(residuals({{0, longest / 2}, {0, -longest}, {longest / 3, 0}, {0, 0}})), decimals);
+}
+
+void TestAffine::markCaption_data()
+{
+    QTest::addColumn<std::optional<Residual>>("residual");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("before a fit") << std::optional<Residual>() << 2 << "3";
+    QTest::newRow("after a fit") << std::optional<Residual>(Residual{0.123, -0.4}) << 2 << "3: dX=0.12 dY=-0.40";
+    QTest::newRow("noise shows as zero, without a sign")
+        << std::optional<Residual>(Residual{-1e-13, 4e-14}) << 2 << "3: dX=0.00 dY=0.00";
+    QTest::newRow("millimetres") << std::optional<Residual>(Residual{0.0042, -0.00005}) << 4
+                                 << "3: dX=0.0042 dY=-0.0001";
+    QTest::newRow("metres") << std::optional<Residual>(Residual{-12.345, 1234.5}) << 2
+                            << "3: dX=-12.35 dY=1234.50";
+}
+
+void TestAffine::markCaption()
+{
+    QFETCH(std::optional<Residual>, residual);
+    QFETCH(int, decimals);
+    QFETCH(QString, caption);
+    ControlPointMark mark;
+    mark.number = 3;
+    mark.residual = residual;
+    QCOMPARE(QString::fromStdString(ControlPointCaption(mark, decimals)), caption);
 }
 
 void TestAffine::zeroDeterminant_data()

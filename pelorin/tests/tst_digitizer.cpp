@@ -1,16 +1,20 @@
 // The digitizer's commands and clicks with a recording screen, and the
 // coordinate file.
+#include "controlpointbits.h"
+#include "controlpointfile.h"
 #include "coordinatefile.h"
 #include "digitizer.h"
 
 #include <QtTest>
 
+#include <bit>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 using namespace pelorin;
+using pelorin::testing::bitsOf;
 
 namespace {
 
@@ -26,6 +30,7 @@ public:
     QStringList panelLog;
     QString label1, label2;
     int beeps = 0;
+    MapMarks marks;  // as last shown
 
     std::optional<std::string> input(const std::string& prompt) override
     {
@@ -56,6 +61,7 @@ public:
         panelLog << "text " + QString::fromUtf8(line_);
         line_.clear();
     }
+    void showMarks(const MapMarks& shown) override { marks = shown; }
     void showLabel1(const std::string& text) override { label1 = QString::fromStdString(text); }
     void showLabel2(const std::string& text) override { label2 = QString::fromStdString(text); }
     void beep() override { ++beeps; }
@@ -80,6 +86,27 @@ std::string slurp(const std::string& path)
 }
 
 constexpr int kPanelHeight = 3456;  // prompts at 1152
+
+// The marks as "number@x,y", control points first; "!" after the largest
+// residual.
+QStringList marksOf(const MapMarks& marks)
+{
+    QStringList list;
+    for (const ControlPointMark& m : marks.controlPoints) {
+        list << QString("%1@%2,%3%4").arg(m.number).arg(m.x).arg(m.y).arg(m.largest ? "!" : "");
+    }
+    for (const PointMark& m : marks.points) {
+        list << QString("P%1@%2,%3").arg(m.number).arg(m.x).arg(m.y);
+    }
+    return list;
+}
+
+void writeFile(const std::string& path, const std::string& content)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
 
 }  // namespace
 
@@ -109,10 +136,21 @@ private slots:
     void mapIsNeverOverwritten();
     void otherFileNeedsNoQuestion();
     void lineThatCannotBeWrittenIsCutOff();
+    void controlPointMarksFollowTheirList();
+    void residualsAreTheFitsOwn();
+    void minimumFitHighlightsNothing();
+    void pointMarksFollowTheCoordinateFile();
+    void savedAndLoadedControlPoints();
+    void loadThatFailsChangesNothing();
+    void loadFewerThanTheFitNeeds();
+    void loadOutsideTheMap();
+    void saveNeverReplacesTheMapOrTheCoordinates();
+    void saveNamesPointsNotClicked();
 
 private:
     std::string path(const char* name) const { return dir_.filePath(name).toStdString(); }
     void fitThreePoints();
+    void fitSquareAndCentre();
 
     QTemporaryDir dir_;
     Screen* screen_ = nullptr;
@@ -550,6 +588,236 @@ void TestDigitizer::lineThatCannotBeWrittenIsCutOff()
     QVERIFY(screen_->messages[0].startsWith("Cannot write the coordinate file"));
     QCOMPARE(d_->counter(), 0);
     QCOMPARE(screen_->beeps, 0);
+}
+
+// A cross for every control point clicked since the list began afresh:
+// "Digitize GCPs" starts the clicks again, "X,Y GCPs" a new set of points;
+// a refused count changes nothing, the crosses included.
+void TestDigitizer::controlPointMarksFollowTheirList()
+{
+    screen_->answer({"3", "1,1", "2,2", "3,3"});
+    d_->EnterControlPointCoords();
+    d_->StartControlPointDigitizing(From::Menu);
+    d_->ClickMap(100, 200);
+    d_->ClickMap(300, 400.5f);
+    QCOMPARE(marksOf(screen_->marks), QStringList({"1@100,200", "2@300,400.5"}));
+    screen_->answer({"0"});
+    d_->EnterControlPointCoords();
+    QCOMPARE(marksOf(screen_->marks), QStringList({"1@100,200", "2@300,400.5"}));
+
+    d_->StartControlPointDigitizing(From::Button);
+    QCOMPARE(marksOf(screen_->marks), QStringList());
+    d_->ClickMap(50, 60);
+    QCOMPARE(marksOf(screen_->marks), QStringList({"1@50,60"}));
+
+    screen_->answer({"2", "1,1", "2,2"});
+    d_->EnterControlPointCoords();
+    QCOMPARE(marksOf(screen_->marks), QStringList());
+    // The clicks go on where they were (point 2), and are marked.
+    d_->ClickMap(70, 80);
+    QCOMPARE(marksOf(screen_->marks), QStringList({"2@70,80"}));
+    QCOMPARE(marksOf(d_->marks()), marksOf(screen_->marks));
+}
+
+// The square and its centre of the residual test in tst_affine: the
+// centre typed 1 off in X and 0.6 in Y, so its residual is the longest.
+void TestDigitizer::fitSquareAndCentre()
+{
+    screen_->answer({"5", "4000,7000", "4500,7250", "4125,6500", "4625,6750", "4313.5,6874.4"});
+    d_->EnterControlPointCoords();
+    d_->StartControlPointDigitizing(From::Button);
+    for (const auto& [x, y] : {std::pair{0, 0}, {1000, 0}, {0, 1000}, {1000, 1000}, {500, 500}}) {
+        d_->ClickMap(float(x), float(y));
+    }
+    screen_->answer({"y"});
+    d_->FitTransformation();
+}
+
+void TestDigitizer::residualsAreTheFitsOwn()
+{
+    fitSquareAndCentre();
+    const AffineSolution fit = SolveAffine(d_->table());
+    const MapMarks& marks = screen_->marks;
+    QCOMPARE(marksOf(marks), QStringList({"1@0,0", "2@1000,0", "3@0,1000", "4@1000,1000", "5@500,500!"}));
+    for (const ControlPointMark& m : marks.controlPoints) {
+        QVERIFY(m.residual);
+        QCOMPARE(m.residual->dX, fit.vx[std::size_t(m.number - 1)]);
+        QCOMPARE(m.residual->dY, fit.vy[std::size_t(m.number - 1)]);
+    }
+    QCOMPARE(marks.residualDecimals, 2);
+    QCOMPARE(ControlPointCaption(marks.controlPoints[4], marks.residualDecimals), "5: dX=-0.80 dY=0.48");
+    QCOMPARE(ControlPointCaption(marks.controlPoints[0], marks.residualDecimals), "1: dX=0.20 dY=-0.12");
+
+    // A control point clicked again: the fit no longer describes the points.
+    d_->StartControlPointDigitizing(From::Button);
+    d_->ClickMap(10, 10);
+    QCOMPARE(marksOf(screen_->marks), QStringList({"1@10,10"}));
+    QVERIFY(!screen_->marks.controlPoints[0].residual);
+}
+
+// Three points: the residuals are shown (as zeros), none stands out.
+void TestDigitizer::minimumFitHighlightsNothing()
+{
+    fitThreePoints();
+    QCOMPARE(marksOf(screen_->marks), QStringList({"1@0,0", "2@1000,0", "3@0,1000"}));
+    for (const ControlPointMark& m : screen_->marks.controlPoints) {
+        QCOMPARE(QString::fromStdString(ControlPointCaption(m, screen_->marks.residualDecimals)),
+                 QString("%1: dX=0.00 dY=0.00").arg(m.number));
+    }
+    // A refused fit takes the residuals away, the crosses stay.
+    screen_->answer({"1", "5,5"});
+    d_->EnterControlPointCoords();
+    d_->StartControlPointDigitizing(From::Menu);
+    d_->ClickMap(10, 10);
+    d_->FitTransformation();
+    QCOMPARE(screen_->messages, QStringList({text::kZeroDeterminant}));
+    QCOMPARE(marksOf(screen_->marks), QStringList({"1@10,10"}));
+    QVERIFY(!screen_->marks.controlPoints[0].residual);
+}
+
+// A dot for every point digitized into the present coordinate file: a new
+// file numbered from 1 starts the dots afresh; going on in the same file
+// keeps them.
+void TestDigitizer::pointMarksFollowTheCoordinateFile()
+{
+    fitThreePoints();
+    d_->Digitize();
+    d_->ClickMap(10, 20);
+    screen_->answer({"50"});
+    d_->ChangeCounter();
+    d_->ClickMap(30, 40);
+    const QStringList crosses{"1@0,0", "2@1000,0", "3@0,1000"};
+    QCOMPARE(marksOf(screen_->marks), crosses + QStringList({"P1@10,20", "P50@30,40"}));
+
+    screen_->answers.push_back(false);  // go on in the same file
+    d_->Digitize();
+    QCOMPARE(marksOf(screen_->marks), crosses + QStringList({"P1@10,20", "P50@30,40"}));
+    screen_->answers.push_back(true);  // a new file
+    d_->Digitize();
+    QCOMPARE(marksOf(screen_->marks), crosses);
+    d_->ClickMap(5, 6);
+    QCOMPARE(marksOf(screen_->marks), crosses + QStringList({"P1@5,6"}));
+}
+
+// Saved, other points typed meanwhile, loaded: the table is the saved one
+// bit for bit, and the fit runs at once.
+void TestDigitizer::savedAndLoadedControlPoints()
+{
+    fitSquareAndCentre();
+    const QList<std::uint64_t> saved = bitsOf(d_->table());
+    const std::string file = path("square.gcp");
+    d_->SaveControlPoints(file);
+    QVERIFY(screen_->messages.isEmpty());
+
+    screen_->answer({"3", "1,1", "2,2", "3,3"});
+    d_->EnterControlPointCoords();
+    screen_->prompts.clear();
+    screen_->answer({"y"});
+    d_->LoadControlPoints(file);
+    QVERIFY2(screen_->messages.isEmpty(), qPrintable(screen_->messages.join('\n')));
+    QCOMPARE(bitsOf(d_->table()), saved);
+    QCOMPARE(screen_->prompts, QStringList({text::kAcceptPrompt}));
+    QVERIFY(d_->flags().transformationReady);
+    QCOMPARE(marksOf(screen_->marks), QStringList({"1@0,0", "2@1000,0", "3@0,1000", "4@1000,1000", "5@500,500!"}));
+    // Every point is held: a click now stores no control point.
+    d_->ClickMap(1, 1);
+    QCOMPARE(bitsOf(d_->table()), saved);
+}
+
+void TestDigitizer::loadThatFailsChangesNothing()
+{
+    fitThreePoints();
+    const QList<std::uint64_t> before = bitsOf(d_->table());
+    const QStringList marks = marksOf(screen_->marks);
+    const std::string file = path("bad.gcp");
+    writeFile(file, std::string(kControlPointHeader) + "\r\n1, 2, 3, 4\r\n5, 6, 7\r\n");
+    screen_->prompts.clear();
+    d_->LoadControlPoints(file);
+    QCOMPARE(screen_->messages.size(), 1);
+    QVERIFY2(screen_->messages[0].startsWith(QString::fromStdString(file) + ": line 3, field 4:"),
+             qPrintable(screen_->messages[0]));
+    QCOMPARE(bitsOf(d_->table()), before);
+    QCOMPARE(marksOf(screen_->marks), marks);
+    QVERIFY(screen_->prompts.isEmpty());
+
+    d_->LoadControlPoints(path("missing.gcp"));
+    QCOMPARE(screen_->messages.size(), 2);
+    QCOMPARE(bitsOf(d_->table()), before);
+}
+
+// Two points are loaded (they are the user's), with what the fit lacks.
+void TestDigitizer::loadFewerThanTheFitNeeds()
+{
+    const std::string file = path("two.gcp");
+    writeFile(file, std::string(kControlPointHeader) + "\r\n1, 2, 30, 40\r\n5, 6, 70, 80\r\n");
+    d_->LoadControlPoints(file);
+    QCOMPARE(d_->table().n, 2);
+    QCOMPARE(screen_->messages.size(), 1);
+    QVERIFY2(
+        screen_->messages[0].contains("holds 2 control points; the affine transformation needs at least 3, 1 more"),
+        qPrintable(screen_->messages[0]));
+    QVERIFY(screen_->prompts.isEmpty());
+    QVERIFY(!d_->flags().transformationReady);
+    QCOMPARE(marksOf(screen_->marks), QStringList({"1@30,40", "2@70,80"}));
+}
+
+// Points beyond the map box are kept and used, and named.
+void TestDigitizer::loadOutsideTheMap()
+{
+    d_->setMapBoxSize(3000, 2000);
+    const std::string file = path("wide.gcp");
+    writeFile(file, std::string(kControlPointHeader) +
+                        "\r\n500, 2000, 0, 0\r\n1000, 1875, 5000, 0\r\n750, 1500, 0, 1000\r\n0, 0, -1, 2001\r\n");
+    screen_->answer({"y"});
+    d_->LoadControlPoints(file);
+    QCOMPARE(screen_->messages.size(), 1);
+    QVERIFY2(screen_->messages[0].startsWith("Control points 2, 4 lie outside the map"),
+             qPrintable(screen_->messages[0]));
+    QCOMPARE(d_->table().n, 4);
+    QCOMPARE(screen_->prompts, QStringList({text::kAcceptPrompt}));
+}
+
+void TestDigitizer::saveNeverReplacesTheMapOrTheCoordinates()
+{
+    d_->SaveControlPoints(path("none.gcp"));
+    QCOMPARE(screen_->messages, QStringList({text::kNoControlPoints}));
+    QVERIFY(!std::filesystem::exists(path("none.gcp")));
+
+    fitThreePoints();
+    writeFile(path("map.bmp"), "BM picture");
+    d_->setMapPath(path("map.bmp"));
+    writeFile(path("coords.txt"), "coordinates");
+    d_->SaveControlPoints(path("map.bmp"));
+    d_->SaveControlPoints(dir_.path().toStdString() + "/./coords.txt");
+    QCOMPARE(slurp(path("map.bmp")), "BM picture");
+    QCOMPARE(slurp(path("coords.txt")), "coordinates");
+    QCOMPARE(screen_->messages.size(), 3);
+    QVERIFY(screen_->messages[1].contains("is the map file"));
+    QVERIFY(screen_->messages[2].contains("is the coordinate file"));
+}
+
+// Typed but not clicked in this round: saved as the fit would take them,
+// and named.
+void TestDigitizer::saveNamesPointsNotClicked()
+{
+    screen_->answer({"4", "1,1", "2,2", "3,3", "4,4"});
+    d_->EnterControlPointCoords();
+    d_->SaveControlPoints(path("typed.gcp"));
+    d_->StartControlPointDigitizing(From::Menu);
+    d_->ClickMap(10, 20);
+    d_->ClickMap(30, 40);
+    d_->SaveControlPoints(path("half.gcp"));
+    d_->ClickMap(50, 60);
+    d_->SaveControlPoints(path("three.gcp"));
+    d_->ClickMap(70, 80);
+    d_->SaveControlPoints(path("all.gcp"));
+    QCOMPARE(screen_->messages.size(), 3);
+    QVERIFY2(screen_->messages[0].startsWith("Control points 1 to 4 have not been clicked"),
+             qPrintable(screen_->messages[0]));
+    QVERIFY(screen_->messages[1].startsWith("Control points 3 to 4 have not been clicked"));
+    QVERIFY(screen_->messages[2].startsWith("Control point 4 has not been clicked"));
+    QCOMPARE(slurp(path("half.gcp")), std::string(kControlPointHeader) +
+                                          "\r\n1, 1, 10, 20\r\n2, 2, 30, 40\r\n3, 3, 0, 0\r\n4, 4, 0, 0\r\n");
 }
 
 QTEST_APPLESS_MAIN(TestDigitizer)

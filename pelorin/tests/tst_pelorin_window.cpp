@@ -2,6 +2,8 @@
 // scripted dialogs, buttons and menu items, clicks on the real map box.
 #include "form1.h"
 #include "accessibilitysupport.h"
+#include "controlpointbits.h"
+#include "controlpointfile.h"
 
 #include "twips.h"
 #include "pdfsupport.h"
@@ -73,6 +75,10 @@ private slots:
     void panelSavedAsPdf();
     void gridCoordinatesShownWhole();
     void windowCaptionsFit();
+    void marksPaintedAndKeptOnResize();
+    void largestResidualStandsOut();
+    void controlPointsSavedAndLoaded();
+    void malformedControlPointFile();
 
 private:
     void click(QWidget* window, const QString& name)
@@ -113,6 +119,16 @@ private:
         QTest::mouseRelease(map, Qt::LeftButton, {}, at.toPoint());
     }
     void runSession(const QString& path);
+    // The colour painted at (x, y) twips of the map.
+    QRgb mapPixel(int x, int y) const
+    {
+        MapBox* map = form_->form2()->image1();
+        const double k = shell::pixelsPerTwip(map);
+        return map->grab().toImage().pixel(QPointF(x * k, y * k).toPoint());
+    }
+    // The sample's rectangle of control points and its centre, the centre
+    // typed 1 off in X and 0.6 in Y, fitted and accepted.
+    void fitRectangleAndCentre();
 
     QTemporaryDir dir_;
     QString coordinates_;
@@ -239,7 +255,13 @@ void TestPelorinWindow::digitizerControls()
                                         "Dg5 Exit"}));
     QCOMPARE(items("dg1"), QStringList({"Digitize", "Dg6 Digitize", "Dg3 Change counter value",
                                         "Dg4 Enter character string", "Dg7 Enter elevation of contour"}));
-    QCOMPARE(f->menuBar()->actions().size(), 2);
+    // The control-point file has a menu of its own beside the two above.
+    QCOMPARE(items("ControlPointsMenu"), QStringList({"&Control points", "SaveControlPoints &Save control points...",
+                                                      "LoadControlPoints &Load control points..."}));
+    QCOMPARE(f->menuBar()->actions().size(), 3);
+    // From the keyboard: Alt+C opens the menu, or the usual Save and Open keys.
+    QCOMPARE(f->findChild<QAction*>("SaveControlPoints")->shortcut(), QKeySequence(QKeySequence::Save));
+    QCOMPARE(f->findChild<QAction*>("LoadControlPoints")->shortcut(), QKeySequence(QKeySequence::Open));
 }
 
 void TestPelorinWindow::layoutFromTheScreen()
@@ -527,6 +549,137 @@ void TestPelorinWindow::tabFollowsTheScreen()
     suitetest::checkTabChain(f, {"Command1", "Command2", "Command3", "Command4", "Command5", "Command6",
                                  "Command7", "Command8", "Command9"});
     f->hide();
+}
+
+void TestPelorinWindow::fitRectangleAndCentre()
+{
+    Form2* f = form_->form2();
+    dialogs_.inputs << "5" << "3937.5625, 8437.5625" << "6187.5625, 9000.0625" << "6562.5625, 7500.0625"
+                    << "4312.5625, 6937.5625" << "5251.0625, 7968.2125";
+    click(f, "Command1");
+    click(f, "Command3");
+    for (const QPoint& at : {QPoint(1500, 1500), QPoint(6000, 1500), QPoint(6000, 4500), QPoint(1500, 4500),
+                             QPoint(3750, 3000)}) {
+        clickMap(at.x(), at.y());
+    }
+    dialogs_.inputs << "y";
+    click(f, "Command5");
+    QVERIFY(f->digitizer().flags().transformationReady);
+}
+
+// A cross where a control point was clicked and a dot where a point was
+// digitized, in the map's own painting: still there after the window is
+// resized, gone when their list starts afresh.
+void TestPelorinWindow::marksPaintedAndKeptOnResize()
+{
+    if (shell::pixelsPerTwip(form_) * 15 != 1.0) {
+        QSKIP("the clicks are whole pixels at 96 DPI");
+    }
+    openDigitizer();
+    Form2* f = form_->form2();
+    const QRgb cross = MapBox::kControlPointColour;
+    const QRgb dot = MapBox::kPointColour;
+    QVERIFY(mapPixel(1500, 1500) != cross);
+    dialogs_.inputs << "1" << "0, 0";  // one point: the next click is no control point
+    click(f, "Command1");
+    click(f, "Command3");
+    clickMap(1500, 1500);
+    QCOMPARE(mapPixel(1500, 1500), cross);
+
+    f->resize(f->width() * 2 / 3, f->height() * 2 / 3);
+    f->hide();
+    f->show();
+    QCOMPARE(mapPixel(1500, 1500), cross);
+
+    click(f, "Command7");  // Without Affine
+    click(f, "Command2");  // Digitize
+    clickMap(3000, 2250);
+    QCOMPARE(mapPixel(3000, 2250), dot);
+    QCOMPARE(mapPixel(1500, 1500), cross);
+
+    dialogs_.answers << true;  // a new coordinate file
+    click(f, "Command2");
+    QVERIFY(mapPixel(3000, 2250) != dot);
+    QCOMPARE(mapPixel(1500, 1500), cross);
+    click(f, "Command3");  // Digitize GCPs: the clicks start again
+    QVERIFY(mapPixel(1500, 1500) != cross);
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.messages.join('\n')));
+}
+
+// After "Affine Transf." each cross has its residual beside it, and the
+// longest residual is drawn in its own colour.
+void TestPelorinWindow::largestResidualStandsOut()
+{
+    if (shell::pixelsPerTwip(form_) * 15 != 1.0) {
+        QSKIP("the clicks are whole pixels at 96 DPI");
+    }
+    openDigitizer();
+    fitRectangleAndCentre();
+    MapBox* map = form_->form2()->image1();
+    QCOMPARE(mapPixel(3750, 3000), MapBox::kLargestResidualColour);
+    QCOMPARE(mapPixel(1500, 1500), MapBox::kControlPointColour);
+    QCOMPARE(map->marks().controlPoints.size(), std::size_t(5));
+    QCOMPARE(map->accessibleName(), "Map");
+    const QString said = map->accessibleDescription();
+    QVERIFY2(said.contains("control point 5: dX=-0.80 dY=0.48 (largest residual)"), qPrintable(said));
+    QVERIFY2(said.contains("control point 1: dX=0.20 dY=-0.12;"), qPrintable(said));
+}
+
+// Saved through the menu, other points entered, loaded: the same points,
+// fitted at once, marked with their residuals.
+void TestPelorinWindow::controlPointsSavedAndLoaded()
+{
+    if (shell::pixelsPerTwip(form_) * 15 != 1.0) {
+        QSKIP("the clicks are whole pixels at 96 DPI");
+    }
+    openDigitizer();
+    Form2* f = form_->form2();
+    fitRectangleAndCentre();
+    const auto saved = testing::bitsOf(f->digitizer().table());
+    const QString file = dir_.filePath("rectangle.gcp");
+    dialogs_.files << file;
+    trigger("SaveControlPoints");
+    QVERIFY(slurp(file).starts_with(std::string(kControlPointHeader) + "\r\n3937.5625, 8437.5625, 1500, 1500\r\n"));
+
+    dialogs_.inputs << "3" << "1, 1" << "2, 2" << "3, 3";
+    click(f, "Command1");
+    QVERIFY(mapPixel(3750, 3000) != MapBox::kLargestResidualColour);
+    dialogs_.files << file;
+    dialogs_.inputs << "y";
+    trigger("LoadControlPoints");
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.messages.join('\n')));
+    QCOMPARE(testing::bitsOf(f->digitizer().table()), saved);
+    QCOMPARE(dialogs_.prompts.last(), text::kAcceptPrompt);
+    QCOMPARE(canvasTexts(f->picture1()).first(), "Residuals of map coords");
+    QCOMPARE(mapPixel(3750, 3000), MapBox::kLargestResidualColour);
+    QCOMPARE(dialogs_.filters.mid(2), QStringList({"Control Points|*.gcp|Text Files|*.txt|All Files|*.*",
+                                                   "Control Points|*.gcp|Text Files|*.txt|All Files|*.*"}));
+    // Saving over the map is refused.
+    dialogs_.files << examples() + "map.bmp";
+    trigger("SaveControlPoints");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY(dialogs_.messages[0].contains("is the map file"));
+}
+
+void TestPelorinWindow::malformedControlPointFile()
+{
+    if (shell::pixelsPerTwip(form_) * 15 != 1.0) {
+        QSKIP("the clicks are whole pixels at 96 DPI");
+    }
+    openDigitizer();
+    Form2* f = form_->form2();
+    fitRectangleAndCentre();
+    const auto before = testing::bitsOf(f->digitizer().table());
+    const QString file = dir_.filePath("broken.gcp");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(kControlPointHeader) + "\r\n1, 2, 3, 4\r\n5, 6, seven, 8\r\n");
+    out.close();
+    dialogs_.files << file;
+    trigger("LoadControlPoints");
+    QCOMPARE(dialogs_.messages, QStringList({file + ": line 3, field 3: expected a number, found 'seven'"}));
+    QCOMPARE(testing::bitsOf(f->digitizer().table()), before);
+    QCOMPARE(mapPixel(3750, 3000), MapBox::kLargestResidualColour);
 }
 
 QTEST_MAIN(TestPelorinWindow)

@@ -2,10 +2,20 @@
 #include "shotprograms.h"
 #include "twips.h"
 
+#include <QAction>
 #include <QFile>
 #include <QTest>
 
 namespace {
+
+// A mouse click on the map at (x, y) twips from its corner.
+void clickMap(pelorin::MapBox* map, int xTwips, int yTwips)
+{
+    const double k = shell::pixelsPerTwip(map);
+    const QPoint at = QPointF(xTwips * k, yTwips * k).toPoint();
+    QTest::mousePress(map, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(map, Qt::LeftButton, {}, at);
+}
 
 // The sample session's lines: a command's name (its caption follows),
 // "type ANSWER" for the input boxes the command before it opens, and
@@ -38,7 +48,7 @@ public:
             }
             pressPending();
             if (line.startsWith("click ")) {
-                clickMap(line.section(' ', 1, 1).toInt(), line.section(' ', 2, 2).toInt());
+                clickMap(window_.image1(), line.section(' ', 1, 1).toInt(), line.section(' ', 2, 2).toInt());
                 continue;
             }
             if (line.section(' ', 0, 0) == stop) {
@@ -58,15 +68,6 @@ private:
         pending_.clear();
     }
 
-    void clickMap(int xTwips, int yTwips)
-    {
-        pelorin::MapBox* map = window_.image1();
-        const double k = shell::pixelsPerTwip(map);
-        const QPoint at = QPointF(xTwips * k, yTwips * k).toPoint();
-        QTest::mousePress(map, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(map, Qt::LeftButton, {}, at);
-    }
-
     shots::Camera& camera_;
     pelorin::Form2& window_;
     QStringList lines_;
@@ -80,7 +81,10 @@ private:
 // digitizing window during the sample session: once the control points are
 // fitted, with the residuals on its panel (the next command, Digitize,
 // clears them), and once the contours are digitized.  The session's last
-// step, End, would close the window, so it is left out.
+// step, End, would close the window, so it is left out.  Last, the control
+// points of the map loaded from their file, measured less exactly than the
+// session's: the fit runs at once and every cross shows its residual, the
+// largest in its own colour; a new coordinate file gets two points.
 void shots::shootPelorin(Camera& camera)
 {
     pelorin::Form1 form(camera.dialogs());
@@ -94,4 +98,16 @@ void shots::shootPelorin(Camera& camera)
     camera.shoot(form.form2(), "pelorin-fit");
     session.playUntil("Command9");  // End
     camera.shoot(form.form2(), "pelorin-digitizer");
+
+    pelorin::Form2* digitizer = form.form2();
+    camera.dialogs().files << camera.example("control-points.gcp");
+    camera.dialogs().inputs << "y";  // the solution is acceptable
+    if (auto* load = digitizer->findChild<QAction*>("LoadControlPoints")) {
+        load->trigger();
+    }
+    camera.dialogs().answers << true;  // start a new coordinate file
+    camera.click(digitizer, "Command2");  // Digitize
+    clickMap(digitizer->image1(), 2700, 2100);
+    clickMap(digitizer->image1(), 4800, 3900);
+    camera.shoot(digitizer, "pelorin-marks");
 }

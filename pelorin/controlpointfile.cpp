@@ -1,0 +1,152 @@
+#include "controlpointfile.h"
+
+#include "error.h"
+#include "reportfile.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace pelorin {
+
+namespace {
+
+constexpr int kFieldsPerPoint = 4;
+constexpr const char* kFieldNames[kFieldsPerPoint] = {"X (map)", "Y (map)", "x (clicked, twips)",
+                                                      "y (clicked, twips)"};
+constexpr std::string_view kHeaderStem = "Pelorin control points version ";
+
+// The shortest text that reads back as the same double.
+void appendShortest(std::string& out, double value)
+{
+    char buf[32];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
+shell::Error readError(const shell::FieldReader& in, int line, int field, const std::string& what)
+{
+    return shell::Error(shell::Error::Kind::Read, in.name() + ": line " + std::to_string(line) + ", field " +
+                                                      std::to_string(field) + ": " + what);
+}
+
+// Text of the file for a message: at most 40 characters.
+std::string shown(const std::string& text)
+{
+    return "'" + (text.size() > 40 ? text.substr(0, 40) + "..." : text) + "'";
+}
+
+void readHeader(shell::FieldReader& in)
+{
+    if (in.atEnd()) {
+        throw readError(in, 1, 1, std::string("the file is empty; expected the header '") + kControlPointHeader + "'");
+    }
+    const std::string header = in.text();
+    if (header == kControlPointHeader) {
+        return;
+    }
+    if (header.starts_with(kHeaderStem)) {
+        throw readError(in, in.line(), in.field(),
+                        "the file is of version '" + header.substr(kHeaderStem.size()) +
+                            "'; this Pelorin reads version 1");
+    }
+    throw readError(in, in.line(), in.field(),
+                    std::string("expected the header '") + kControlPointHeader + "', found " + shown(header));
+}
+
+// The four numbers of one line, as they are read.
+class PointLine {
+public:
+    explicit PointLine(int line) : line_(line) {}
+    int line() const { return line_; }
+    bool full() const { return count_ == kFieldsPerPoint; }
+    void add(double value) { values_[count_++] = value; }
+
+    ControlPoint point(const shell::FieldReader& in) const
+    {
+        if (!full()) {
+            throw readError(in, line_, count_ + 1,
+                            std::string("the line ends where ") + kFieldNames[count_] +
+                                " was expected; a control point is X, Y, x, y");
+        }
+        return {values_[0], values_[1], values_[2], values_[3]};
+    }
+
+private:
+    int line_;
+    int count_ = 0;
+    double values_[kFieldsPerPoint] = {};
+};
+
+}  // namespace
+
+void WriteControlPoints(shell::TextSink& out, const ControlPointTable& table)
+{
+    out.write(kControlPointHeader);
+    out.endLine();
+    for (int i = 1; i <= table.n; ++i) {
+        const ControlPoint& p = table.points[std::size_t(i)];
+        std::string line;
+        for (const double value : {p.X, p.Y, p.x, p.y}) {
+            if (!line.empty()) {
+                line += ", ";
+            }
+            appendShortest(line, value);
+        }
+        out.write(line);
+        out.endLine();
+    }
+}
+
+void SaveControlPointFile(const std::string& path, const ControlPointTable& table)
+{
+    shell::ReportFile file(path, shell::ReportFile::Mode::Replace, "control-point file");
+    WriteControlPoints(file, table);
+    file.close();
+}
+
+// The field reader runs on over line ends, so a line's fields are told
+// apart by the line each number stands on: a number on a new line ends the
+// line before, which must then be whole.
+ControlPointTable ReadControlPoints(shell::FieldReader& in)
+{
+    readHeader(in);
+    const int headerLine = in.line();
+    ControlPointTable table;
+    PointLine current(headerLine);
+    auto store = [&](const PointLine& line) {
+        if (line.line() == headerLine) {
+            return;
+        }
+        if (table.n == kMaxControlPoints) {
+            throw readError(in, line.line(), 1,
+                            "more than " + std::to_string(kMaxControlPoints) + " control points");
+        }
+        ++table.n;
+        table.points[std::size_t(table.n)] = line.point(in);
+    };
+    while (!in.atEnd()) {
+        const double value = in.real();
+        if (in.line() == headerLine) {
+            throw readError(in, in.line(), in.field(), "the header stands alone on its line");
+        }
+        if (in.line() != current.line()) {
+            store(current);
+            current = PointLine(in.line());
+        } else if (current.full()) {
+            throw readError(in, in.line(), in.field(), "one field too many; a control point is X, Y, x, y");
+        }
+        current.add(value);
+    }
+    store(current);
+    if (table.n == 0) {
+        throw readError(in, headerLine + 1, 1, "the file holds no control points");
+    }
+    return table;
+}
+
+ControlPointTable LoadControlPointFile(const std::string& path)
+{
+    shell::FieldReader in = shell::FieldReader::open(path);
+    return ReadControlPoints(in);
+}
+
+}  // namespace pelorin

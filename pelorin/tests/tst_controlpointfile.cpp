@@ -1,0 +1,235 @@
+// The control-point file: what is written, that it reads back bit for bit,
+// and that a malformed file is refused with its file, line and field.
+#include "controlpointbits.h"
+#include "controlpointfile.h"
+#include "hostilefiles.h"
+
+#include <QtTest>
+
+#include <bit>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+using namespace pelorin;
+using pelorin::testing::bitsOf;
+
+namespace {
+
+ControlPointTable tableOf(std::initializer_list<ControlPoint> points)
+{
+    ControlPointTable t;
+    for (const ControlPoint& p : points) {
+        t.points[std::size_t(++t.n)] = p;
+    }
+    return t;
+}
+
+
+std::string slurp(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::string kHeader = std::string(kControlPointHeader) + "\r\n";
+
+}  // namespace
+
+class TestControlPointFile : public QObject {
+    Q_OBJECT
+private slots:
+    void writtenText();
+    void roundTripIsBitwise();
+    void otherLineEndsAndBlankLines();
+    void malformed_data();
+    void malformed();
+    void atMostHundredPoints();
+    void savedSafely();
+    void sampleFile();
+    void hostileVariantsOfTheSample();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestControlPointFile::writtenText()
+{
+    const ControlPointTable t = tableOf({{3937.5625, 8437.5625, 1500, 1500}, {-0.1, 4504123.456789, 6000.5, 15}});
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    SaveControlPointFile(file.fileName().toStdString(), t);
+    QCOMPARE(slurp(file.fileName()), kHeader + "3937.5625, 8437.5625, 1500, 1500\r\n"
+                                               "-0.1, 4504123.456789, 6000.5, 15\r\n");
+}
+
+// The shortest text that reads back as the same double: every bit of a
+// point survives, however its digits run.
+void TestControlPointFile::roundTripIsBitwise()
+{
+    const ControlPointTable t = tableOf({
+        {0.1 + 0.2, 1.0 / 3, 1500.0000000000002, 2.0 / 3},
+        {-0.0, 4504123.4567891234, 1e-7, 123456789012345678.0},
+        {5e-324, -1.7976931348623157e308, 2.2250738585072014e-308, 1e22},
+    });
+    const QString path = dir_.filePath("round.gcp");
+    SaveControlPointFile(path.toStdString(), t);
+    QCOMPARE(bitsOf(LoadControlPointFile(path.toStdString())), bitsOf(t));
+}
+
+void TestControlPointFile::otherLineEndsAndBlankLines()
+{
+    shell::FieldReader in("points.gcp", std::string(kControlPointHeader) + "\n\n1, 2, 3, 4\n\n  5 ,6,7,8 \n");
+    QCOMPARE(bitsOf(ReadControlPoints(in)), bitsOf(tableOf({{1, 2, 3, 4}, {5, 6, 7, 8}})));
+}
+
+void TestControlPointFile::malformed_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    const QByteArray header = QByteArray(kControlPointHeader) + "\r\n";
+    QTest::newRow("bad number") << header + "1, 2, 3, 4\r\n5, 6, 7x, 8\r\n"
+                                << "points.gcp: line 3, field 3: expected a number, found '7x'";
+    QTest::newRow("missing field")
+        << header + "1, 2, 3, 4\r\n5, 6, 7\r\n9, 10, 11, 12\r\n"
+        << "points.gcp: line 3, field 4: the line ends where y (clicked, twips) was expected";
+    QTest::newRow("missing field on the last line")
+        << header + "1, 2\r\n" << "points.gcp: line 2, field 3: the line ends where x (clicked, twips) was expected";
+    QTest::newRow("extra field") << header + "1, 2, 3, 4, 5\r\n"
+                                 << "points.gcp: line 2, field 5: one field too many";
+    QTest::newRow("empty file") << QByteArray()
+                                << "points.gcp: line 1, field 1: the file is empty; expected the header";
+    QTest::newRow("only blank lines") << QByteArray("\r\n  \r\n")
+                                      << "points.gcp: line 1, field 1: the file is empty";
+    QTest::newRow("no header") << QByteArray("1, 2, 3, 4\r\n")
+                               << "points.gcp: line 1, field 1: expected the header 'Pelorin control points "
+                                  "version 1', found '1'";
+    QTest::newRow("a newer version") << QByteArray("Pelorin control points version 2\r\n1, 2, 3, 4\r\n")
+                                     << "points.gcp: line 1, field 1: the file is of version '2'";
+    QTest::newRow("header not alone") << header.chopped(2) + ", 1, 2, 3, 4\r\n"
+                                      << "points.gcp: line 1, field 2: the header stands alone on its line";
+    QTest::newRow("header only") << header << "points.gcp: line 2, field 1: the file holds no control points";
+    QTest::newRow("non-UTF-8 in a number") << header + "1, 2, 3\xFF, 4\r\n"
+                                           << "points.gcp: line 2, field 3: expected a number, found '3?'";
+    QTest::newRow("non-UTF-8 in the header") << QByteArray("Pelorin control p\xF6ints version 1\r\n1, 2, 3, 4\r\n")
+                                             << "points.gcp: line 1, field 1: expected the header";
+    QTest::newRow("not a number at all") << header + "1, 2, 3, inf\r\n"
+                                         << "points.gcp: line 2, field 4: expected a number, found 'inf'";
+}
+
+void TestControlPointFile::malformed()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    shell::FieldReader in("points.gcp", content.toStdString());
+    try {
+        ReadControlPoints(in);
+        QFAIL("the file was read");
+    } catch (const shell::Error& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).startsWith(message), e.what());
+    }
+}
+
+void TestControlPointFile::atMostHundredPoints()
+{
+    std::string content = kHeader;
+    for (int i = 1; i <= kMaxControlPoints; ++i) {
+        content += std::to_string(i) + ", 0, 0, 0\r\n";
+    }
+    shell::FieldReader full("points.gcp", content);
+    const ControlPointTable hundred = ReadControlPoints(full);
+    QCOMPARE(hundred.n, kMaxControlPoints);
+    QCOMPARE(hundred.points[100].X, 100.0);
+
+    shell::FieldReader tooMany("points.gcp", content + "101, 0, 0, 0\r\n");
+    try {
+        ReadControlPoints(tooMany);
+        QFAIL("101 points were read");
+    } catch (const shell::Error& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), "points.gcp: line 102, field 1: more than 100 control points");
+    }
+}
+
+// Writing goes through a side file put in place when whole: an earlier
+// file is replaced and no side file stays; a folder that cannot take the
+// file leaves the earlier one as it was.
+void TestControlPointFile::savedSafely()
+{
+    const QString path = dir_.filePath("kept.gcp");
+    SaveControlPointFile(path.toStdString(), tableOf({{9, 9, 9, 9}, {8, 8, 8, 8}}));
+    SaveControlPointFile(path.toStdString(), tableOf({{1, 2, 3, 4}}));
+    const std::string before = slurp(path);
+    QCOMPARE(before, kHeader + "1, 2, 3, 4\r\n");
+    QCOMPARE(suitetest::sideFilesUnder(dir_.path()), QStringList());
+
+    if (::geteuid() == 0) {
+        QSKIP("root writes into a read-only folder");
+    }
+    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    bool refused = false;
+    try {
+        SaveControlPointFile(path.toStdString(), tableOf({{5, 6, 7, 8}}));
+    } catch (const shell::Error& e) {
+        refused = QString::fromUtf8(e.what()).contains("control-point file");
+    }
+    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(refused);
+    QCOMPARE(slurp(path), before);
+}
+
+QByteArray sample()
+{
+    QFile file(qEnvironmentVariable("SUITE_SOURCE_DIR") + "/examples/pelorin/control-points.gcp");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestControlPointFile::sampleFile()
+{
+    shell::FieldReader in("control-points.gcp", sample().toStdString());
+    const ControlPointTable t = ReadControlPoints(in);
+    QCOMPARE(t.n, 5);
+    QCOMPARE(t.points[5].X, 5250.5125);
+    QCOMPARE(t.points[5].y, 3000.0);
+}
+
+// The sample cut after each of its lines, and each of its fields replaced
+// by what no one should type: every variant reads, or is refused with a
+// message naming the file and the line of the damage.
+void TestControlPointFile::hostileVariantsOfTheSample()
+{
+    const QByteArray text = sample();
+    QVERIFY(!text.isEmpty());
+    const QList<qsizetype> ends = suitetest::lineEndOffsets(text);
+    for (qsizetype k = 0; k < ends.size(); ++k) {
+        shell::FieldReader in("cut.gcp", text.left(ends[k]).toStdString());
+        if (k == 0) {
+            QVERIFY_THROWS_EXCEPTION(shell::Error, ReadControlPoints(in));
+        } else {
+            QCOMPARE(ReadControlPoints(in).n, std::int16_t(k));
+        }
+    }
+    const QByteArray values[] = {"", "x", "1e999", "\xFF", "1 2", "1,2", "-", "1.2.3", "nan", "\"1\""};
+    for (const suitetest::FieldSpan& span : suitetest::fieldSpans(text, {1})) {
+        for (const QByteArray& value : values) {
+            const QByteArray variant = suitetest::withField(text, span, value);
+            shell::FieldReader in("bad.gcp", variant.toStdString());
+            // A header line left empty is passed over like any blank line:
+            // the first line read is then taken for the header.
+            const int line = span.line == 1 && value.isEmpty() ? 2 : span.line;
+            const QString prefix = QString("bad.gcp: line %1, field ").arg(line);
+            try {
+                ReadControlPoints(in);
+                QFAIL(qPrintable("read: " + QString::fromLatin1(variant)));
+            } catch (const shell::Error& e) {
+                QVERIFY2(QString::fromUtf8(e.what()).startsWith(prefix), e.what());
+            }
+        }
+    }
+}
+
+QTEST_MAIN(TestControlPointFile)
+#include "tst_controlpointfile.moc"
