@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,13 +42,18 @@ const Series kSeries[] = {{"Best", kBestColor, Marker::Circle, &GenerationPoint:
                           {"Mean", kMeanColor, Marker::Square, &GenerationPoint::mean}};
 
 // The plotting area inside the picture, in twips, with the scales that map
-// a point onto it.
+// a point onto it.  The first and last generations stand `inset` inside the
+// axes' ends, so their markers do not sit on the y axis.
 struct Frame {
     double left, top, right, bottom;
+    double inset;
     AxisScale generations;
     AxisScale fitness;
 
-    double across(double generation) const { return left + generations.fraction(generation) * (right - left); }
+    double across(double generation) const
+    {
+        return left + inset + generations.fraction(generation) * (right - left - 2 * inset);
+    }
     double down(double y) const { return bottom - fitness.fraction(y) * (bottom - top); }
 };
 
@@ -79,6 +85,7 @@ Frame frameFor(const shell::Canvas& picture, const FitnessHistory& history)
     const double margin = line / 2;
     const double tick = line / 3;
     Frame f{};
+    f.inset = line / 2;
     f.top = margin + 1.5 * line;
     f.bottom = picture.heightTwips() - margin - 2 * line - tick;
     f.fitness = FitnessScale(history, static_cast<int>((f.bottom - f.top) / (2.5 * line)));
@@ -90,7 +97,8 @@ Frame frameFor(const shell::Canvas& picture, const FitnessHistory& history)
     // Generation labels up to five digits, each with a line's room between.
     const double generationLabel = picture.textWidthTwips("00000");
     f.right = picture.widthTwips() - margin - generationLabel / 2;
-    f.generations = GenerationScale(history, static_cast<int>((f.right - f.left) / (generationLabel + line)));
+    f.generations =
+        GenerationScale(history, static_cast<int>((f.right - f.left - 2 * f.inset) / (generationLabel + line)));
     return f;
 }
 
@@ -163,8 +171,11 @@ void DrawFitnessCurve(shell::Canvas& picture, const FitnessHistory& history)
     const double radius = picture.textHeightTwips() / 4;
     drawAxes(picture, f);
     if (history.empty()) {
-        const std::string hint = "No generation evaluated yet: press \"Initialize\".";
-        text(picture, f.left + picture.textHeightTwips(), (f.top + f.bottom) / 2, hint, kAxisColor);
+        const std::string hint = "No generation yet: press \"Initialize\".";
+        // Half a line below the top tick: the ticks stand 2.5 lines apart
+        // at least, so no grid line runs through the hint.
+        const double line = picture.textHeightTwips();
+        text(picture, f.left + f.inset + line, f.top + line / 2, hint, kAxisColor);
     }
     for (const Series& s : kSeries) {
         drawSeries(picture, f, history, s, radius);
@@ -181,7 +192,7 @@ FitnessWindow::FitnessWindow(shell::Dialogs& dialogs, const Demonstration& demon
 
     curve_ = new shell::Canvas(this);
     curve_->setObjectName("FitnessCurve");
-    curve_->setMinimumSize(shell::twipsToPixels(4800, this), shell::twipsToPixels(3000, this));
+    curve_->setMinimumSize(shell::twipsToPixels(6000, this), shell::twipsToPixels(3000, this));
     curve_->setAccessibleName("Fitness per generation");
     auto* values = new QAction("Save values as CSV...", curve_);
     curve_->addAction(values);
@@ -214,8 +225,7 @@ FitnessWindow::FitnessWindow(shell::Dialogs& dialogs, const Demonstration& demon
     connect(back, &QPushButton::clicked, this, &QWidget::hide);
     curve_->installEventFilter(this);
 
-    resize(shell::twipsToPixels(9000, this), shell::twipsToPixels(4800, this));
-    redraw();
+    resize(shell::twipsToPixels(10200, this), shell::twipsToPixels(5400, this));
 }
 
 QPushButton* FitnessWindow::addButton(const QString& name, const QString& caption)
@@ -233,14 +243,38 @@ bool FitnessWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void FitnessWindow::placeBesideMainWindow()
+{
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!main || !main->screen()) {
+        return;
+    }
+    const QRect beside(main->frameGeometry().topRight() + QPoint(1, 0), frameGeometry().size());
+    if (main->screen()->availableGeometry().contains(beside)) {
+        move(beside.topLeft());
+    }
+}
+
 void FitnessWindow::open()
 {
+    if (!placed_) {
+        placeBesideMainWindow();
+        placed_ = true;
+    }
+    redraw();
     if (isMinimized()) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
     }
     show();
     raise();
     activateWindow();
+}
+
+void FitnessWindow::historyChanged()
+{
+    if (isVisible()) {
+        redraw();
+    }
 }
 
 void FitnessWindow::redraw()

@@ -25,16 +25,21 @@ public:
 
     shell::Canvas* curve() const { return curve_; }
 
-    // Shows the window beside its main window (without blocking it) and
-    // brings it to the front.
+    // Shows the window (without blocking the main window), the first time
+    // beside the main window where the screen has room for it, so the
+    // columns and the curve are read side by side; brings it to the front
+    // with the curve of the history as it stands.
     void open();
-    // Draws the curve of the history as it stands.
-    void redraw();
+    // The history changed: the curve is drawn again while it is shown (a
+    // hidden window draws it when it is opened).
+    void historyChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void redraw();
+    void placeBesideMainWindow();
     void saveCurve(shell::PictureFormat format);
     void saveValues();
     QPushButton* addButton(const QString& name, const QString& caption);
@@ -42,6 +47,7 @@ private:
     shell::Dialogs& dialogs_;
     const Demonstration& demo_;
     shell::Canvas* curve_;
+    bool placed_ = false;
 };
 
 // Draws the curves of `history` on `picture`, filling it: the axes with

@@ -301,7 +301,7 @@ void Form1::apply(const CommandResult& result)
         showNumbers(roulette_, p.selection, whole);
     }
     if (fitness_ && (s.blankRows || s.evaluation)) {
-        fitness_->redraw();
+        fitness_->historyChanged();
     }
     if (s.iteration) {
         shell::fillBox(iteration_, qt(whole(p.iteration)));

@@ -748,9 +748,14 @@ void TestVestralWindow::fitnessCurveFollowsTheRun()
 
     click("Return");
     QVERIFY(!window->isVisible());
-    click("ShowFitness");  // the same window again
+    click("Command7");  // while it is hidden
+    click("Command7");
+    click("ShowFitness");  // the same window again, with the points since
     QCOMPARE(form_->fitnessWindow(), window);
     QVERIFY(window->isVisible());
+    QCOMPARE(points.size(), std::size_t(3));
+    checkLastPoint(2);
+    QCOMPARE(circles(), 3 + 1);
 }
 
 // The button is on the Tab chain of the main window (tabFollowsTheScreen);
@@ -878,6 +883,7 @@ void TestVestralWindow::fitnessCurveStaysInside_data()
     QTest::addColumn<int>("generations");
     QTest::addColumn<QSize>("size");  // of the window, in pixels; empty: as it opens
     QTest::newRow("no point") << -1 << QSize();
+    QTest::newRow("no point, small window") << -1 << QSize(200, 120);
     QTest::newRow("the first generation") << 0 << QSize();
     QTest::newRow("twenty generations") << 20 << QSize();
     QTest::newRow("twenty, small window") << 20 << QSize(200, 120);
