@@ -21,6 +21,7 @@ namespace vestral {
 namespace {
 
 const QString kCsvFilter = "CSV Files|*.csv|All Files|*.*";
+const QString kSaveValues = "Save values as CSV...";
 
 // The two series in colours that stay apart for most colour-blind eyes too,
 // and in marker shapes that tell them apart in a grey print.
@@ -194,13 +195,13 @@ FitnessWindow::FitnessWindow(shell::Dialogs& dialogs, const Demonstration& demon
     curve_->setObjectName("FitnessCurve");
     curve_->setMinimumSize(shell::twipsToPixels(6000, this), shell::twipsToPixels(3000, this));
     curve_->setAccessibleName("Fitness per generation");
-    auto* values = new QAction("Save values as CSV...", curve_);
+    auto* values = new QAction(kSaveValues, curve_);
     curve_->addAction(values);
 
     auto* frame = new QGroupBox("Curve", this);
     frame->setObjectName("Frame1");
     auto* commands = new QVBoxLayout(frame);
-    QPushButton* saveCsv = addButton("SaveCsv", "Save values as CSV...");
+    QPushButton* saveCsv = addButton("SaveCsv", kSaveValues);
     QPushButton* savePng = addButton("SavePng", "Save as PNG...");
     QPushButton* savePdf = addButton("SavePdf", "Save as PDF...");
     QPushButton* back = addButton("Return", "Return");

@@ -931,6 +931,13 @@ void TestVestralWindow::fitnessCurveStaysInside()
                                 .arg(width).arg(height)));
         texts += item.kind == Kind::Text ? 1 : 0;
     }
+    QStringList words;
+    for (const shell::Canvas::Item& item : curve->items()) {
+        words << QString::fromStdString(item.text);
+    }
+    for (const char* word : {"y", "Generation", "Best", "Mean"}) {
+        QVERIFY2(words.contains(word), word);
+    }
     QVERIFY(texts >= 6);
     const auto& points = form_->demonstration().history().points();
     QCOMPARE(int(points.size()), generations + 1);
