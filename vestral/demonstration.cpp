@@ -1,6 +1,7 @@
 #include "demonstration.h"
 
 #include "error.h"
+#include "files.h"
 #include "numtext.h"
 #include "printer.h"
 #include "report.h"
@@ -30,6 +31,10 @@ CommandResult Demonstration::run(Operators operators)
         result.message = e.what();
     }
     result.shown = algorithm_.TakeShown();
+    if (result.shown.evaluation) {
+        const Population& p = algorithm_.population();
+        history_.record(p.iteration, p.maximum, p.average);
+    }
     if (result.shown.selection) {
         writeBlock(result);
     }
@@ -103,6 +108,7 @@ CommandResult Demonstration::Initialize(std::string_view solutionsText, std::str
     }
     saveMode_ = saveModeText;
     initialized_ = true;
+    history_.clear();
     return run([&] { algorithm_.InitializePopulation(n); });
 }
 
@@ -199,6 +205,22 @@ CommandResult Demonstration::SaveMode(std::string_view saveModeText)
     saveMode_ = saveModeText == "Yes" ? "No" : "Yes";
     CommandResult result;
     result.shown.saveMode = true;
+    return result;
+}
+
+CommandResult Demonstration::SaveFitnessCsv(const std::string& path) const
+{
+    if (report_ && shell::sameFile(path, reportPath_)) {
+        return refuse("The values file '" + path + "' is the open report file: choose another name");
+    }
+    CommandResult result;
+    try {
+        shell::ReportFile file(path, shell::ReportFile::Mode::Replace, "values file");
+        WriteFitnessCsv(file, history_);
+        file.close();
+    } catch (const shell::Error& e) {
+        result.message = e.what();
+    }
     return result;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "genetic.h"
+#include "history.h"
 #include "reportfile.h"
 
 #include <memory>
@@ -46,6 +47,9 @@ public:
     bool reportChosen() const { return report_ != nullptr; }
     const std::string& reportPath() const { return reportPath_; }
     const std::string& saveMode() const { return saveMode_; }
+    // The best and mean y of every generation evaluated since "Initialize"
+    // (history.h gives the rule for the points).
+    const FitnessHistory& history() const { return history_; }
 
     // "File out": the report is created at once (a file of that name
     // emptied) and stays open.  A later choice replaces it: the new file is
@@ -79,12 +83,18 @@ public:
     // "Yes".  Needs a report file.
     CommandResult SaveMode(std::string_view saveModeText);
 
+    // The fitness history as CSV (WriteFitnessCsv) in `path`, written whole
+    // or not at all (shell::ReportFile).  Refused when `path` is the open
+    // report, which replacing would cut off from its later blocks.
+    CommandResult SaveFitnessCsv(const std::string& path) const;
+
     // "End": closes the report.
     CommandResult End();
 
 private:
     // Runs the operators of one command: an error stops them with its
-    // message (what ran before stays); a selection made writes its block.
+    // message (what ran before stays); an evaluation made gives its
+    // generation's point of the history; a selection made writes its block.
     template <typename Operators>
     CommandResult run(Operators operators);
     static CommandResult refuse(std::string_view message);
@@ -97,6 +107,7 @@ private:
     std::string saveMode_ = "No";
     std::unique_ptr<shell::ReportFile> report_;
     std::string reportPath_;
+    FitnessHistory history_;
 };
 
 }  // namespace vestral

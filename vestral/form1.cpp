@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "accessibility.h"
+#include "fitnesswindow.h"
 #include "formcontrols.h"
 #include "graph.h"
 #include "keyboard.h"
@@ -161,6 +162,10 @@ QWidget* Form1::buildFrame2()
         buttons << addButton(c.name, c.caption);
         commands->addWidget(buttons.back());
     }
+    // Below the commands that make generations, the curve of the run.
+    QPushButton* fitness = addButton("ShowFitness", "Fitness curve");
+    commands->addSpacing(fitness->sizeHint().height() / 2);
+    commands->addWidget(fitness);
     commands->addStretch(1);
     grid->addLayout(commands, 1, 0, kMaxRows + 3, 1);
 
@@ -213,6 +218,7 @@ QWidget* Form1::buildFrame2()
     connect(buttons[7], &QPushButton::clicked, this, [this] { apply(demo_.Iterate()); });
     connect(buttons[8], &QPushButton::clicked, this,
             [=, this] { apply(demo_.AllOperations(probabilityText())); });
+    connect(fitness, &QPushButton::clicked, this, &Form1::openFitnessWindow);
     return frame;
 }
 
@@ -294,6 +300,9 @@ void Form1::apply(const CommandResult& result)
         showNumbers(accumulated_, p.accumulated, probability);
         showNumbers(roulette_, p.selection, whole);
     }
+    if (fitness_ && (s.blankRows || s.evaluation)) {
+        fitness_->historyChanged();
+    }
     if (s.iteration) {
         shell::fillBox(iteration_, qt(whole(p.iteration)));
     }
@@ -311,6 +320,14 @@ void Form1::apply(const CommandResult& result)
 void Form1::saveGraph(shell::PictureFormat format)
 {
     shell::saveCanvas(this, dialogs_, *picture1_, format, "graph");
+}
+
+void Form1::openFitnessWindow()
+{
+    if (!fitness_) {
+        fitness_ = new FitnessWindow(dialogs_, demo_, this);
+    }
+    fitness_->open();
 }
 
 void Form1::endProgram()

@@ -21,6 +21,8 @@ class QGridLayout;
 
 namespace vestral {
 
+class FitnessWindow;
+
 class Form1 : public QWidget {
     Q_OBJECT
 public:
@@ -29,11 +31,14 @@ public:
 
     const Demonstration& demonstration() const { return demo_; }
     shell::Canvas* picture1() const { return picture1_; }
+    // "Fitness per generation", made when it is first opened (null before).
+    FitnessWindow* fitnessWindow() const { return fitness_; }
 
 private:
     void chooseReport();
     void initialize();
     void saveGraph(shell::PictureFormat format);
+    void openFitnessWindow();
     void endProgram();
     // Shows what the command changed, then its message.
     void apply(const CommandResult& result);
@@ -70,6 +75,7 @@ private:
     QVector<QLineEdit*> probability_;  // Text7(0..9)
     QVector<QLineEdit*> accumulated_;  // Text10(0..9)
     QVector<QLineEdit*> roulette_;     // Text11(0..9)
+    FitnessWindow* fitness_ = nullptr;
 };
 
 }  // namespace vestral

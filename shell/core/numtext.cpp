@@ -286,6 +286,12 @@ std::string displayText(int value)
     return displayText(static_cast<std::int64_t>(value));
 }
 
+std::string roundTripText(double value)
+{
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
 std::string displayTextSingle(float value)
 {
     std::string out;

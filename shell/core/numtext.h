@@ -38,6 +38,12 @@ std::string displayText(int value);
 // digit positions.
 std::string displayTextSingle(float value);
 
+// The shortest text that reads back as exactly the same double (std::to_chars
+// without a precision): "0.1", "7.997984378936759", "1e-07".  For files that
+// other programs read as data (CSV), where every bit of a value must survive
+// and the 15-digit display text would lose the last ones.
+std::string roundTripText(double value);
+
 // Unmasked number as a report prints it: ' ' or '-', the digits (no zero in
 // front of the point: " .5 "), then one blank.
 void appendUnmasked(std::string& out, double value);

@@ -111,6 +111,7 @@ private slots:
     void savePngRoundTrip();
     void savePngFailureLeavesFileAlone();
     void contextMenuRequestsSave();
+    void contextMenuListsTheWindowsActions();
     void farAwayAndInvalidCoordinates();
     void hundredThousandItemsPaint();
 };
@@ -472,6 +473,24 @@ void TestCanvas::contextMenuRequestsSave()
     actions[1]->trigger();
     QCOMPARE(png.count(), 1);
     QCOMPARE(pdf.count(), 1);
+}
+
+// A window's own action on the canvas (saving the values plotted) follows
+// the picture's two, after a separator.
+void TestCanvas::contextMenuListsTheWindowsActions()
+{
+    Canvas canvas;
+    auto* values = new QAction(QStringLiteral("Save values as CSV..."), &canvas);
+    QSignalSpy triggered(values, &QAction::triggered);
+    canvas.addAction(values);
+    const std::unique_ptr<QMenu> menu(canvas.createContextMenu(nullptr));
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), 4);
+    QCOMPARE(actions[1]->text(), QStringLiteral("Save as PDF..."));
+    QVERIFY(actions[2]->isSeparator());
+    QCOMPARE(actions[3], values);
+    actions[3]->trigger();
+    QCOMPARE(triggered.count(), 1);
 }
 
 void TestCanvas::farAwayAndInvalidCoordinates()

@@ -20,6 +20,8 @@ private slots:
     void masksAgreeWithDecimalRounding();
     void displayTexts_data();
     void displayTexts();
+    void roundTripTexts_data();
+    void roundTripTexts();
     void unmasked_data();
     void unmasked();
     void singlePrecision_data();
@@ -221,6 +223,31 @@ void TestNumText::displayTexts()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(shell::displayText(value)), text);
+}
+
+void TestNumText::roundTripTexts_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tenth") << 0.1 << "0.1";
+    // The 17th digit the display text rounds away.
+    QTest::newRow("all digits kept") << 7.997984378936759 << "7.997984378936759";
+    QTest::newRow("next double up") << std::nextafter(0.1, 1.0) << "0.10000000000000002";
+    QTest::newRow("whole") << 8.0 << "8";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative") << -2.5 << "-2.5";
+    QTest::newRow("small") << 1e-7 << "1e-07";
+}
+
+void TestNumText::roundTripTexts()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    const std::string written = shell::roundTripText(value);
+    QCOMPARE(QString::fromStdString(written), text);
+    double read = 0;
+    std::from_chars(written.data(), written.data() + written.size(), read);
+    QCOMPARE(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(value));
 }
 
 void TestNumText::unmasked_data()

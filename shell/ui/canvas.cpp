@@ -440,6 +440,12 @@ QMenu* Canvas::createContextMenu(QWidget* parent)
     connect(png, &QAction::triggered, this, &Canvas::savePngRequested);
     QAction* pdf = menu->addAction(tr("Save as PDF..."));
     connect(pdf, &QAction::triggered, this, &Canvas::savePdfRequested);
+    // Actions a window gives the canvas (saving the plotted values) follow
+    // the canvas's own.
+    if (!actions().isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(actions());
+    }
     return menu;
 }
 

@@ -110,7 +110,8 @@ public:
     // it measures on the screen.  False (and the file untouched) on failure.
     bool savePdf(const QString& path) const;
 
-    // The context menu ("Save as PNG...", "Save as PDF..."); the caller owns it.
+    // The context menu ("Save as PNG...", "Save as PDF...", then the actions
+    // a window added to the canvas, QWidget::addAction); the caller owns it.
     QMenu* createContextMenu(QWidget* parent);
 
 signals:

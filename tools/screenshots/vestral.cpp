@@ -1,9 +1,11 @@
+#include "fitnesswindow.h"
 #include "form1.h"
 #include "shotprograms.h"
 
 // The window as it opens, with the parabola whose maximum is searched;
 // then four chromosomes initialized and every operator of a generation run
-// three times over: the columns of the last generation.
+// three times over: the columns of the last generation; then the same run
+// on to twenty generations, and its best and mean y per generation.
 void shots::shootVestral(Camera& camera)
 {
     // A fixed seed: the same population in every picture.
@@ -20,4 +22,10 @@ void shots::shootVestral(Camera& camera)
         camera.click(&form, "Command7");  // All operations
     }
     camera.shoot(&form, "vestral-result");
+    for (int generation = 3; generation < 20; ++generation) {
+        camera.click(&form, "Command7");
+    }
+    camera.click(&form, "ShowFitness");
+    camera.open(form.fitnessWindow());
+    camera.shoot(form.fitnessWindow(), "vestral-fitness");
 }

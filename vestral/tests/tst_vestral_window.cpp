@@ -3,6 +3,7 @@
 #include "form1.h"
 #include "accessibilitysupport.h"
 
+#include "fitnesswindow.h"
 #include "genetic.h"
 #include "numtext.h"
 #include "toolframe.h"
@@ -81,6 +82,13 @@ private slots:
     void informationAndHelp();
     void endClosesTheReport();
     void longValuesAndPathShown();
+    void fitnessCurveFollowsTheRun();
+    void fitnessWindowByKeyboard();
+    void fitnessValuesSavedAsCsv();
+    void fitnessCurveSavedAsPng();
+    void fitnessCurveSavedAsPdf();
+    void fitnessCurveStaysInside_data();
+    void fitnessCurveStaysInside();
 
 private:
     QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
@@ -126,6 +134,15 @@ private:
         return texts;
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
+    // Opens "Fitness per generation" with its button.
+    vestral::FitnessWindow* openFitness()
+    {
+        click("ShowFitness");
+        return form_->fitnessWindow();
+    }
+    // The markers of one series on the curve: circles for "Best", the
+    // squares of "Mean" by their top edges; the legend's sample included.
+    int circles() const;
 
     QTemporaryDir dir_;
     shell::ScriptedDialogs dialogs_;
@@ -644,7 +661,7 @@ void TestVestralWindow::tabFollowsTheScreen()
 {
     QStringList expected = {"Command2", "Command3", "Command5", "Command6", "Command4", "Command1", "Text15",
                             "Text14", "Command8", "Command9", "Command10", "Command11", "Command12", "Command13",
-                            "Command14", "Command15", "Command7"};
+                            "Command14", "Command15", "Command7", "ShowFitness"};
     const char* columns[] = {"Text2", "Text12", "Text3", "Text4", "Text5", "Text9", "Text6", "Text7", "Text10",
                              "Text11"};
     for (int k = 0; k < vestral::kMaxRows; ++k) {
@@ -668,6 +685,264 @@ void TestVestralWindow::boxesAreNamed()
         {"Text6(11)", "Average"},
         {"Text8", "Mutation probability"},
     });
+}
+
+int TestVestralWindow::circles() const
+{
+    int count = 0;
+    for (const shell::Canvas::Item& item : form_->fitnessWindow()->curve()->items()) {
+        count += item.kind == shell::Canvas::Item::Kind::Circle ? 1 : 0;
+    }
+    return count;
+}
+
+// The curve as the run goes on: each evaluation gives its generation's
+// point with the numbers of the "Maximum" and "Average" boxes; evaluating
+// generation 0 again replaces its point; "Initialize" starts a new curve.
+void TestVestralWindow::fitnessCurveFollowsTheRun()
+{
+    QVERIFY(!form_->fitnessWindow());
+    type("Text1", "4");
+    click("Command3");
+    vestral::FitnessWindow* window = openFitness();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->windowTitle(), "Fitness per generation");
+    QVERIFY(window->isWindow());
+    const auto& points = form_->demonstration().history().points();
+    const auto checkLastPoint = [&](int generation) {
+        QCOMPARE(int(points.back().generation), generation);
+        QCOMPARE(qt(shell::displayText(points.back().best)), text("Text6(12)"));
+        QCOMPARE(qt(shell::displayText(points.back().mean)), text("Text6(11)"));
+    };
+    QCOMPARE(points.size(), std::size_t(1));
+    checkLastPoint(0);
+    QCOMPARE(circles(), 1 + 1);  // the point and the legend
+
+    click("Command13");  // Evaluate again at iteration 0: replaced
+    QCOMPARE(points.size(), std::size_t(1));
+    checkLastPoint(0);
+    QCOMPARE(circles(), 2);
+
+    for (int generation = 1; generation <= 3; ++generation) {
+        click("Command7");  // All operations
+        QCOMPARE(points.size(), std::size_t(generation + 1));
+        checkLastPoint(generation);
+        QCOMPARE(circles(), generation + 2);
+    }
+    click("Command15");  // Iterate, then the steps of generation 4
+    for (const char* step : {"Command8", "Command9", "Command10", "Command11", "Command12"}) {
+        click(step);
+    }
+    QCOMPARE(points.size(), std::size_t(4));
+    click("Command13");
+    QCOMPARE(points.size(), std::size_t(5));
+    checkLastPoint(4);
+    QCOMPARE(dialogs_.messages, QStringList());
+
+    dialogs_.inputs = {QString("y")};
+    type("Text1", "6");
+    click("Command3");
+    QCOMPARE(points.size(), std::size_t(1));
+    checkLastPoint(0);
+    QCOMPARE(circles(), 2);
+
+    click("Return");
+    QVERIFY(!window->isVisible());
+    click("Command7");  // while it is hidden
+    click("Command7");
+    click("ShowFitness");  // the same window again, with the points since
+    QCOMPARE(form_->fitnessWindow(), window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(points.size(), std::size_t(3));
+    checkLastPoint(2);
+    QCOMPARE(circles(), 3 + 1);
+}
+
+// The button is on the Tab chain of the main window (tabFollowsTheScreen);
+// in the curve's window Tab walks the commands beside the picture, every
+// one pressed by the keyboard, and the picture is named for a screen reader.
+void TestVestralWindow::fitnessWindowByKeyboard()
+{
+    QPushButton* show = form_->findChild<QPushButton*>("ShowFitness");
+    QCOMPARE(show->text(), "Fitness curve");
+    show->setFocus();
+    QTest::keyClick(show, Qt::Key_Space);
+    vestral::FitnessWindow* window = form_->fitnessWindow();
+    QVERIFY(window && window->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    const QStringList commands = {"SaveCsv", "SavePng", "SavePdf", "Return"};
+    const QStringList captions = {"Save values as CSV...", "Save as PNG...", "Save as PDF...", "Return"};
+    for (int k = 0; k < commands.size(); ++k) {
+        QCOMPARE(window->findChild<QPushButton*>(commands[k])->text(), captions[k]);
+    }
+    suitetest::checkTabChain(window, commands);
+    QCOMPARE(suitetest::accessibleName(window->curve()), "Fitness per generation");
+    dialogs_.files << path("keys.csv");
+    QPushButton* csv = window->findChild<QPushButton*>("SaveCsv");
+    csv->setFocus();
+    QTest::keyClick(csv, Qt::Key_Return);
+    QCOMPARE(slurp(path("keys.csv")), std::string("generation,best,mean\r\n"));
+    QPushButton* back = window->findChild<QPushButton*>("Return");
+    back->setFocus();
+    QTest::keyClick(back, Qt::Key_Return);
+    QVERIFY(!window->isVisible());
+}
+
+// The values of the example run, from the context menu and the button; a
+// cancelled choice writes nothing, the open report is never replaced.
+void TestVestralWindow::fitnessValuesSavedAsCsv()
+{
+    dialogs_.files << path("run.raf");
+    click("Command2");
+    type("Text15", "Yes");
+    type("Text1", "4");
+    click("Command3");
+    click("Command7");
+    vestral::FitnessWindow* window = openFitness();
+    const std::unique_ptr<QMenu> menu(window->curve()->createContextMenu(nullptr));
+    QAction* values = nullptr;
+    for (QAction* action : menu->actions()) {
+        values = action->text() == "Save values as CSV..." ? action : values;
+    }
+    QVERIFY(values);
+    dialogs_.files << path("curve.csv");
+    values->trigger();
+    QCOMPARE(dialogs_.filters.last(), "CSV Files|*.csv|All Files|*.*");
+    // Generation 0: 011111 000111 101010 001111; generation 1: 010010
+    // 101111 011111 001011 (the example's report).
+    const std::string expected = "generation,best,mean\r\n"
+                                 "0,7.99798437893676,6.018644494834972\r\n"
+                                 "1,7.99798437893676,6.300831443688587\r\n";
+    QCOMPARE(slurp(path("curve.csv")), expected);
+    QCOMPARE(dialogs_.messages, QStringList());
+
+    dialogs_.files << path("again.csv");
+    click("Return");
+    window->show();
+    QTest::mouseClick(window->findChild<QPushButton*>("SaveCsv"), Qt::LeftButton);
+    QCOMPARE(slurp(path("again.csv")), expected);
+
+    QTest::mouseClick(window->findChild<QPushButton*>("SaveCsv"), Qt::LeftButton);  // cancelled
+    QCOMPARE(dialogs_.messages, QStringList());
+    const std::string report = slurp(path("run.raf"));
+    dialogs_.files << path("run.raf");
+    QTest::mouseClick(window->findChild<QPushButton*>("SaveCsv"), Qt::LeftButton);
+    QCOMPARE(dialogs_.messages,
+             QStringList{"The values file '" + path("run.raf") + "' is the open report file: choose another name"});
+    QCOMPARE(slurp(path("run.raf")), report);
+}
+
+void TestVestralWindow::fitnessCurveSavedAsPng()
+{
+    type("Text1", "4");
+    click("Command3");
+    vestral::FitnessWindow* window = openFitness();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    dialogs_.files << path("curve.png");
+    QTest::mouseClick(window->findChild<QPushButton*>("SavePng"), Qt::LeftButton);
+    QCOMPARE(dialogs_.filters.last(), "PNG Images|*.png|All Files|*.*");
+    QImage image(path("curve.png"));
+    QCOMPARE(image.size(), window->curve()->size());
+    // The marker of generation 0's best is painted in its blue.
+    const shell::Canvas::Item* best = nullptr;
+    for (const shell::Canvas::Item& item : window->curve()->items()) {
+        best = !best && item.kind == shell::Canvas::Item::Kind::Circle ? &item : best;
+    }
+    QVERIFY(best);
+    const double perTwip = double(window->curve()->width()) / window->curve()->widthTwips();
+    const QPoint top(qRound(best->x1 * perTwip), qRound((best->y1 - best->x2) * perTwip));
+    bool blue = false;
+    for (int dy = -1; dy <= 1; ++dy) {
+        blue = blue || image.pixelColor(top + QPoint(0, dy)) == best->color;
+    }
+    QVERIFY(blue);
+    dialogs_.files << dir_.path();
+    emit window->curve()->savePngRequested();
+    QCOMPARE(dialogs_.messages, QStringList{"The curve could not be saved as '" + dir_.path() + "'."});
+}
+
+void TestVestralWindow::fitnessCurveSavedAsPdf()
+{
+    type("Text1", "4");
+    click("Command3");
+    click("Command7");
+    vestral::FitnessWindow* window = openFitness();
+    suitetest::checkCanvasSavesPdf(dialogs_, window->curve(), path("curve.pdf"), dir_.path(), "curve");
+    if (suitetest::havePdfTools()) {
+        const QString text = suitetest::pdfLines(path("curve.pdf")).join('\n');
+        for (const char* word : {"Best", "Mean", "Generation"}) {
+            QVERIFY2(text.contains(word), qPrintable(text));
+        }
+    }
+}
+
+void TestVestralWindow::fitnessCurveStaysInside_data()
+{
+    QTest::addColumn<int>("generations");
+    QTest::addColumn<QSize>("size");  // of the window, in pixels; empty: as it opens
+    QTest::newRow("no point") << -1 << QSize();
+    QTest::newRow("no point, small window") << -1 << QSize(200, 120);
+    QTest::newRow("the first generation") << 0 << QSize();
+    QTest::newRow("twenty generations") << 20 << QSize();
+    QTest::newRow("twenty, small window") << 20 << QSize(200, 120);
+    QTest::newRow("a hundred, wide window") << 100 << QSize(1400, 500);
+}
+
+// Every line, marker and label of the curve lies inside the picture, and
+// the points inside the axes, however many and whatever the size.
+void TestVestralWindow::fitnessCurveStaysInside()
+{
+    QFETCH(int, generations);
+    QFETCH(QSize, size);
+    cleanup();
+    shell::ClockSeededRandom seeded(20261217);
+    form_ = new Form1(dialogs_, seeded);
+    form_->show();
+    if (generations >= 0) {
+        type("Text1", "6");
+        type("Text8", "0.05");
+        click("Command3");
+    }
+    for (int g = 0; g < generations; ++g) {
+        click("Command7");
+    }
+    vestral::FitnessWindow* window = openFitness();
+    if (size.isValid()) {
+        window->resize(size);
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const shell::Canvas* curve = window->curve();
+    const double width = curve->widthTwips();
+    const double height = curve->heightTwips();
+    using Kind = shell::Canvas::Item::Kind;
+    int texts = 0;
+    for (const shell::Canvas::Item& item : curve->items()) {
+        const double r = item.kind == Kind::Circle ? item.x2 : 0;
+        const double right = item.kind == Kind::Circle ? item.x1 + r : std::max(item.x1, item.x2);
+        const double bottom = item.kind == Kind::Circle ? item.y1 + r
+                              : item.kind == Kind::Point ? item.y1 : std::max(item.y1, item.y2);
+        const double left = item.kind == Kind::Circle ? item.x1 - r : std::min(item.x1, item.x2);
+        const double top = item.kind == Kind::Circle ? item.y1 - r : item.kind == Kind::Point ? item.y1 : std::min(item.y1, item.y2);
+        QVERIFY2(left >= 0 && top >= 0 && right <= width && bottom <= height,
+                 qPrintable(QString("%1 at %2, %3 - %4, %5 in %6 x %7")
+                                .arg(QString::fromStdString(item.text)).arg(left).arg(top).arg(right).arg(bottom)
+                                .arg(width).arg(height)));
+        texts += item.kind == Kind::Text ? 1 : 0;
+    }
+    QStringList words;
+    for (const shell::Canvas::Item& item : curve->items()) {
+        words << QString::fromStdString(item.text);
+    }
+    for (const char* word : {"y", "Generation", "Best", "Mean"}) {
+        QVERIFY2(words.contains(word), word);
+    }
+    QVERIFY(texts >= 6);
+    const auto& points = form_->demonstration().history().points();
+    QCOMPARE(int(points.size()), generations + 1);
+    QCOMPARE(circles(), int(points.size()) + 1);
+    cleanup();  // before the generator goes
 }
 
 QTEST_MAIN(TestVestralWindow)
