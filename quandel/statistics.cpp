@@ -45,12 +45,14 @@ StandardizedResidual standardize(double v, double sigma, double adjustedVariance
     return s;
 }
 
+// Of equal |w| (to rounding: a closed loop of equal courses gives them all
+// one |w|) the first in the job is named, as the user would read it.
 std::optional<LargestResidual> largestOf(const Statistics& s)
 {
     std::optional<LargestResidual> largest;
     const auto consider = [&](const std::vector<StandardizedResidual>& table, bool benchMarks) {
         for (std::size_t i = 0; i < table.size(); ++i) {
-            if (table[i].w && (!largest || std::abs(*table[i].w) > std::abs(largest->w))) {
+            if (table[i].w && (!largest || std::abs(*table[i].w) > std::abs(largest->w) * (1.0 + 1e-9))) {
                 largest = LargestResidual{benchMarks, static_cast<std::int32_t>(i + 1), *table[i].w, false};
             }
         }
@@ -257,12 +259,17 @@ void printBenchMarks(shell::Printer& out, const Statistics& s)
     }
 }
 
+// The critical value comes before the tables, whose flags it decides.
+void printCriticalValue(shell::Printer& out, const Statistics& s)
+{
+    out << " " << endl;
+    printUnderlined(out, "Test of the standardized residuals (normal, two-sided)");
+    printFigure(out, " Critical value z(1-alpha/2) for |w|", fixed(s.criticalValue, kFixed6));
+}
+
 void printLargest(shell::Printer& out, const Job& job, const Statistics& s)
 {
     out << " " << endl;
-    out << "Critical value z(1-alpha/2) for |w|";
-    printRightAligned(out, fixed(s.criticalValue, kFixed6), kFigureEnd);
-    out << endl;
     if (!s.largest) {
         out << "No residual can be tested: no observation has redundancy." << endl;
         return;
@@ -407,6 +414,7 @@ void PrintStatisticsReport(shell::Printer& out, const Adjustment& results, const
     printHeading(out, results.job);
     printNetwork(out, results.job, statistics);
     printGlobalTest(out, statistics.global);
+    printCriticalValue(out, statistics);
     printDifferences(out, results.job, statistics);
     printBenchMarks(out, statistics);
     printLargest(out, results.job, statistics);

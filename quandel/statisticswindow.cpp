@@ -16,6 +16,9 @@ shell::PrintWindowSpec statisticsSpec()
     shell::PrintWindowSpec spec;
     spec.objectName = "Form6";
     spec.caption = "Statistics of the adjustment";
+    // Tall enough for the tests and the residual tables of a small network
+    // without scrolling (about fifty lines).
+    spec.heightTwips = 11400;
     return spec;
 }
 

@@ -177,7 +177,7 @@ void TestQuandelBatch::significanceOption()
     const QStringList lines = suitetest::reportLines(statisticsOut);
     QVERIFY(lines.contains(" Significance level of both tests alpha         10 %"));
     QVERIFY(lines.contains(" Upper bound chi2(1-alpha/2; f)             3.841459"));
-    QVERIFY(lines.contains("Critical value z(1-alpha/2) for |w|         1.644854"));
+    QVERIFY(lines.contains(" Critical value z(1-alpha/2) for |w|        1.644854"));
 }
 
 // Every refusal exits with 1 before anything is written: the job, an

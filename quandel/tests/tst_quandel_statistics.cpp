@@ -374,8 +374,10 @@ void TestQuandelStatistics::workedExample()
     QCOMPARE(s.benchMarks.size(), std::size_t(1));
     QVERIFY(!s.benchMarks[0].w);
     QCOMPARE(s.benchMarks[0].redundancy, 0.0);
+    // All three have one |w| to rounding: the first is named.
     QVERIFY(s.largest);
     QVERIFY(!s.largest->benchMark);
+    QCOMPARE(s.largest->number, 1);
     QVERIFY(!s.largest->suspect);
 }
 

@@ -1250,7 +1250,7 @@ void TestQuandelWindow::significanceLevel()
     QCOMPARE(window->significanceBox()->currentText(), "1 %");
     QStringList lines = shownLines(window);
     QVERIFY(lines.contains(" Significance level of both tests alpha          1 %"));
-    QVERIFY(lines.contains("Critical value z(1-alpha/2) for |w|         2.575829"));
+    QVERIFY(lines.contains(" Critical value z(1-alpha/2) for |w|        2.575829"));
 
     typeLevel(window, "60 %");
     QCOMPARE(dialogs_.messages, QStringList{"The significance level must be a percentage above 0 and below 50 (for "
