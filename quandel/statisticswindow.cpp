@@ -33,7 +33,9 @@ StatisticsWindow::StatisticsWindow(shell::Dialogs& dialogs, QWidget* parent)
     label->setObjectName("Label1");
     significanceBox_ = new QComboBox(this);
     significanceBox_->setObjectName("Combo1");
-    // The usual levels to pick, or any other typed (Enter applies it).
+    // The usual levels to pick, or any other typed (applied by Enter or on
+    // leaving the box, so that the box never shows a level the report
+    // does not).
     significanceBox_->setEditable(true);
     significanceBox_->setInsertPolicy(QComboBox::NoInsert);
     significanceBox_->addItems({"1 %", "5 %", "10 %"});
@@ -51,7 +53,7 @@ StatisticsWindow::StatisticsWindow(shell::Dialogs& dialogs, QWidget* parent)
     addSideWidget(saveButton_);
 
     connect(significanceBox_, &QComboBox::activated, this, &StatisticsWindow::applySignificance);
-    connect(significanceBox_->lineEdit(), &QLineEdit::returnPressed, this, &StatisticsWindow::applySignificance);
+    connect(significanceBox_->lineEdit(), &QLineEdit::editingFinished, this, &StatisticsWindow::applySignificance);
     connect(saveButton_, &QPushButton::clicked, this, &StatisticsWindow::saveRequested);
 }
 

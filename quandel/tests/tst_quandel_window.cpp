@@ -1263,6 +1263,17 @@ void TestQuandelWindow::significanceLevel()
     QCOMPARE(window->significance(), 0.025);
     QVERIFY(shownLines(window).contains(" Significance level of both tests alpha        2.5 %"));
 
+    // Leaving the box applies what was typed, as Enter does.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->significanceBox()->setFocus();
+    window->significanceBox()->lineEdit()->selectAll();
+    QTest::keyClicks(window->significanceBox(), "10");
+    QTest::keyClick(window->significanceBox(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window->saveButton());
+    QCOMPARE(window->significance(), 0.10);
+    QVERIFY(shownLines(window).contains(" Significance level of both tests alpha         10 %"));
+
     // From 1 % the arrow key steps to the next listed level, 5 %.
     typeLevel(window, "1");
     window->significanceBox()->setFocus();
