@@ -22,8 +22,8 @@ suite_program(hobrin "Hobrin" Math
 
 suite_program(quandel "Quandel" Geoscience
   "Levelling network adjustment by least squares, with design, simulation and plot"
-  "levelling;leveling;network;adjustment;least squares;bench mark;elevation;surveying;"
-  "Quandel adjusts levelling networks by least squares: elevations of points from observed elevation differences and bench marks. It designs networks and simulates their observations, shows and edits the data in paged windows, plots the network and writes a results report.")
+  "levelling;leveling;network;adjustment;least squares;bench mark;elevation;surveying;blunder;chi-square;"
+  "Quandel adjusts levelling networks by least squares: elevations of points from observed elevation differences and bench marks. It designs networks and simulates their observations, shows and edits the data in paged windows, plots the network and writes a results report. Its statistics test the adjustment: the global chi-square test of the model and standardized residuals that point to a blunder.")
 
 suite_program(tamrik "Tamrik" Geoscience
   "Affine transformation by generalized least squares, both point sets observed"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace quandel {
@@ -639,6 +640,7 @@ Adjustment AdjustNetwork(const Job& job)
     for (std::int32_t h = 1; h <= n; ++h) {
         a.elevationErrors.push_back(std::sqrt(N[packedIndex(h, h)]));
     }
+    a.inverse = std::move(N);
 
     checkResults(job, a, sumBench, sumDifferences);
     return a;

@@ -12,6 +12,8 @@
 #include "printer.h"
 #include "report.h"
 #include "simulation.h"
+#include "statistics.h"
+#include "statisticswindow.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -82,6 +84,7 @@ Form1::Form1(shell::Dialogs& dialogs, shell::UniformRandom& random, QWidget* par
     second->addWidget(addCommand("Command7", "Output Results"));
     second->addWidget(addCommand("Command11", "View/edit Input Data"));
     second->addWidget(addCommand("Command12", "Save Design/s option"));
+    second->addWidget(addCommand("Command13", "Statistics"));
     second->addStretch(1);
     const int row = grid->rowCount();
     grid->addLayout(first, row, 0, 1, 2);
@@ -108,6 +111,7 @@ Form1::Form1(shell::Dialogs& dialogs, shell::UniformRandom& random, QWidget* par
     connect(frame_->button("Command7"), &QPushButton::clicked, this, &Form1::outputResults);
     connect(frame_->button("Command11"), &QPushButton::clicked, this, &Form1::viewEditInputData);
     connect(frame_->button("Command12"), &QPushButton::clicked, this, &Form1::saveDesignOption);
+    connect(frame_->button("Command13"), &QPushButton::clicked, this, &Form1::showStatistics);
 }
 
 QPushButton* Form1::addCommand(const QString& name, const QString& caption)
@@ -334,6 +338,38 @@ void Form1::outputResultsToFile()
         WriteResultsReport(*state_.results, report);
     } catch (const shell::Error& e) {
         dialogs_.message(form4_, fromError(e));
+    }
+}
+
+// Command13 "Statistics": the tests of the last completed adjustment.
+void Form1::showStatistics()
+{
+    if (!state_.processed()) {
+        dialogs_.message(this, kProcessFirst);
+        return;
+    }
+    if (statistics_ == nullptr) {
+        statistics_ = new StatisticsWindow(dialogs_, this);
+        connect(statistics_, &StatisticsWindow::saveRequested, this, &Form1::saveStatistics);
+    }
+    statistics_->showStatistics(*state_.results);
+}
+
+// "Save statistics..." on the statistics window: a file of its own, which
+// may replace neither the job file nor the report.
+void Form1::saveStatistics()
+{
+    const QString path = dialogs_.saveFileName(statistics_, kJobFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    try {
+        refuseStatisticsOverFiles(path.toStdString(),
+                                  frame_->inputChosen() ? frame_->inputPath().toStdString() : std::string(),
+                                  frame_->outputChosen() ? frame_->outputPath().toStdString() : std::string());
+        statistics_->save(path.toStdString());
+    } catch (const shell::Error& e) {
+        dialogs_.message(statistics_, fromError(e));
     }
 }
 

@@ -18,6 +18,7 @@ namespace quandel {
 class Form2;
 class Form3;
 class Form4;
+class StatisticsWindow;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -35,6 +36,8 @@ public:
     Form3* form3() const { return form3_; }
     // The graphics window, once "Output Results" has created it.
     Form4* form4() const { return form4_; }
+    // The statistics window, once "Statistics" has created it.
+    StatisticsWindow* statisticsWindow() const { return statistics_; }
 
     // The commands of the graphics window, which work on this window's job,
     // paths and job-option box.
@@ -50,6 +53,8 @@ private:
     void viewEditInputData();
     void saveDesignOption();
     void showHelp();
+    void showStatistics();
+    void saveStatistics();
 
     bool needsInputRead();
     void showJobParameters(const Job& job);
@@ -66,6 +71,7 @@ private:
     Form2* form2_ = nullptr;
     Form3* form3_ = nullptr;
     Form4* form4_ = nullptr;
+    StatisticsWindow* statistics_ = nullptr;
     QVector<QLineEdit*> jobBoxes_;       // Text1(0..4)
     QVector<QLineEdit*> solutionBoxes_;  // Text2(0..5)
 };

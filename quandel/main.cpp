@@ -3,6 +3,7 @@
 // results, the network plot and the results report.
 #include "adjustment.h"
 #include "batch.h"
+#include "error.h"
 #include "files.h"
 #include "form1.h"
 #include "job.h"
@@ -10,6 +11,7 @@
 #include "random.h"
 #include "report.h"
 #include "state.h"
+#include "statistics.h"
 
 #include <memory>
 
@@ -29,15 +31,43 @@ int main(int argc, char** argv)
         "the window (Simulate data), save it as a processing job (job option 0 or -1, then\n"
         "Update Input file) and run that file. Nothing is written when the job cannot be\n"
         "read or adjusted; REPORT may not be the job file itself.";
+    batch.valueOptions = {
+        {"--statistics", "FILE",
+         "with --batch: also write the statistics of the adjustment to\n"
+         "FILE (the global chi-square test of the model, the standardized\n"
+         "residuals w and the first suspect for a blunder), as the\n"
+         "Statistics window saves them; FILE may be neither INPUT nor REPORT"},
+        {"--significance", "PERCENT",
+         "with --statistics: the significance level of both tests in\n"
+         "percent, above 0 and below 50 (default 5)"},
+    };
     batch.example = "--batch " + shell::installedExample("quandel/worked-example.txt") + " report.txt";
-    batch.run = [](const std::vector<std::string>& operands, const std::vector<std::string>&) {
+    batch.run = [](const std::vector<std::string>& operands, const std::vector<std::string>& options) {
         const std::string& input = operands[0];
         const std::string& report = operands[1];
+        const auto statistics = shell::batchOptionValue(options, "--statistics");
+        const auto significance = shell::batchOptionValue(options, "--significance");
         shell::refuseReportOverInput(input, report);
+        if (significance && !statistics) {
+            throw shell::Error(shell::Error::Kind::Read,
+                               "--significance sets the level of the statistics file: give --statistics FILE too");
+        }
+        double alpha = quandel::kDefaultSignificance;
+        if (statistics) {
+            quandel::refuseStatisticsOverFiles(*statistics, input, report);
+            if (significance) {
+                alpha = quandel::significanceFromPercentText(*significance);
+            }
+        }
         const quandel::Job job = quandel::ReadJobFile(input);
         quandel::checkProcessingJob(job, input);
         const quandel::Adjustment results = quandel::AdjustNetwork(job);
-        quandel::WriteResultsReport(results, report);
+        if (statistics) {
+            quandel::WriteResultsAndStatistics(results, report, quandel::ComputeStatistics(results, alpha),
+                                               *statistics);
+        } else {
+            quandel::WriteResultsReport(results, report);
+        }
     };
     shell::ClockSeededRandom random;
     return shell::runProgram(argc, argv, batch, "Quandel", [&random](shell::Dialogs& dialogs) {

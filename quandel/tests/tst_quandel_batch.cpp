@@ -16,6 +16,11 @@ private slots:
     void failures_data();
     void failures();
     void reportNotOverTheJob();
+    void statistics_data();
+    void statistics();
+    void significanceOption();
+    void statisticsRefusals_data();
+    void statisticsRefusals();
 
 private:
     RunResult run(const QStringList& args) { return suitetest::runProgram(QUANDEL_EXE, args); }
@@ -51,6 +56,8 @@ void TestQuandelBatch::usage_data()
         {"version", {"--version"}, 0, "quandel " SUITE_VERSION "\n"},
         {"one operand", {"--batch", "job.txt"}, 2, "usage:"},
         {"unknown option", {"--batch", "--plot", "a", "b"}, 2, "unknown option"},
+        {"help names the statistics file", {"--help"}, 0, "--statistics FILE"},
+        {"statistics without its file", {"--batch", "a", "b", "--statistics"}, 2, "option '--statistics' needs FILE"},
     });
 }
 
@@ -133,6 +140,89 @@ void TestQuandelBatch::reportNotOverTheJob()
     QCOMPARE(r.code, 1);
     QVERIFY(r.err.contains("a report must not replace its input"));
     SUITE_COMPARE_FILES(dir_.filePath("job.txt"), examples_ + "worked-example.txt");
+}
+
+// --statistics writes a second file of its own layout; the results report
+// stays byte for byte what it is without it.
+void TestQuandelBatch::statistics_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("statistics");
+    QTest::newRow("worked example") << "worked-example.txt" << "worked-example-report.txt"
+                                    << "worked-example-statistics.txt";
+    QTest::newRow("network with a blunder") << "blunder.txt" << "blunder-report.txt" << "blunder-statistics.txt";
+}
+
+void TestQuandelBatch::statistics()
+{
+    QFETCH(QString, job);
+    QFETCH(QString, report);
+    QFETCH(QString, statistics);
+    const QString reportOut = dir_.filePath("report.txt");
+    const QString statisticsOut = dir_.filePath("statistics.txt");
+    const RunResult r = run({"--batch", examples_ + job, reportOut, "--statistics", statisticsOut});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err, QString());
+    SUITE_COMPARE_FILES(reportOut, examples_ + report);
+    SUITE_COMPARE_FILES(statisticsOut, examples_ + statistics);
+}
+
+void TestQuandelBatch::significanceOption()
+{
+    const QString statisticsOut = dir_.filePath("at10.txt");
+    const RunResult r = run({"--batch", "--significance", "10", examples_ + "worked-example.txt",
+                             dir_.filePath("report.txt"), "--statistics=" + statisticsOut});
+    QCOMPARE(r.code, 0);
+    const QStringList lines = suitetest::reportLines(statisticsOut);
+    QVERIFY(lines.contains(" Significance level of both tests alpha         10 %"));
+    QVERIFY(lines.contains(" Upper bound chi2(1-alpha/2; f)             3.841459"));
+    QVERIFY(lines.contains(" Critical value z(1-alpha/2) for |w|        1.644854"));
+}
+
+// Every refusal exits with 1 before anything is written: the job, an
+// earlier report and an earlier statistics file stay as they were.
+void TestQuandelBatch::statisticsRefusals_data()
+{
+    QTest::addColumn<QStringList>("args");  // "JOB", "REPORT", "STATISTICS" stand for the files
+    QTest::addColumn<QString>("message");
+    QTest::newRow("statistics over the job")
+        << QStringList{"--batch", "JOB", "REPORT", "--statistics", "JOB"}
+        << "The statistics file 'JOB' is the job file 'JOB': it must not replace it; choose another statistics file";
+    QTest::newRow("statistics over the report")
+        << QStringList{"--batch", "JOB", "REPORT", "--statistics", "./REPORT"}
+        << "The statistics file './REPORT' is the report file 'REPORT': it must not replace it; choose another "
+           "statistics file";
+    QTest::newRow("folder that does not exist")
+        << QStringList{"--batch", "JOB", "REPORT", "--statistics", "missing/s.txt"}
+        << "Cannot create the statistics file 'missing/s.txt'";
+    QTest::newRow("significance of 50 %")
+        << QStringList{"--batch", "JOB", "REPORT", "--statistics", "STATISTICS", "--significance", "50"}
+        << "The significance level must be a percentage above 0 and below 50 (for example 5), not \"50\"";
+    QTest::newRow("significance without statistics")
+        << QStringList{"--batch", "JOB", "REPORT", "--significance", "1"}
+        << "--significance sets the level of the statistics file: give --statistics FILE too";
+}
+
+void TestQuandelBatch::statisticsRefusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const QByteArray earlier = "earlier file\r\n";
+    QFile::remove(dir_.filePath("JOB"));
+    QVERIFY(QFile::copy(examples_ + "worked-example.txt", dir_.filePath("JOB")));
+    for (const char* name : {"REPORT", "STATISTICS"}) {
+        QFile file(dir_.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(earlier);
+    }
+    // Relative names, so that the message names the files as given.
+    const RunResult r = suitetest::runProgramIn(dir_.path(), QUANDEL_EXE, args);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    SUITE_COMPARE_FILES(dir_.filePath("JOB"), examples_ + "worked-example.txt");
+    QCOMPARE(suitetest::readBytes(dir_.filePath("REPORT")), earlier);
+    QCOMPARE(suitetest::readBytes(dir_.filePath("STATISTICS")), earlier);
 }
 
 QTEST_GUILESS_MAIN(TestQuandelBatch)

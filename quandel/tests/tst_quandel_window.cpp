@@ -4,6 +4,7 @@
 #include "form3.h"
 #include "form4.h"
 #include "plot.h"
+#include "statisticswindow.h"
 #include "accessibilitysupport.h"
 #include "pdfsupport.h"
 #include "windowsupport.h"
@@ -24,6 +25,7 @@ using quandel::Form4;
 using quandel::PagedGrid;
 using quandel::PageState;
 using quandel::PageView;
+using quandel::StatisticsWindow;
 
 namespace {
 
@@ -94,6 +96,11 @@ private slots:
     void resultsWindow();
     void resultsWindowWithoutResults();
     void resultsWindowShowsTheLastAdjustment();
+    void statisticsWindow();
+    void significanceLevel();
+    void saveStatistics_data();
+    void saveStatistics();
+    void statisticsFollowTheLastAdjustment();
 
 private:
     QString text(const QString& name) const
@@ -205,6 +212,30 @@ private:
         click("Command6");
         return form_->form3();
     }
+    // The worked example adjusted and its statistics window opened.
+    StatisticsWindow* openWorkedExampleStatistics(const QString& input, const QString& report)
+    {
+        choose(input, report);
+        click("Command3");
+        click("Command4");
+        click("Command13");
+        return form_->statisticsWindow();
+    }
+    static QStringList shownLines(const StatisticsWindow* window)
+    {
+        QStringList out;
+        for (std::int64_t k = 0; k < window->view()->lineCount(); ++k) {
+            out << QString::fromStdString(window->view()->line(k));
+        }
+        return out;
+    }
+    static void typeLevel(StatisticsWindow* window, const QString& text)
+    {
+        QLineEdit* edit = window->significanceBox()->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
 
     QTemporaryDir dir_;
     shell::ScriptedDialogs dialogs_;
@@ -234,7 +265,7 @@ void TestQuandelWindow::captions()
     QCOMPARE(form_->findChild<QGroupBox*>("Frame3")->title(), "Solution Options");
     const QStringList captions = {"Enter Input File", "Enter Output File", "Data Input", "Process Data",
                                   "Simulate data", "View Results", "Output Results", "Information/Disclaimer",
-                                  "Help", "End", "View/edit Input Data", "Save Design/s option"};
+                                  "Help", "End", "View/edit Input Data", "Save Design/s option", "Statistics"};
     for (int k = 0; k < captions.size(); ++k) {
         auto* b = form_->findChild<QPushButton*>(QString("Command%1").arg(k + 1));
         QVERIFY(b);
@@ -267,6 +298,7 @@ void TestQuandelWindow::guards_data()
     QTest::newRow("Output Results") << "Command7" << "1" << "You must process input data first";
     QTest::newRow("View/edit Input Data") << "Command11" << "1" << "You must enter the input data first";
     QTest::newRow("Save Design/s option") << "Command12" << "1" << "You must enter the input data first";
+    QTest::newRow("Statistics") << "Command13" << "1" << "You must process input data first";
 }
 
 void TestQuandelWindow::guards()
@@ -279,6 +311,7 @@ void TestQuandelWindow::guards()
     QCOMPARE(dialogs_.messages, QStringList{message});
     QVERIFY(!form_->state().inputRead);
     QVERIFY(!form_->form4());
+    QVERIFY(!form_->statisticsWindow());
 }
 
 void TestQuandelWindow::filesChosenOnce()
@@ -1141,7 +1174,7 @@ void TestQuandelWindow::helpWindowFitsItsLines()
 void TestQuandelWindow::keyboardAndScreenReader()
 {
     QStringList expected = {"Command1", "Command2", "Command3", "Command8", "Command9", "Command10",
-                            "Command4", "Command5", "Command6", "Command7", "Command11", "Command12"};
+                            "Command4", "Command5", "Command6", "Command7", "Command11", "Command12", "Command13"};
     for (int k = 0; k < 5; ++k) {
         expected << QString("Text1(%1)").arg(k);
     }
@@ -1173,6 +1206,145 @@ void TestQuandelWindow::keyboardAndScreenReader()
 
     click("Command9");
     suitetest::checkPrintWindow(form_->form5());
+}
+
+// "Statistics" shows the statistics of the adjustment, the same lines as the
+// statistics file; the window is a print window with its own controls in
+// the column of "Return", reached by Tab in screen order.
+void TestQuandelWindow::statisticsWindow()
+{
+    StatisticsWindow* window = openWorkedExampleStatistics(examples() + "worked-example.txt", "");
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(dialogs_.messages, QStringList());
+    QCOMPARE(window->windowTitle(), "Statistics of the adjustment");
+    QCOMPARE(shownLines(window), suitetest::reportLines(examples() + "worked-example-statistics.txt"));
+    QCOMPARE(window->significanceBox()->currentText(), "5 %");
+    QCOMPARE(window->saveButton()->text(), "Save statistics...");
+
+    suitetest::checkAccessibleNames(window);
+    // On Linux a combo box is read out by its text and labelled by the
+    // label whose buddy it is.
+    QCOMPARE(window->significanceBox()->accessibleName(), "Significance level [%]");
+    QCOMPARE(window->findChild<QLabel*>("Label1")->buddy(), window->significanceBox());
+    suitetest::checkPrintViewReadsOut(window->view());
+    window->activateWindow();
+    suitetest::checkTabChain(window, {"PrintView", "Command1", "Combo1", "Command2"});
+
+    // Return hides it; Statistics shows the same window again.
+    QTest::mouseClick(window->returnButton(), Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+    click("Command13");
+    QCOMPARE(form_->statisticsWindow(), window);
+    QVERIFY(window->isVisible());
+}
+
+// A level typed (Enter applies it) or stepped to with the arrow keys
+// recomputes; one outside (0, 50) % is refused with a message and the
+// level in force stays, in the box too.
+void TestQuandelWindow::significanceLevel()
+{
+    StatisticsWindow* window = openWorkedExampleStatistics(examples() + "worked-example.txt", "");
+    typeLevel(window, "1");
+    QCOMPARE(window->significance(), 0.01);
+    QCOMPARE(window->significanceBox()->currentText(), "1 %");
+    QStringList lines = shownLines(window);
+    QVERIFY(lines.contains(" Significance level of both tests alpha          1 %"));
+    QVERIFY(lines.contains(" Critical value z(1-alpha/2) for |w|        2.575829"));
+
+    typeLevel(window, "60 %");
+    QCOMPARE(dialogs_.messages, QStringList{"The significance level must be a percentage above 0 and below 50 (for "
+                                            "example 5), not \"60 %\""});
+    QCOMPARE(window->significance(), 0.01);
+    QCOMPARE(window->significanceBox()->currentText(), "1 %");
+    QCOMPARE(shownLines(window), lines);
+
+    typeLevel(window, "2.5");
+    QCOMPARE(window->significance(), 0.025);
+    QVERIFY(shownLines(window).contains(" Significance level of both tests alpha        2.5 %"));
+
+    // Leaving the box applies what was typed, as Enter does.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->significanceBox()->setFocus();
+    window->significanceBox()->lineEdit()->selectAll();
+    QTest::keyClicks(window->significanceBox(), "10");
+    QTest::keyClick(window->significanceBox(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), window->saveButton());
+    QCOMPARE(window->significance(), 0.10);
+    QVERIFY(shownLines(window).contains(" Significance level of both tests alpha         10 %"));
+
+    // From 1 % the arrow key steps to the next listed level, 5 %.
+    typeLevel(window, "1");
+    window->significanceBox()->setFocus();
+    QTest::keyClick(window->significanceBox(), Qt::Key_Down);
+    QCOMPARE(window->significance(), 0.05);
+    QCOMPARE(shownLines(window), suitetest::reportLines(examples() + "worked-example-statistics.txt"));
+    QCOMPARE(dialogs_.messages.size(), 1);
+}
+
+void TestQuandelWindow::saveStatistics_data()
+{
+    QTest::addColumn<QString>("file");  // "JOB" and "REPORT" stand for the chosen files; "" cancels
+    QTest::addColumn<QString>("message");
+    QTest::newRow("new file") << "stats.txt" << "";
+    QTest::newRow("cancelled") << "" << "";
+    QTest::newRow("over the job file") << "JOB" << "is the job file";
+    QTest::newRow("over the report") << "REPORT" << "is the report file";
+    QTest::newRow("folder that does not exist") << "missing/stats.txt" << "Cannot create the statistics file";
+}
+
+// "Save statistics..." writes what the window shows; it never replaces the
+// job file or the report, and a failure leaves every file as it was and the
+// window usable.
+void TestQuandelWindow::saveStatistics()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    const QString job = copyExample("worked-example.txt");
+    const QString report = write("report.txt", "earlier report\r\n");
+    StatisticsWindow* window = openWorkedExampleStatistics(job, report);
+    const QString path = file == "JOB" ? job : file == "REPORT" ? report : dir_.filePath(file);
+    if (!file.isEmpty()) {
+        dialogs_.files << path;
+    }
+    QTest::mouseClick(window->saveButton(), Qt::LeftButton);
+    QCOMPARE(dialogs_.filters.last(), "All Files|*.*|Text Files|*.txt");
+    if (message.isEmpty()) {
+        QCOMPARE(dialogs_.messages, QStringList());
+    } else {
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY2(dialogs_.messages[0].contains(message), qPrintable(dialogs_.messages[0]));
+    }
+    SUITE_COMPARE_FILES(job, examples() + "worked-example.txt");
+    QCOMPARE(suitetest::readBytes(report), QByteArray("earlier report\r\n"));
+    if (file == "stats.txt") {
+        SUITE_COMPARE_FILES(path, examples() + "worked-example-statistics.txt");
+    }
+    QVERIFY(window->isVisible());
+}
+
+// The window shows the adjustment it was last given: Statistics after a new
+// adjustment shows that one; after an aborted adjustment it is refused.
+void TestQuandelWindow::statisticsFollowTheLastAdjustment()
+{
+    const QString job = copyExample("worked-example.txt");
+    StatisticsWindow* window = openWorkedExampleStatistics(job, "");
+    write("worked-example.txt", kChain);
+    click("Command3");
+    click("Command4");
+    click("Command13");
+    QVERIFY(shownLines(window).contains(
+        " No test: the test needs redundancy (more observations than unknowns, f > 0)."));
+
+    write("worked-example.txt", kUntied);
+    click("Command3");
+    click("Command4");
+    QCOMPARE(dialogs_.messages, QStringList{"130  Error in matrix inversion, job aborted"});
+    click("Command13");
+    QCOMPARE(dialogs_.messages.last(), "You must process input data first");
+    // Still the statistics of the chain, not half of anything.
+    QVERIFY(shownLines(window).contains("No residual can be tested: no observation has redundancy."));
 }
 
 QTEST_MAIN(TestQuandelWindow)

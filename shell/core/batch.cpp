@@ -11,31 +11,49 @@ namespace shell {
 
 namespace {
 
-std::string usageLine(const BatchProgram& p)
+// The optional options and the operands of the batch run, as the usage
+// line and --help show them: " [--optimum] INPUT REPORT".
+std::string batchArguments(const BatchProgram& p)
 {
-    if (!p.hasBatchMode) {
-        return "usage: " + p.name + " [--help | --version]";
-    }
-    std::string line = "usage: " + p.name + " [--batch";
+    std::string line;
     for (const auto& o : p.options) {
         line += " [" + o + "]";
     }
-    for (const auto& o : p.operands) {
-        line += " " + o;
-    }
-    return line + "] | --help | --version";
-}
-
-std::string batchSynopsis(const BatchProgram& p)
-{
-    std::string line = "--batch";
-    for (const auto& o : p.options) {
-        line += " [" + o + "]";
+    for (const auto& o : p.valueOptions) {
+        line += " [" + o.name + " " + o.value + "]";
     }
     for (const auto& o : p.operands) {
         line += " " + o;
     }
     return line;
+}
+
+std::string usageLine(const BatchProgram& p)
+{
+    if (!p.hasBatchMode) {
+        return "usage: " + p.name + " [--help | --version]";
+    }
+    return "usage: " + p.name + " [--batch" + batchArguments(p) + "] | --help | --version";
+}
+
+std::string batchSynopsis(const BatchProgram& p)
+{
+    return "--batch" + batchArguments(p);
+}
+
+// The --help entries of the value options, their meanings indented under
+// their names.
+std::string valueOptionHelp(const BatchProgram& p)
+{
+    std::string text;
+    for (const auto& o : p.valueOptions) {
+        text += "  " + o.name + " " + o.value + "\n             ";
+        for (const char c : o.meaning) {
+            text += c == '\n' ? std::string("\n             ") : std::string(1, c);
+        }
+        text += "\n";
+    }
+    return text;
 }
 
 // A help section: its heading, then each entry indented, the text of a
@@ -74,6 +92,7 @@ void printHelp(const BatchProgram& p)
                 "             run the computation without a window and write the report;\n"
                 "             messages go to standard error. A report named - goes to\n"
                 "             standard output.\n";
+        text += valueOptionHelp(p);
     }
     text += "  --help     show this text\n"
             "  --version  show the version\n";
@@ -113,7 +132,30 @@ int usageError(const BatchProgram& p, const std::string& what)
     return 2;
 }
 
+// The value option that `argument` gives ("--statistics" or
+// "--statistics=FILE"), or null.
+const BatchValueOption* valueOptionOf(const BatchProgram& p, const std::string& argument)
+{
+    for (const auto& o : p.valueOptions) {
+        if (argument == o.name || argument.rfind(o.name + "=", 0) == 0) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+std::optional<std::string> batchOptionValue(const std::vector<std::string>& options, const std::string& name)
+{
+    const std::string prefix = name + "=";
+    for (const auto& o : options) {
+        if (o.rfind(prefix, 0) == 0) {
+            return o.substr(prefix.size());
+        }
+    }
+    return std::nullopt;
+}
 
 const char* suiteVersion()
 {
@@ -146,8 +188,28 @@ std::optional<int> runBatchIfAsked(int argc, char** argv, const BatchProgram& pr
 
     std::vector<std::string> operands;
     std::vector<std::string> options;
-    for (const auto& a : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         if (a == "--batch") {
+            continue;
+        }
+        if (const BatchValueOption* o = valueOptionOf(program, a)) {
+            std::string value;
+            if (a == o->name) {
+                if (i + 1 == args.size()) {
+                    return usageError(program, "option '" + o->name + "' needs " + o->value);
+                }
+                value = args[++i];
+            } else {
+                value = a.substr(o->name.size() + 1);
+            }
+            if (value.empty()) {
+                return usageError(program, "the " + o->value + " of option '" + o->name + "' is empty");
+            }
+            if (batchOptionValue(options, o->name)) {
+                return usageError(program, "option '" + o->name + "' given twice");
+            }
+            options.push_back(o->name + "=" + value);
             continue;
         }
         if (a.size() > 1 && a[0] == '-' && !isNegativeNumber(a)) {

@@ -19,12 +19,23 @@ namespace shell {
 // carries the one version of the project.
 const char* suiteVersion();
 
+// An option of the batch run that takes a value: "--statistics FILE", also
+// written "--statistics=FILE".
+struct BatchValueOption {
+    std::string name;     // "--statistics"
+    std::string value;    // what --help calls the value: "FILE"
+    std::string meaning;  // for --help; lines separated by '\n'
+};
+
 struct BatchProgram {
     std::string name;         // command name, e.g. "brumak"
     std::string version = suiteVersion();
     std::string summary;      // one line: what the program computes
     std::vector<std::string> operands = {"INPUT", "REPORT"};
     std::vector<std::string> options;  // optional flags accepted after --batch, e.g. "--optimum"
+    // Optional options with a value; the run finds each one given in its
+    // `options` as "NAME=VALUE" (batchOptionValue reads it back).
+    std::vector<BatchValueOption> valueOptions;
     std::string details;      // further lines for --help
     // For --help and the manual page made from it: what each file operand
     // holds ({"INPUT", "n and N, then N rows of n values"}), and one command
@@ -47,6 +58,10 @@ struct BatchProgram {
 // Where the package installs the worked examples, for the examples of
 // --help and the manual pages: installedExample("brumak/sample.txt").
 std::string installedExample(const std::string& relative);
+
+// The value given to the value option `name` in the options the run was
+// given, nullopt when the option was not given.
+std::optional<std::string> batchOptionValue(const std::vector<std::string>& options, const std::string& name);
 
 // Handles --batch, --help and --version.  Returns the exit code when the
 // arguments asked for one of them (or were wrong), nullopt when the program

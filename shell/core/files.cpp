@@ -52,6 +52,15 @@ void refuseReportOverInput(const std::string& inputPath, const std::string& repo
     }
 }
 
+void refuseFileOverAnother(const std::string& keptPath, const std::string& keptRole, const std::string& writtenPath,
+                           const std::string& writtenRole)
+{
+    if (sameFile(keptPath, writtenPath)) {
+        throw Error(Error::Kind::File, "The " + writtenRole + " '" + writtenPath + "' is the " + keptRole + " '" +
+                                           keptPath + "': it must not replace it; choose another " + writtenRole);
+    }
+}
+
 void requireRegularInput(const std::string& path, const std::string& reason)
 {
     const FileKind kind = fileKind(path);

@@ -44,6 +44,13 @@ bool sameFile(const std::string& a, const std::string& b);
 // from: throws shell::Error (File) when both name one file, however named.
 void refuseReportOverInput(const std::string& inputPath, const std::string& reportPath);
 
+// The same for a second file a run writes beside files it must keep (a
+// statistics file beside the job and the report): throws shell::Error
+// (File) when `writtenPath` names the same file as `keptPath`, naming both
+// by their roles ("statistics file", "report file").
+void refuseFileOverAnother(const std::string& keptPath, const std::string& keptRole, const std::string& writtenPath,
+                           const std::string& writtenRole);
+
 // For a computation that reads its input twice: throws shell::Error (File)
 // naming the file and `reason` when it is a stream or another kind of file
 // that cannot be read twice.  A missing file or a directory passes, so that

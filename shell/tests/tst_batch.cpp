@@ -13,6 +13,7 @@ class TestBatch : public QObject {
 private slots:
     void arguments_data();
     void arguments();
+    void valueOfAnOption();
     void windowWhenNotAsked();
     void failureCodes();
     void versionFromTheBuild();
@@ -28,6 +29,7 @@ private:
         p.version = "1.0";
         p.operands = {"N", "SIGMA", "REPORT"};
         p.options = {"--fast"};
+        p.valueOptions = {{"--log", "FILE", "also write a log"}};
         p.run = [&](const std::vector<std::string>& operands, const std::vector<std::string>& options) {
             if (given) {
                 *given = operands;
@@ -69,6 +71,20 @@ void TestBatch::arguments_data()
     // An empty name would only fail after the whole computation.
     QTest::newRow("empty report") << QStringList{"--batch", "10", "1", ""} << 2 << QStringList{};
     QTest::newRow("empty first operand") << QStringList{"--batch", "", "1", "r.txt"} << 2 << QStringList{};
+    // An option with a value takes the next argument whatever it looks like
+    // ("-" is standard output), or the text after '='.
+    QTest::newRow("value option") << QStringList{"--batch", "10", "--log", "-", "1", "r.txt"} << 0
+                                  << QStringList{"10", "1", "r.txt", "--log=-"};
+    QTest::newRow("value option with =") << QStringList{"--batch", "--log=l.txt", "10", "1", "r.txt", "--fast"} << 0
+                                         << QStringList{"10", "1", "r.txt", "--log=l.txt", "--fast"};
+    QTest::newRow("value option without its value") << QStringList{"--batch", "10", "1", "r.txt", "--log"} << 2
+                                                     << QStringList{};
+    QTest::newRow("value option with an empty value") << QStringList{"--batch", "10", "1", "r.txt", "--log="} << 2
+                                                      << QStringList{};
+    QTest::newRow("value option twice")
+        << QStringList{"--batch", "--log", "a", "10", "1", "r.txt", "--log", "b"} << 2 << QStringList{};
+    QTest::newRow("name that only starts like the option")
+        << QStringList{"--batch", "10", "--logs", "1", "r.txt"} << 2 << QStringList{};
 }
 
 void TestBatch::arguments()
@@ -82,6 +98,12 @@ void TestBatch::arguments()
     for (const auto& g : got)
         gotList << QString::fromStdString(g);
     QCOMPARE(gotList, given);
+}
+
+void TestBatch::valueOfAnOption()
+{
+    QVERIFY(shell::batchOptionValue({"--fast", "--log=a=b.txt"}, "--log") == std::optional<std::string>("a=b.txt"));
+    QVERIFY(!shell::batchOptionValue({"--fast", "--logs=x"}, "--log"));
 }
 
 void TestBatch::windowWhenNotAsked()

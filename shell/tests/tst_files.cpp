@@ -123,6 +123,19 @@ void TestFiles::refusalNamesBothFiles()
     }
     // Terminals and pipes destroy nothing: both may be the same device.
     shell::refuseReportOverInput("/dev/null", "/dev/null");
+
+    // A second file beside the report names both by their roles.
+    fs::create_hard_link(spath("x.txt"), spath("hard.txt"));
+    QVERIFY(suitetest::writeFile(path("other.txt"), "1 2 3\n"));
+    try {
+        shell::refuseFileOverAnother(spath("x.txt"), "report file", spath("hard.txt"), "statistics file");
+        QFAIL("refused nothing");
+    } catch (const shell::Error& e) {
+        QCOMPARE(e.kind(), shell::Error::Kind::File);
+        QCOMPARE(QString(e.what()), "The statistics file '" + path("hard.txt") + "' is the report file '" +
+                                        path("x.txt") + "': it must not replace it; choose another statistics file");
+    }
+    shell::refuseFileOverAnother(spath("x.txt"), "report file", spath("other.txt"), "statistics file");
 }
 
 // ------------------------------------------------------------ reports

@@ -32,16 +32,16 @@ PrintWindow::PrintWindow(const PrintWindowSpec& spec, Dialogs& dialogs, QWidget*
 
     // The button has a column of its own at the right, so it never hides
     // any of the text.
-    auto* side = new QVBoxLayout;
-    side->setContentsMargins(0, 0, 0, 0);
-    side->addWidget(return_);
-    side->addStretch(1);
+    side_ = new QVBoxLayout;
+    side_->setContentsMargins(0, 0, 0, 0);
+    side_->addWidget(return_);
+    side_->addStretch(1);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
     layout->addWidget(view_, 1);
-    layout->addLayout(side);
+    layout->addLayout(side_);
 
     resize(twipsToPixels(spec_.widthTwips, this), twipsToPixels(spec_.heightTwips, this));
     setFocusProxy(view_);
@@ -92,6 +92,12 @@ PrintView* PrintWindow::view() const
 QPushButton* PrintWindow::returnButton() const
 {
     return return_;
+}
+
+void PrintWindow::addSideWidget(QWidget* widget)
+{
+    // Before the stretch that keeps the column at the top.
+    side_->insertWidget(side_->count() - 1, widget);
 }
 
 void PrintWindow::present()

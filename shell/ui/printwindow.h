@@ -9,6 +9,7 @@
 #include "printview.h"
 
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace shell {
@@ -33,6 +34,11 @@ public:
     PrintView* view() const;
     QPushButton* returnButton() const;
 
+    // Adds a control of the window's own (a choice that changes what is
+    // printed, a command that saves it) to the column of "Return", below
+    // what is there; Tab reaches it in that order.
+    void addSideWidget(QWidget* widget);
+
     // Shows the window (raised and activated if it was already visible).
     void present();
 
@@ -53,6 +59,7 @@ private:
     PrintWindowSpec spec_;
     PrintView* view_;
     QPushButton* return_;
+    QVBoxLayout* side_;
 };
 
 }  // namespace shell

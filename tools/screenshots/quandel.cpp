@@ -3,10 +3,13 @@
 #include "form3.h"
 #include "form4.h"
 #include "shotprograms.h"
+#include "statisticswindow.h"
 
 // The levelling net of the Help window (five points, eight observed
 // differences) read and adjusted: the solution figures in the main
 // window, the network plotted, the results paged, the job paged for edits.
+// Then the network with a blunder and its statistics: the global test
+// rejected and the blundered course named the first suspect.
 void shots::shootQuandel(Camera& camera)
 {
     // A processing job draws nothing; a fixed seed keeps it so regardless.
@@ -29,4 +32,12 @@ void shots::shootQuandel(Camera& camera)
     camera.click(&form, "Command11");  // View/edit Input Data
     camera.click(form.form2(), "Command5");  // Codes+El.Diff+st.Er+Dist
     camera.shoot(form.form2(), "quandel-input");
+
+    quandel::Form1 blunder(camera.dialogs(), random);
+    camera.open(&blunder);
+    camera.chooseFiles(&blunder, "Command1", "blunder.txt", "Command2", "blunder-report.txt");
+    camera.click(&blunder, "Command3");   // Data Input
+    camera.click(&blunder, "Command4");   // Process Data
+    camera.click(&blunder, "Command13");  // Statistics
+    camera.shoot(blunder.statisticsWindow(), "quandel-statistics");
 }

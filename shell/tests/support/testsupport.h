@@ -111,9 +111,14 @@ struct RunResult {
     QString err;
 };
 
-inline RunResult runProgram(const QString& exe, const QStringList& args, int timeoutMs = 60000)
+// Runs `exe` with `args` in the folder `workingDirectory` (the test's own
+// when empty), so that relative file names in `args` and in the program's
+// messages are relative to it.
+inline RunResult runProgramIn(const QString& workingDirectory, const QString& exe, const QStringList& args,
+                              int timeoutMs = 60000)
 {
     QProcess process;
+    process.setWorkingDirectory(workingDirectory);
     process.start(exe, args);
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
@@ -121,6 +126,11 @@ inline RunResult runProgram(const QString& exe, const QStringList& args, int tim
     }
     return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+inline RunResult runProgram(const QString& exe, const QStringList& args, int timeoutMs = 60000)
+{
+    return runProgramIn(QString(), exe, args, timeoutMs);
 }
 
 // `exe --batch OPTIONS... INPUT REPORT`, the command line of a file-driven

@@ -1,0 +1,114 @@
+#include "statisticswindow.h"
+
+#include "accessibility.h"
+#include "error.h"
+#include "printer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace quandel {
+
+namespace {
+
+shell::PrintWindowSpec statisticsSpec()
+{
+    shell::PrintWindowSpec spec;
+    spec.objectName = "Form6";
+    spec.caption = "Statistics of the adjustment";
+    // Tall enough for the tests and the residual tables of a small network
+    // without scrolling (about fifty lines).
+    spec.heightTwips = 11400;
+    return spec;
+}
+
+const QString kSignificanceCaption = "Significance level [%]";
+
+}  // namespace
+
+StatisticsWindow::StatisticsWindow(shell::Dialogs& dialogs, QWidget* parent)
+    : shell::PrintWindow(statisticsSpec(), dialogs, parent), dialogs_(dialogs)
+{
+    auto* label = new QLabel(kSignificanceCaption, this);
+    label->setObjectName("Label1");
+    significanceBox_ = new QComboBox(this);
+    significanceBox_->setObjectName("Combo1");
+    // The usual levels to pick, or any other typed (applied by Enter or on
+    // leaving the box, so that the box never shows a level the report
+    // does not).
+    significanceBox_->setEditable(true);
+    significanceBox_->setInsertPolicy(QComboBox::NoInsert);
+    significanceBox_->addItems({"1 %", "5 %", "10 %"});
+    showLevel(significance_);
+    label->setBuddy(significanceBox_);
+    shell::nameControl(significanceBox_, kSignificanceCaption);
+    shell::nameControl(significanceBox_->lineEdit(), kSignificanceCaption);
+
+    saveButton_ = new QPushButton("Save statistics...", this);
+    saveButton_->setObjectName("Command2");
+    saveButton_->setAutoDefault(false);
+
+    addSideWidget(label);
+    addSideWidget(significanceBox_);
+    addSideWidget(saveButton_);
+
+    connect(significanceBox_, &QComboBox::activated, this, &StatisticsWindow::applySignificance);
+    connect(significanceBox_->lineEdit(), &QLineEdit::editingFinished, this, &StatisticsWindow::applySignificance);
+    connect(saveButton_, &QPushButton::clicked, this, &StatisticsWindow::saveRequested);
+}
+
+void StatisticsWindow::showStatistics(const Adjustment& results)
+{
+    results_ = results;
+    printStatistics();
+    present();
+}
+
+// A level that is refused leaves the one in force, and its text, as they
+// were.
+void StatisticsWindow::applySignificance()
+{
+    try {
+        const double alpha = significanceFromPercentText(significanceBox_->currentText().toStdString());
+        showLevel(alpha);
+        if (alpha == significance_) {
+            return;
+        }
+        significance_ = alpha;
+    } catch (const shell::Error& e) {
+        showLevel(significance_);
+        dialogs_.message(this, QString::fromStdString(e.what()));
+        return;
+    }
+    printStatistics();
+}
+
+// The level in the box as the report writes it; one of the listed levels is
+// also the current item, so that the arrow keys step on from it.
+void StatisticsWindow::showLevel(double significance)
+{
+    const QString text = QString::fromStdString(percentText(significance));
+    const int listed = significanceBox_->findText(text);
+    if (listed >= 0) {
+        significanceBox_->setCurrentIndex(listed);
+    }
+    significanceBox_->setCurrentText(text);
+}
+
+void StatisticsWindow::printStatistics()
+{
+    if (!results_) {
+        return;
+    }
+    statistics_ = ComputeStatistics(*results_, significance_);
+    view()->clear();
+    shell::Printer out(*view());
+    PrintStatisticsReport(out, *results_, *statistics_);
+}
+
+void StatisticsWindow::save(const std::string& path) const
+{
+    WriteStatisticsReport(*results_, *statistics_, path);
+}
+
+}  // namespace quandel
