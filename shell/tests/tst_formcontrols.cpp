@@ -29,6 +29,7 @@ private slots:
     void helpWindowFitsItsLongestLine_data();
     void helpWindowFitsItsLongestLine();
     void helpWindowStaysOnTheScreen();
+    void tallWindowOpensWithinTheScreen();
 };
 
 void TestFormControls::filledBoxShowsItsStart_data()
@@ -281,6 +282,19 @@ void TestFormControls::helpWindowStaysOnTheScreen()
     QTRY_VERIFY(window.width() > 700);
     QVERIFY(window.frameGeometry().width() <= area.width());
     QVERIFY(window.frameGeometry().left() >= area.left());
+}
+
+// A window asked taller than the screen opens at the screen's height, so its
+// lower edge stays within reach, and its text scrolls.
+void TestFormControls::tallWindowOpensWithinTheScreen()
+{
+    shell::PrintWindowSpec spec;
+    spec.objectName = "Form6";
+    spec.heightTwips = 200000;
+    shell::ScriptedDialogs dialogs;
+    shell::PrintWindow window(spec, dialogs);
+    const QRect area = window.screen()->availableGeometry();
+    QCOMPARE(window.height(), area.height());
 }
 
 QTEST_MAIN(TestFormControls)

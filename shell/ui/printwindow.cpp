@@ -43,7 +43,7 @@ PrintWindow::PrintWindow(const PrintWindowSpec& spec, Dialogs& dialogs, QWidget*
     layout->addWidget(view_, 1);
     layout->addLayout(side_);
 
-    resize(twipsToPixels(spec_.widthTwips, this), twipsToPixels(spec_.heightTwips, this));
+    resize(twipsToPixels(spec_.widthTwips, this), openingHeight());
     setFocusProxy(view_);
     useScreenKeyboard(this);
     // A help text or sample file is read line by line: a window narrower
@@ -58,6 +58,16 @@ QRect PrintWindow::availableArea() const
     if (where == nullptr)
         where = QGuiApplication::primaryScreen();
     return where != nullptr ? where->availableGeometry() : QRect();
+}
+
+// A tall window (a long statistics table) on a small lab screen would open
+// with its lower edge and its last lines below the screen, out of reach of
+// the mouse: it opens no taller than the screen and scrolls instead.
+int PrintWindow::openingHeight() const
+{
+    const int wanted = twipsToPixels(spec_.heightTwips, this);
+    const QRect area = availableArea();
+    return area.isValid() ? std::min(wanted, area.height()) : wanted;
 }
 
 void PrintWindow::fitLongestLine()

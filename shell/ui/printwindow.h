@@ -56,6 +56,7 @@ protected:
 private:
     void onReturn();
     QRect availableArea() const;
+    int openingHeight() const;
     PrintWindowSpec spec_;
     PrintView* view_;
     QPushButton* return_;
