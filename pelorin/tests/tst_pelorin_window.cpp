@@ -706,6 +706,9 @@ QPointF picturePixelOf(const MapBox* map, const ControlPoint& p)
 // not at the twips it was clicked at.
 void TestPelorinWindow::controlPointsKeepTheirPicturePixels()
 {
+    if (shell::pixelsPerTwip(form_) * 15 != 1.0) {
+        QSKIP("the clicks are whole pixels at 96 DPI");
+    }
     openDigitizer();
     Form2* f = form_->form2();
     MapBox* map = f->image1();
@@ -757,6 +760,9 @@ void TestPelorinWindow::controlPointsKeepTheirPicturePixels()
 // loading is refused with the reason, and the points and crosses stay.
 void TestPelorinWindow::noPictureNoControlPointFile()
 {
+    if (shell::pixelsPerTwip(form_) * 15 != 1.0) {
+        QSKIP("the clicks are whole pixels at 96 DPI");
+    }
     openDigitizer();
     Form2* f = form_->form2();
     fitRectangleAndCentre();
