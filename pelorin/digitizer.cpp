@@ -517,13 +517,17 @@ void Digitizer::LoadControlPoints(const std::string& path)
 
 // A point off the picture was typed into the file, or clicked on another
 // picture than the one shown now (another scan of the map, cut otherwise).
+// The picture's far edges are taken to twips just as a loaded point is (a
+// single), so a point typed on an edge is not taken for one past it.
 void Digitizer::WarnOutsidePicture(const PictureScale& scale)
 {
+    const BoxTwips farCorner = TwipsOfPixel(scale, {scale.pictureWidth, scale.pictureHeight});
+    const float right = static_cast<float>(farCorner.x);
+    const float bottom = static_cast<float>(farCorner.y);
     std::string outside;
     for (int k = 1; k <= table_.n; ++k) {
         const ControlPoint& p = table_.points[std::size_t(k)];
-        const PicturePixel at = PixelOfTwips(scale, {p.x, p.y});
-        if (at.column < 0 || at.row < 0 || at.column > scale.pictureWidth || at.row > scale.pictureHeight) {
+        if (p.x < 0 || p.y < 0 || p.x > right || p.y > bottom) {
             outside += (outside.empty() ? "" : ", ") + std::to_string(k);
         }
     }

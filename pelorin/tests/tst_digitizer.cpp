@@ -770,18 +770,21 @@ void TestDigitizer::loadFewerThanTheFitNeeds()
     QCOMPARE(marksOf(screen_->marks), QStringList({"1@30,40", "2@70,80"}));
 }
 
-// Points beyond the map box are kept and used, and named.
+// Points beyond the map picture are kept and used, and named; a point on
+// the picture's far corner is on the picture, though no ratio of the sizes
+// is exact.
 void TestDigitizer::loadOutsideTheMap()
 {
-    d_->setMapBoxSize(3000, 2000);
-    d_->setPictureSize(3000, 2000);
+    d_->setMapBoxSize(21660, 13830);
+    d_->setPictureSize(48, 32);
     const std::string file = path("wide.gcp");
     writeFile(file, std::string(kControlPointHeader) +
-                        "\r\n500, 2000, 0, 0\r\n1000, 1875, 5000, 0\r\n750, 1500, 0, 1000\r\n0, 0, -1, 2001\r\n");
+                        "\r\n500, 2000, 0, 0\r\n1000, 1875, 48, 32\r\n750, 1500, 0, 32.001\r\n"
+                        "0, 0, -0.001, 16\r\n");
     screen_->answer({"y"});
     d_->LoadControlPoints(file);
     QCOMPARE(screen_->messages.size(), 1);
-    QVERIFY2(screen_->messages[0].startsWith("Control points 2, 4 lie outside the map"),
+    QVERIFY2(screen_->messages[0].startsWith("Control points 3, 4 lie outside the map picture (48 x 32 pixels)"),
              qPrintable(screen_->messages[0]));
     QCOMPARE(d_->table().n, 4);
     QCOMPARE(screen_->prompts, QStringList({text::kAcceptPrompt}));
