@@ -3,7 +3,9 @@
 #include "error.h"
 #include "reportfile.h"
 
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace pelorin {
@@ -11,8 +13,10 @@ namespace pelorin {
 namespace {
 
 constexpr int kFieldsPerPoint = 4;
-constexpr const char* kFieldNames[kFieldsPerPoint] = {"X (map)", "Y (map)", "x (clicked, twips)",
-                                                      "y (clicked, twips)"};
+constexpr const char* kFieldNames[kFieldsPerPoint] = {"X (map)", "Y (map)", "column (clicked, picture pixels)",
+                                                      "row (clicked, picture pixels)"};
+constexpr int kColumnField = 3;
+constexpr int kRowField = 4;
 constexpr std::string_view kHeaderStem = "Pelorin control points version ";
 
 // The shortest text that reads back as the same double.
@@ -52,6 +56,19 @@ void readHeader(shell::FieldReader& in)
                     std::string("expected the header '") + kControlPointHeader + "', found " + shown(header));
 }
 
+// A click read back as the digitizer keeps one: twips of the box as a
+// single-precision real.  A click saved and loaded with the box and picture
+// of the same sizes comes back bit for bit, since the conversion's own
+// rounding is far below a single's.
+float clickTwips(const shell::FieldReader& in, int line, int field, double twips)
+{
+    if (!(std::abs(twips) <= FLT_MAX)) {
+        throw readError(in, line, field,
+                        std::string("the ") + kFieldNames[field - 1] + " lies too far off the picture");
+    }
+    return static_cast<float>(twips);
+}
+
 // The four numbers of one line, as they are read.
 class PointLine {
 public:
@@ -60,14 +77,16 @@ public:
     bool full() const { return count_ == kFieldsPerPoint; }
     void add(double value) { values_[count_++] = value; }
 
-    ControlPoint point(const shell::FieldReader& in) const
+    ControlPoint point(const shell::FieldReader& in, const PictureScale& scale) const
     {
         if (!full()) {
             throw readError(in, line_, count_ + 1,
                             std::string("the line ends where ") + kFieldNames[count_] +
-                                " was expected; a control point is X, Y, x, y");
+                                " was expected; a control point is X, Y, column, row");
         }
-        return {values_[0], values_[1], values_[2], values_[3]};
+        const BoxTwips at = TwipsOfPixel(scale, {values_[2], values_[3]});
+        return {values_[0], values_[1], clickTwips(in, line_, kColumnField, at.x),
+                clickTwips(in, line_, kRowField, at.y)};
     }
 
 private:
@@ -78,14 +97,15 @@ private:
 
 }  // namespace
 
-void WriteControlPoints(shell::TextSink& out, const ControlPointTable& table)
+void WriteControlPoints(shell::TextSink& out, const ControlPointTable& table, const PictureScale& scale)
 {
     out.write(kControlPointHeader);
     out.endLine();
     for (int i = 1; i <= table.n; ++i) {
         const ControlPoint& p = table.points[std::size_t(i)];
+        const PicturePixel clicked = PixelOfTwips(scale, {p.x, p.y});
         std::string line;
-        for (const double value : {p.X, p.Y, p.x, p.y}) {
+        for (const double value : {p.X, p.Y, clicked.column, clicked.row}) {
             if (!line.empty()) {
                 line += ", ";
             }
@@ -96,17 +116,17 @@ void WriteControlPoints(shell::TextSink& out, const ControlPointTable& table)
     }
 }
 
-void SaveControlPointFile(const std::string& path, const ControlPointTable& table)
+void SaveControlPointFile(const std::string& path, const ControlPointTable& table, const PictureScale& scale)
 {
     shell::ReportFile file(path, shell::ReportFile::Mode::Replace, "control-point file");
-    WriteControlPoints(file, table);
+    WriteControlPoints(file, table, scale);
     file.close();
 }
 
 // The field reader runs on over line ends, so a line's fields are told
 // apart by the line each number stands on: a number on a new line ends the
 // line before, which must then be whole.
-ControlPointTable ReadControlPoints(shell::FieldReader& in)
+ControlPointTable ReadControlPoints(shell::FieldReader& in, const PictureScale& scale)
 {
     readHeader(in);
     const int headerLine = in.line();
@@ -121,7 +141,7 @@ ControlPointTable ReadControlPoints(shell::FieldReader& in)
                             "more than " + std::to_string(kMaxControlPoints) + " control points");
         }
         ++table.n;
-        table.points[std::size_t(table.n)] = line.point(in);
+        table.points[std::size_t(table.n)] = line.point(in, scale);
     };
     while (!in.atEnd()) {
         const double value = in.real();
@@ -132,7 +152,7 @@ ControlPointTable ReadControlPoints(shell::FieldReader& in)
             store(current);
             current = PointLine(in.line());
         } else if (current.full()) {
-            throw readError(in, in.line(), in.field(), "one field too many; a control point is X, Y, x, y");
+            throw readError(in, in.line(), in.field(), "one field too many; a control point is X, Y, column, row");
         }
         current.add(value);
     }
@@ -143,10 +163,10 @@ ControlPointTable ReadControlPoints(shell::FieldReader& in)
     return table;
 }
 
-ControlPointTable LoadControlPointFile(const std::string& path)
+ControlPointTable LoadControlPointFile(const std::string& path, const PictureScale& scale)
 {
     shell::FieldReader in = shell::FieldReader::open(path);
-    return ReadControlPoints(in);
+    return ReadControlPoints(in, scale);
 }
 
 }  // namespace pelorin

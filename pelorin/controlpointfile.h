@@ -4,27 +4,33 @@
 // A UTF-8 text file, lines ended by CR LF (LF alone is read as well):
 //
 //     Pelorin control points version 1
-//     3937.5625, 8437.5625, 1500, 1500
-//     6187.5625, 9000.0625, 6000, 1500
+//     3937.5625, 8437.5625, 4.8, 3.2
+//     6187.5625, 9000.0625, 19.2, 3.2
 //     ...
 //
 // The first line names the format and its version and stands alone on its
 // line.  Every further line is one control point, numbered 1, 2, ... in the
 // order of the lines, with four numbers separated by commas:
-//     X, Y   the map coordinates, as typed under "X,Y GCPs"
-//     x, y   where the point was clicked on the map, in twips (1440 to the
-//            inch) from the map box's upper-left corner, x to the right and
-//            y downwards: the units the digitizer keeps clicks in.
-// The clicks belong to the map box of the screen they were made on; a map
-// shown on a screen of another size puts the same picture point at other
-// twips.
+//     X, Y            the map coordinates, as typed under "X,Y GCPs"
+//     column, row     where the point was clicked, in the map picture's own
+//                     pixels: reals from the picture's upper-left corner,
+//                     column to the right and row downwards.
+// The digitizer keeps clicks in twips of the map box, which holds the
+// picture stretched to a size that follows the screen; in pixels of the
+// picture itself a point stays on its spot of the map on any screen and in
+// a box of any size.  Saving and loading convert with the box and picture
+// as they are shown then (picturescale.h).
 //
 // Numbers are written in their shortest form that reads back as the same
-// double ("1500", "0.1", "4.5e-07"), so a saved and loaded point is bit for
-// bit the one saved.  Blank lines are passed over; at most 100 points.
+// double ("1500", "0.1", "4.5e-07"): the map coordinates come back bit for
+// bit, and so does a click loaded into a box and picture of the sizes it
+// was saved with (a click is kept as a single-precision real, far coarser
+// than the conversion's rounding).  Blank lines are passed over; at most
+// 100 points.
 #pragma once
 
 #include "affine.h"
+#include "picturescale.h"
 #include "fieldreader.h"
 #include "textsink.h"
 
@@ -34,19 +40,21 @@ namespace pelorin {
 
 inline constexpr const char* kControlPointHeader = "Pelorin control points version 1";
 
-// The header line, then points 1..n of the table.
-void WriteControlPoints(shell::TextSink& out, const ControlPointTable& table);
+// The header line, then points 1..n of the table, each click (twips of the
+// box) written in pixels of the picture.
+void WriteControlPoints(shell::TextSink& out, const ControlPointTable& table, const PictureScale& scale);
 
 // Writes the file safely (a side file renamed into place, so an earlier
 // file of that name stays whole if writing fails).  Throws shell::Error
 // (File).
-void SaveControlPointFile(const std::string& path, const ControlPointTable& table);
+void SaveControlPointFile(const std::string& path, const ControlPointTable& table, const PictureScale& scale);
 
-// The control points of the file, n from the number of lines.  Throws
-// shell::Error naming the file, the line and the field for a wrong header,
-// a field that is no number, a line with fewer or more than four fields, no
-// points or more than 100.
-ControlPointTable ReadControlPoints(shell::FieldReader& in);
-ControlPointTable LoadControlPointFile(const std::string& path);
+// The control points of the file, n from the number of lines, each click
+// placed in the box of `scale` (twips).  Throws shell::Error naming the
+// file, the line and the field for a wrong header, a field that is no
+// number, a line with fewer or more than four fields, a pixel too far out
+// for a real in twips, no points or more than 100.
+ControlPointTable ReadControlPoints(shell::FieldReader& in, const PictureScale& scale);
+ControlPointTable LoadControlPointFile(const std::string& path, const PictureScale& scale);
 
 }  // namespace pelorin

@@ -441,8 +441,12 @@ void Digitizer::SaveControlPoints(const std::string& path)
     if (WouldReplaceMapOrCoordinates(path)) {
         return;
     }
+    const std::optional<PictureScale> scale = ShownPictureScale();
+    if (!scale) {
+        return;
+    }
     try {
-        SaveControlPointFile(path, table_);
+        SaveControlPointFile(path, table_, *scale);
     } catch (const shell::Error& e) {
         Show(e);
         return;
@@ -467,11 +471,26 @@ void Digitizer::WarnNotClicked()
                     "would use (earlier clicks, or 0, 0 for none).");
 }
 
+// The clicks go to the file in the picture's own pixels, so both sizes are
+// needed: without a picture there is no pixel to put a click on.
+std::optional<PictureScale> Digitizer::ShownPictureScale()
+{
+    std::optional<PictureScale> scale = MakePictureScale(mapBoxWidth_, mapBoxHeight_, pictureWidth_, pictureHeight_);
+    if (!scale) {
+        screen_.message(text::kNoPicture);
+    }
+    return scale;
+}
+
 void Digitizer::LoadControlPoints(const std::string& path)
 {
+    const std::optional<PictureScale> scale = ShownPictureScale();
+    if (!scale) {
+        return;
+    }
     ControlPointTable loaded;
     try {
-        loaded = LoadControlPointFile(path);
+        loaded = LoadControlPointFile(path, *scale);
     } catch (const shell::Error& e) {
         Show(e);
         return;
@@ -484,7 +503,7 @@ void Digitizer::LoadControlPoints(const std::string& path)
     clickCount_ = table_.n;
     MarkTableControlPoints();
     ShowMarks();
-    WarnOutsideMapBox();
+    WarnOutsidePicture(*scale);
     if (table_.n < kMinControlPoints) {
         const int missing = kMinControlPoints - table_.n;
         screen_.message("The file holds " + std::to_string(table_.n) + " control point" +
@@ -496,22 +515,27 @@ void Digitizer::LoadControlPoints(const std::string& path)
     FitTransformation();
 }
 
-void Digitizer::WarnOutsideMapBox()
+// A point off the picture was typed into the file, or clicked on another
+// picture than the one shown now (another scan of the map, cut otherwise).
+// The picture's far edges are taken to twips just as a loaded point is (a
+// single), so a point typed on an edge is not taken for one past it.
+void Digitizer::WarnOutsidePicture(const PictureScale& scale)
 {
-    if (mapBoxWidth_ <= 0 || mapBoxHeight_ <= 0) {
-        return;
-    }
+    const BoxTwips farCorner = TwipsOfPixel(scale, {scale.pictureWidth, scale.pictureHeight});
+    const float right = static_cast<float>(farCorner.x);
+    const float bottom = static_cast<float>(farCorner.y);
     std::string outside;
     for (int k = 1; k <= table_.n; ++k) {
         const ControlPoint& p = table_.points[std::size_t(k)];
-        if (p.x < 0 || p.y < 0 || p.x > mapBoxWidth_ || p.y > mapBoxHeight_) {
+        if (p.x < 0 || p.y < 0 || p.x > right || p.y > bottom) {
             outside += (outside.empty() ? "" : ", ") + std::to_string(k);
         }
     }
     if (!outside.empty()) {
-        screen_.message("Control points " + outside + " lie outside the map as it is shown (" +
-                        shell::displayText(mapBoxWidth_) + " x " + shell::displayText(mapBoxHeight_) +
-                        " twips); they were clicked on a larger screen or typed in. They are kept and used.");
+        screen_.message("Control points " + outside + " lie outside the map picture (" +
+                        shell::displayText(scale.pictureWidth) + " x " + shell::displayText(scale.pictureHeight) +
+                        " pixels); they were typed in, or clicked on another picture of the map. They are kept "
+                        "and used.");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "affine.h"
 #include "coordinatefile.h"
 #include "marks.h"
+#include "picturescale.h"
 #include "textsink.h"
 
 #include <cstdint>
@@ -82,6 +83,9 @@ inline constexpr const char* kTransformFirst = "Make first an Affine transformat
 inline constexpr const char* kDigitizeFirst = "Enter the menu choice -Digitize-";
 inline constexpr const char* kNoControlPoints =
     "There are no control points to save: enter them first with -X,Y GCPs-";
+inline constexpr const char* kNoPicture =
+    "No map picture is shown: the control-point file keeps each click in the pixels of the map picture, so "
+    "control points are saved and loaded only with the map shown";
 inline constexpr const char* kFileClosed =
     "The coordinate file is closed: choose -Digitize- to go on digitizing";
 }  // namespace text
@@ -111,12 +115,19 @@ public:
     // Digitize() at the path chosen then; the map file is never written.
     void setCoordinatePath(const std::string& path) { coordinatePath_ = path; }
     void setMapPath(const std::string& path) { mapPath_ = path; }
-    // The map box's size (twips), from the window's layout: loaded control
-    // points outside it are pointed out.
+    // The map box's size (twips) as it is shown, and the size (pixels) of
+    // the picture stretched into it; 0 for a box not laid out or no picture.
+    // Together they carry clicks to and from the picture's own pixels, which
+    // the control-point file keeps.
     void setMapBoxSize(double width, double height)
     {
         mapBoxWidth_ = width;
         mapBoxHeight_ = height;
+    }
+    void setPictureSize(double width, double height)
+    {
+        pictureWidth_ = width;
+        pictureHeight_ = height;
     }
 
     // "Enter CP coords" / "X,Y GCPs": the number n of control points, then
@@ -149,15 +160,17 @@ public:
     void ClickMap(float x, float y);
 
     // "Save control points...": the control-point table into a control-point
-    // file (controlpointfile.h), never over the map or the coordinate file.
-    // Points not clicked in this round are saved as the fit would take them,
-    // with a message naming them.
+    // file (controlpointfile.h), never over the map or the coordinate file,
+    // the clicks in pixels of the picture shown.  Points not clicked in this
+    // round are saved as the fit would take them, with a message naming them.
     void SaveControlPoints(const std::string& path);
     // "Load control points...": the file's points replace the control-point
-    // table as if typed and clicked, and the fit runs at once.  A file that
-    // cannot be read changes nothing.  Fewer than three points are loaded
-    // with a message saying how many more the fit needs; points outside the
-    // map box are kept (they are the user's) with a message naming them.
+    // table as if typed and clicked (their picture pixels placed in the box
+    // as it is shown now), and the fit runs at once.  A file that cannot be
+    // read, or no picture shown, changes nothing.  Fewer than three points
+    // are loaded with a message saying how many more the fit needs; points
+    // outside the picture are kept (they are the user's) with a message
+    // naming them.
     void LoadControlPoints(const std::string& path);
 
     const DigitizerFlags& flags() const { return flags_; }
@@ -182,7 +195,8 @@ private:
     int& LinesThisRun(const std::string& path);
     void Show(const shell::Error& e);
     bool WouldReplaceMapOrCoordinates(const std::string& path);
-    void WarnOutsideMapBox();
+    std::optional<PictureScale> ShownPictureScale();
+    void WarnOutsidePicture(const PictureScale& scale);
     void WarnNotClicked();
     void MarkClickedControlPoint(int k, double x, double y);
     void MarkTableControlPoints();
@@ -203,6 +217,8 @@ private:
     std::string mapPath_;
     double mapBoxWidth_ = 0;
     double mapBoxHeight_ = 0;
+    double pictureWidth_ = 0;
+    double pictureHeight_ = 0;
     MapMarks marks_;
     std::unique_ptr<CoordinateFile> file_;
     // Lines written in this run, per coordinate file (by its full path).

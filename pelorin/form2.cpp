@@ -171,17 +171,21 @@ void Form2::open(const QImage& map)
     picture1_->clear();
     setCrossPointer(true);
     image1_->setPicture(map);
+    digitizer_.setPictureSize(map.width(), map.height());
 }
 
 void Form2::applyLayout(const DigitizerLayout& d)
 {
     layout_ = d;
     digitizer_.setPanelHeight(d.PH);
-    digitizer_.setMapBoxSize(d.IW, d.IH);
     resize(shell::twipsToPixels(d.W, this), shell::twipsToPixels(d.H, this));
     label1_->setGeometry(twipsRect(kLabel1[0], kLabel1[1], kLabel1[2], kLabel1[3], this));
     label2_->setGeometry(twipsRect(kLabel2[0], kLabel2[1], kLabel2[2], kLabel2[3], this));
     image1_->setGeometry(twipsRect(d.L, d.T, d.IW, d.IH, this));
+    // The picture is stretched to the box's whole pixels, which is what the
+    // clicks are measured on: its size in twips is theirs, not IW x IH.
+    const double perTwip = shell::pixelsPerTwip(image1_);
+    digitizer_.setMapBoxSize(image1_->width() / perTwip, image1_->height() / perTwip);
     picture1_->setGeometry(twipsRect(d.panelLeft(), d.panelTop(), d.PW, d.PH, this));
     // The frame keeps its designed size, or more if its captions need it;
     // a frame grown past the right edge moves left so that every command

@@ -1,6 +1,7 @@
 // The image box of the scanned map: the picture stretched to the box, and
 // the mouse-down position in twips from the box's upper-left corner, which is
-// all the digitizer needs of a click (the picture's own pixels play no part).
+// what the digitizer computes with (only the control-point file carries a
+// click over to the picture's own pixels, picturescale.h).
 #pragma once
 
 #include "marks.h"

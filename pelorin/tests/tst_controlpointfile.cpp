@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,8 @@
 
 using namespace pelorin;
 using pelorin::testing::bitsOf;
+
+Q_DECLARE_METATYPE(pelorin::PictureScale)
 
 namespace {
 
@@ -38,12 +41,27 @@ std::string slurp(const QString& path)
 
 const std::string kHeader = std::string(kControlPointHeader) + "\r\n";
 
+// A picture as large in pixels as its box in twips: the file's columns and
+// rows are the clicks' twips, for the tests of the format itself.
+constexpr PictureScale kSameSize{1000, 1000, 1000, 1000};
+
+// The sample map (48 x 32 pixels) in the box of a 1920 x 1200 screen at
+// 96 DPI, the screen of the screenshots: 1444 x 922 pixels, 15 twips each.
+constexpr PictureScale kSampleScreen{21660, 13830, 48, 32};
+
+// Each number a single, as a click is kept.
+double single(double value)
+{
+    return static_cast<float>(value);
+}
+
 }  // namespace
 
 class TestControlPointFile : public QObject {
     Q_OBJECT
 private slots:
     void writtenText();
+    void roundTripIsBitwise_data();
     void roundTripIsBitwise();
     void otherLineEndsAndBlankLines();
     void malformed_data();
@@ -57,34 +75,51 @@ private:
     QTemporaryDir dir_;
 };
 
+// The clicks are written in pixels of the picture: here a box of 4000 x
+// 3000 twips holds a picture of 1000 x 1500 pixels, a quarter of a pixel to
+// the twip across and half a pixel down.
 void TestControlPointFile::writtenText()
 {
     const ControlPointTable t = tableOf({{3937.5625, 8437.5625, 1500, 1500}, {-0.1, 4504123.456789, 6000.5, 15}});
     QTemporaryFile file;
     QVERIFY(file.open());
-    SaveControlPointFile(file.fileName().toStdString(), t);
-    QCOMPARE(slurp(file.fileName()), kHeader + "3937.5625, 8437.5625, 1500, 1500\r\n"
-                                               "-0.1, 4504123.456789, 6000.5, 15\r\n");
+    SaveControlPointFile(file.fileName().toStdString(), t, {4000, 3000, 1000, 1500});
+    QCOMPARE(slurp(file.fileName()), kHeader + "3937.5625, 8437.5625, 375, 750\r\n"
+                                               "-0.1, 4504123.456789, 1500.125, 7.5\r\n");
 }
 
-// The shortest text that reads back as the same double: every bit of a
-// point survives, however its digits run.
+void TestControlPointFile::roundTripIsBitwise_data()
+{
+    QTest::addColumn<PictureScale>("scale");
+    QTest::newRow("pixels as large as twips") << kSameSize;
+    QTest::newRow("the sample screen, no ratio exact") << kSampleScreen;
+    QTest::newRow("stretched unlike across and down") << PictureScale{13107, 9999, 4093, 30011};
+    QTest::newRow("a picture of more pixels than twips") << PictureScale{300, 200, 100000, 70000};
+}
+
+// The shortest text that reads back as the same double: every bit of the
+// map coordinates survives, however their digits run, and every click (a
+// single) comes back through the picture's pixels as it was clicked, in a
+// box and picture of the sizes it was saved with.
 void TestControlPointFile::roundTripIsBitwise()
 {
+    QFETCH(PictureScale, scale);
     const ControlPointTable t = tableOf({
-        {0.1 + 0.2, 1.0 / 3, 1500.0000000000002, 2.0 / 3},
-        {-0.0, 4504123.4567891234, 1e-7, 123456789012345678.0},
-        {5e-324, -1.7976931348623157e308, 2.2250738585072014e-308, 1e22},
+        {0.1 + 0.2, 1.0 / 3, single(1500.0000000000002), single(2.0 / 3)},
+        {-0.0, 4504123.4567891234, single(1e-7), single(123456789012345678.0)},
+        {5e-324, -1.7976931348623157e308, single(1.1754943508222875e-38), single(1e22)},
+        {1e22, 2.2250738585072014e-308, -0.0, single(-20000.123)},
+        {1, 2, single(21659.93), single(13829.99)},
     });
     const QString path = dir_.filePath("round.gcp");
-    SaveControlPointFile(path.toStdString(), t);
-    QCOMPARE(bitsOf(LoadControlPointFile(path.toStdString())), bitsOf(t));
+    SaveControlPointFile(path.toStdString(), t, scale);
+    QCOMPARE(bitsOf(LoadControlPointFile(path.toStdString(), scale)), bitsOf(t));
 }
 
 void TestControlPointFile::otherLineEndsAndBlankLines()
 {
     shell::FieldReader in("points.gcp", std::string(kControlPointHeader) + "\n\n1, 2, 3, 4\n\n  5 ,6,7,8 \n");
-    QCOMPARE(bitsOf(ReadControlPoints(in)), bitsOf(tableOf({{1, 2, 3, 4}, {5, 6, 7, 8}})));
+    QCOMPARE(bitsOf(ReadControlPoints(in, kSameSize)), bitsOf(tableOf({{1, 2, 3, 4}, {5, 6, 7, 8}})));
 }
 
 void TestControlPointFile::malformed_data()
@@ -96,9 +131,10 @@ void TestControlPointFile::malformed_data()
                                 << "points.gcp: line 3, field 3: expected a number, found '7x'";
     QTest::newRow("missing field")
         << header + "1, 2, 3, 4\r\n5, 6, 7\r\n9, 10, 11, 12\r\n"
-        << "points.gcp: line 3, field 4: the line ends where y (clicked, twips) was expected";
+        << "points.gcp: line 3, field 4: the line ends where row (clicked, picture pixels) was expected";
     QTest::newRow("missing field on the last line")
-        << header + "1, 2\r\n" << "points.gcp: line 2, field 3: the line ends where x (clicked, twips) was expected";
+        << header + "1, 2\r\n"
+        << "points.gcp: line 2, field 3: the line ends where column (clicked, picture pixels) was expected";
     QTest::newRow("extra field") << header + "1, 2, 3, 4, 5\r\n"
                                  << "points.gcp: line 2, field 5: one field too many";
     QTest::newRow("empty file") << QByteArray()
@@ -117,6 +153,12 @@ void TestControlPointFile::malformed_data()
                                            << "points.gcp: line 2, field 3: expected a number, found '3?'";
     QTest::newRow("non-UTF-8 in the header") << QByteArray("Pelorin control p\xF6ints version 1\r\n1, 2, 3, 4\r\n")
                                              << "points.gcp: line 1, field 1: expected the header";
+    QTest::newRow("a column past what a click holds")
+        << header + "1, 2, 3, 4\r\n5, 6, -1e39, 8\r\n"
+        << "points.gcp: line 3, field 3: the column (clicked, picture pixels) lies too far off the picture";
+    QTest::newRow("a row past what a click holds")
+        << header + "1, 2, 3, 1e300\r\n"
+        << "points.gcp: line 2, field 4: the row (clicked, picture pixels) lies too far off the picture";
     QTest::newRow("not a number at all") << header + "1, 2, 3, inf\r\n"
                                          << "points.gcp: line 2, field 4: expected a number, found 'inf'";
 }
@@ -127,7 +169,7 @@ void TestControlPointFile::malformed()
     QFETCH(QString, message);
     shell::FieldReader in("points.gcp", content.toStdString());
     try {
-        ReadControlPoints(in);
+        ReadControlPoints(in, kSameSize);
         QFAIL("the file was read");
     } catch (const shell::Error& e) {
         QVERIFY2(QString::fromUtf8(e.what()).startsWith(message), e.what());
@@ -141,13 +183,13 @@ void TestControlPointFile::atMostHundredPoints()
         content += std::to_string(i) + ", 0, 0, 0\r\n";
     }
     shell::FieldReader full("points.gcp", content);
-    const ControlPointTable hundred = ReadControlPoints(full);
+    const ControlPointTable hundred = ReadControlPoints(full, kSameSize);
     QCOMPARE(hundred.n, kMaxControlPoints);
     QCOMPARE(hundred.points[100].X, 100.0);
 
     shell::FieldReader tooMany("points.gcp", content + "101, 0, 0, 0\r\n");
     try {
-        ReadControlPoints(tooMany);
+        ReadControlPoints(tooMany, kSameSize);
         QFAIL("101 points were read");
     } catch (const shell::Error& e) {
         QCOMPARE(QString::fromUtf8(e.what()), "points.gcp: line 102, field 1: more than 100 control points");
@@ -160,8 +202,8 @@ void TestControlPointFile::atMostHundredPoints()
 void TestControlPointFile::savedSafely()
 {
     const QString path = dir_.filePath("kept.gcp");
-    SaveControlPointFile(path.toStdString(), tableOf({{9, 9, 9, 9}, {8, 8, 8, 8}}));
-    SaveControlPointFile(path.toStdString(), tableOf({{1, 2, 3, 4}}));
+    SaveControlPointFile(path.toStdString(), tableOf({{9, 9, 9, 9}, {8, 8, 8, 8}}), kSameSize);
+    SaveControlPointFile(path.toStdString(), tableOf({{1, 2, 3, 4}}), kSameSize);
     const std::string before = slurp(path);
     QCOMPARE(before, kHeader + "1, 2, 3, 4\r\n");
     QCOMPARE(suitetest::sideFilesUnder(dir_.path()), QStringList());
@@ -172,7 +214,7 @@ void TestControlPointFile::savedSafely()
     QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     bool refused = false;
     try {
-        SaveControlPointFile(path.toStdString(), tableOf({{5, 6, 7, 8}}));
+        SaveControlPointFile(path.toStdString(), tableOf({{5, 6, 7, 8}}), kSameSize);
     } catch (const shell::Error& e) {
         refused = QString::fromUtf8(e.what()).contains("control-point file");
     }
@@ -187,13 +229,21 @@ QByteArray sample()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The sample's points were clicked on the screenshots' screen at the
+// corners and the middle of a rectangle of whole twips; read for that
+// screen they are there again, to a hundredth of a twip.
 void TestControlPointFile::sampleFile()
 {
     shell::FieldReader in("control-points.gcp", sample().toStdString());
-    const ControlPointTable t = ReadControlPoints(in);
+    const ControlPointTable t = ReadControlPoints(in, kSampleScreen);
     QCOMPARE(t.n, 5);
     QCOMPARE(t.points[5].X, 5250.5125);
-    QCOMPARE(t.points[5].y, 3000.0);
+    const double clicked[][2] = {{1500, 1500}, {6000, 1500}, {6000, 4500}, {1500, 4500}, {3750, 3000}};
+    for (int k = 1; k <= t.n; ++k) {
+        const ControlPoint& p = t.points[std::size_t(k)];
+        QVERIFY2(std::abs(p.x - clicked[k - 1][0]) < 0.01 && std::abs(p.y - clicked[k - 1][1]) < 0.01,
+                 qPrintable(QString("point %1 at %2, %3").arg(k).arg(p.x).arg(p.y)));
+    }
 }
 
 // The sample cut after each of its lines, and each of its fields replaced
@@ -207,9 +257,9 @@ void TestControlPointFile::hostileVariantsOfTheSample()
     for (qsizetype k = 0; k < ends.size(); ++k) {
         shell::FieldReader in("cut.gcp", text.left(ends[k]).toStdString());
         if (k == 0) {
-            QVERIFY_THROWS_EXCEPTION(shell::Error, ReadControlPoints(in));
+            QVERIFY_THROWS_EXCEPTION(shell::Error, ReadControlPoints(in, kSampleScreen));
         } else {
-            QCOMPARE(ReadControlPoints(in).n, std::int16_t(k));
+            QCOMPARE(ReadControlPoints(in, kSampleScreen).n, std::int16_t(k));
         }
     }
     const QByteArray values[] = {"", "x", "1e999", "\xFF", "1 2", "1,2", "-", "1.2.3", "nan", "\"1\""};
@@ -222,7 +272,7 @@ void TestControlPointFile::hostileVariantsOfTheSample()
             const int line = span.line == 1 && value.isEmpty() ? 2 : span.line;
             const QString prefix = QString("bad.gcp: line %1, field ").arg(line);
             try {
-                ReadControlPoints(in);
+                ReadControlPoints(in, kSampleScreen);
                 QFAIL(qPrintable("read: " + QString::fromLatin1(variant)));
             } catch (const shell::Error& e) {
                 QVERIFY2(QString::fromUtf8(e.what()).startsWith(prefix), e.what());

@@ -87,6 +87,11 @@ std::string slurp(const std::string& path)
 
 constexpr int kPanelHeight = 3456;  // prompts at 1152
 
+// The map box, and a picture of as many pixels as the box has twips, so the
+// control-point files of most tests hold the clicks' own numbers.
+constexpr double kBoxWidth = 4000;
+constexpr double kBoxHeight = 3000;
+
 // The marks as "number@x,y", control points first; "!" after the largest
 // residual.
 QStringList marksOf(const MapMarks& marks)
@@ -144,6 +149,8 @@ private slots:
     void loadThatFailsChangesNothing();
     void loadFewerThanTheFitNeeds();
     void loadOutsideTheMap();
+    void loadIntoABoxOfAnotherSize();
+    void noPictureNoControlPointFile();
     void saveNeverReplacesTheMapOrTheCoordinates();
     void saveNamesPointsNotClicked();
 
@@ -163,6 +170,8 @@ void TestDigitizer::init()
     d_ = new Digitizer(*screen_);
     d_->setPanelHeight(kPanelHeight);
     d_->setCoordinatePath(path("coords.txt"));
+    d_->setMapBoxSize(kBoxWidth, kBoxHeight);
+    d_->setPictureSize(kBoxWidth, kBoxHeight);
 }
 
 void TestDigitizer::cleanup()
@@ -761,20 +770,80 @@ void TestDigitizer::loadFewerThanTheFitNeeds()
     QCOMPARE(marksOf(screen_->marks), QStringList({"1@30,40", "2@70,80"}));
 }
 
-// Points beyond the map box are kept and used, and named.
+// Points beyond the map picture are kept and used, and named; a point on
+// the picture's far corner is on the picture, though no ratio of the sizes
+// is exact.
 void TestDigitizer::loadOutsideTheMap()
 {
-    d_->setMapBoxSize(3000, 2000);
+    d_->setMapBoxSize(21660, 13830);
+    d_->setPictureSize(48, 32);
     const std::string file = path("wide.gcp");
     writeFile(file, std::string(kControlPointHeader) +
-                        "\r\n500, 2000, 0, 0\r\n1000, 1875, 5000, 0\r\n750, 1500, 0, 1000\r\n0, 0, -1, 2001\r\n");
+                        "\r\n500, 2000, 0, 0\r\n1000, 1875, 48, 32\r\n750, 1500, 0, 32.001\r\n"
+                        "0, 0, -0.001, 16\r\n");
     screen_->answer({"y"});
     d_->LoadControlPoints(file);
     QCOMPARE(screen_->messages.size(), 1);
-    QVERIFY2(screen_->messages[0].startsWith("Control points 2, 4 lie outside the map"),
+    QVERIFY2(screen_->messages[0].startsWith("Control points 3, 4 lie outside the map picture (48 x 32 pixels)"),
              qPrintable(screen_->messages[0]));
     QCOMPARE(d_->table().n, 4);
     QCOMPARE(screen_->prompts, QStringList({text::kAcceptPrompt}));
+}
+
+// Saved from a box of 4000 x 3000 twips holding a picture of 800 x 1200
+// pixels, loaded into a box half as wide and a third as high (a smaller
+// screen): the file holds picture pixels, and each point comes back on its
+// pixel, at the new box's twips for it.
+void TestDigitizer::loadIntoABoxOfAnotherSize()
+{
+    fitSquareAndCentre();
+    const ControlPointTable clicked = d_->table();
+    d_->setPictureSize(800, 1200);
+    d_->SaveControlPoints(path("square.gcp"));
+    QCOMPARE(slurp(path("square.gcp")), std::string(kControlPointHeader) +
+                                            "\r\n4000, 7000, 0, 0\r\n4500, 7250, 200, 0\r\n4125, 6500, 0, 400"
+                                            "\r\n4625, 6750, 200, 400\r\n4313.5, 6874.4, 100, 200\r\n");
+
+    d_->setMapBoxSize(2000, 1000);
+    screen_->answer({"y"});
+    d_->LoadControlPoints(path("square.gcp"));
+    QVERIFY2(screen_->messages.isEmpty(), qPrintable(screen_->messages.join('\n')));
+    QCOMPARE(d_->table().n, clicked.n);
+    for (int k = 1; k <= clicked.n; ++k) {
+        const ControlPoint& was = clicked.points[std::size_t(k)];
+        const ControlPoint& is = d_->table().points[std::size_t(k)];
+        QCOMPARE(is.X, was.X);
+        QCOMPARE(is.x, was.x / 2);
+        QCOMPARE(is.y, double(float(was.y / 3)));  // kept as a click is, a single
+    }
+    QCOMPARE(marksOf(screen_->marks), QStringList({"1@0,0", "2@500,0", "3@0,333.333", "4@500,333.333",
+                                                   "5@250,166.667!"}));
+}
+
+// Without a picture the clicks have no pixels to go to or come from:
+// nothing is saved, and loading leaves the points as they are.
+void TestDigitizer::noPictureNoControlPointFile()
+{
+    fitThreePoints();
+    const QList<std::uint64_t> before = bitsOf(d_->table());
+    d_->SaveControlPoints(path("three.gcp"));
+    QVERIFY(screen_->messages.isEmpty());
+
+    d_->setPictureSize(0, 0);
+    d_->SaveControlPoints(path("none.gcp"));
+    QCOMPARE(screen_->messages, QStringList({text::kNoPicture}));
+    QVERIFY(!std::filesystem::exists(path("none.gcp")));
+    screen_->prompts.clear();
+    d_->LoadControlPoints(path("three.gcp"));
+    QCOMPARE(screen_->messages, QStringList({text::kNoPicture, text::kNoPicture}));
+    QCOMPARE(bitsOf(d_->table()), before);
+    QVERIFY(screen_->prompts.isEmpty());
+
+    d_->setPictureSize(kBoxWidth, kBoxHeight);
+    d_->setMapBoxSize(0, 0);  // a box not laid out
+    d_->LoadControlPoints(path("three.gcp"));
+    QCOMPARE(screen_->messages.size(), 3);
+    QCOMPARE(bitsOf(d_->table()), before);
 }
 
 void TestDigitizer::saveNeverReplacesTheMapOrTheCoordinates()

@@ -79,6 +79,8 @@ private slots:
     void largestResidualStandsOut();
     void controlPointsSavedAndLoaded();
     void malformedControlPointFile();
+    void controlPointsKeepTheirPicturePixels();
+    void noPictureNoControlPointFile();
 
 private:
     void click(QWidget* window, const QString& name)
@@ -639,7 +641,12 @@ void TestPelorinWindow::controlPointsSavedAndLoaded()
     const QString file = dir_.filePath("rectangle.gcp");
     dialogs_.files << file;
     trigger("SaveControlPoints");
-    QVERIFY(slurp(file).starts_with(std::string(kControlPointHeader) + "\r\n3937.5625, 8437.5625, 1500, 1500\r\n"));
+    // The first point, clicked at 1500, 1500 twips, in pixels of the map
+    // picture (48 x 32) as the box shows it.
+    const QStringList first = QString::fromStdString(slurp(file)).split("\r\n").value(1).split(", ");
+    QCOMPARE(first.mid(0, 2), QStringList({"3937.5625", "8437.5625"}));
+    QCOMPARE(first.value(2).toDouble(), 1500 * shell::pixelsPerTwip(f) * 48 / f->image1()->width());
+    QCOMPARE(first.value(3).toDouble(), 1500 * shell::pixelsPerTwip(f) * 32 / f->image1()->height());
 
     dialogs_.inputs << "3" << "1, 1" << "2, 2" << "3, 3";
     click(f, "Command1");
@@ -680,6 +687,97 @@ void TestPelorinWindow::malformedControlPointFile()
     QCOMPARE(dialogs_.messages, QStringList({file + ": line 3, field 3: expected a number, found 'seven'"}));
     QCOMPARE(testing::bitsOf(f->digitizer().table()), before);
     QCOMPARE(mapPixel(3750, 3000), MapBox::kLargestResidualColour);
+}
+
+namespace {
+
+// Where a control point's mark stands on the map picture, in its pixels
+// (reals): through the box's pixels, which the picture is stretched to.
+QPointF picturePixelOf(const MapBox* map, const ControlPoint& p)
+{
+    const double k = shell::pixelsPerTwip(map);
+    return {p.x * k * map->picture().width() / map->width(), p.y * k * map->picture().height() / map->height()};
+}
+
+}  // namespace
+
+// Saved in a box of one size, loaded after the window was laid out for a
+// smaller screen: every cross is on the picture pixel it was clicked on,
+// not at the twips it was clicked at.
+void TestPelorinWindow::controlPointsKeepTheirPicturePixels()
+{
+    if (shell::pixelsPerTwip(form_) * 15 != 1.0) {
+        QSKIP("the clicks are whole pixels at 96 DPI");
+    }
+    openDigitizer();
+    Form2* f = form_->form2();
+    MapBox* map = f->image1();
+    fitRectangleAndCentre();
+    std::vector<QPointF> clicked;
+    for (int k = 1; k <= f->digitizer().table().n; ++k) {
+        clicked.push_back(picturePixelOf(map, f->digitizer().table().points[std::size_t(k)]));
+    }
+    const QString file = dir_.filePath("rectangle.gcp");
+    dialogs_.files << file;
+    trigger("SaveControlPoints");
+
+    const QSize before = map->size();
+    const DigitizerLayout& d = f->layoutValues();
+    f->applyLayout(LayoutDigitizer(d.W * 2 / 3, d.H * 3 / 4));
+    QVERIFY(map->width() < before.width() && map->height() < before.height());
+    dialogs_.inputs << "3" << "1, 1" << "2, 2" << "3, 3";
+    click(f, "Command1");
+    dialogs_.files << file;
+    dialogs_.inputs << "y";
+    trigger("LoadControlPoints");
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.messages.join('\n')));
+
+    const ControlPointTable& loaded = f->digitizer().table();
+    QCOMPARE(loaded.n, std::int16_t(clicked.size()));
+    const QImage painted = map->grab().toImage();
+    for (int k = 1; k <= loaded.n; ++k) {
+        const ControlPoint& p = loaded.points[std::size_t(k)];
+        const QPointF on = picturePixelOf(map, p);
+        const QPointF was = clicked[std::size_t(k - 1)];
+        QVERIFY2(std::abs(on.x() - was.x()) < 1e-4 && std::abs(on.y() - was.y()) < 1e-4,
+                 qPrintable(QString("point %1 on pixel %2, %3, clicked on %4, %5")
+                                .arg(k).arg(on.x()).arg(on.y()).arg(was.x()).arg(was.y())));
+        // The cross is painted there in the smaller box, and not at the old
+        // twips' place.
+        const QPoint centre = QPointF(was.x() * map->width() / map->picture().width(),
+                                      was.y() * map->height() / map->picture().height()).toPoint();
+        const QRgb colour = k == 5 ? MapBox::kLargestResidualColour : MapBox::kControlPointColour;
+        QCOMPARE(painted.pixel(centre), colour);
+        const QPoint oldPlace = QPointF(was.x() * before.width() / map->picture().width(),
+                                        was.y() * before.height() / map->picture().height()).toPoint();
+        if (painted.rect().contains(oldPlace)) {
+            QVERIFY(painted.pixel(oldPlace) != colour);
+        }
+    }
+}
+
+// A digitizing window that shows no picture has no pixels for a click:
+// loading is refused with the reason, and the points and crosses stay.
+void TestPelorinWindow::noPictureNoControlPointFile()
+{
+    if (shell::pixelsPerTwip(form_) * 15 != 1.0) {
+        QSKIP("the clicks are whole pixels at 96 DPI");
+    }
+    openDigitizer();
+    Form2* f = form_->form2();
+    fitRectangleAndCentre();
+    const QString file = dir_.filePath("rectangle.gcp");
+    dialogs_.files << file;
+    trigger("SaveControlPoints");
+    const auto before = testing::bitsOf(f->digitizer().table());
+    const std::size_t crosses = f->image1()->marks().controlPoints.size();
+
+    f->open(QImage());
+    dialogs_.files << file;
+    trigger("LoadControlPoints");
+    QCOMPARE(dialogs_.messages, QStringList({text::kNoPicture}));
+    QCOMPARE(testing::bitsOf(f->digitizer().table()), before);
+    QCOMPARE(f->image1()->marks().controlPoints.size(), crosses);
 }
 
 QTEST_MAIN(TestPelorinWindow)

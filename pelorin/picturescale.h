@@ -1,0 +1,48 @@
+// The map box shows the scanned picture stretched to the box, and the box's
+// size follows the screen.  A click kept in the box's twips therefore means
+// another spot of the map on another screen, or once the box has another
+// size; the same click in the picture's own pixels means one spot of the map
+// wherever it is shown.  The digitizer works in twips (the affine transform
+// runs from box twips to map coordinates); what outlives the screen, the
+// control-point file, is kept in picture pixels.
+#pragma once
+
+#include <optional>
+
+namespace pelorin {
+
+// The box as it is shown (twips) and the picture stretched into it
+// (pixels).  Every size is positive and finite (see MakePictureScale).
+struct PictureScale {
+    double boxWidth = 0;   // twips
+    double boxHeight = 0;  // twips
+    double pictureWidth = 0;   // pixels
+    double pictureHeight = 0;  // pixels
+};
+
+// The scale, or nullopt when either size is missing (no picture, or a box
+// not yet laid out): then no click can be placed on the picture.
+std::optional<PictureScale> MakePictureScale(double boxWidth, double boxHeight, double pictureWidth,
+                                             double pictureHeight);
+
+// A spot of the picture: column and row as reals, from the picture's
+// upper-left corner (the corner of pixel 0, 0), x to the right, y down.
+struct PicturePixel {
+    double column = 0;
+    double row = 0;
+};
+
+// A spot of the map box in twips from its upper-left corner.
+struct BoxTwips {
+    double x = 0;
+    double y = 0;
+};
+
+// column = x * pictureWidth / boxWidth, row = y * pictureHeight / boxHeight,
+// and back.  Each axis is multiplied by one ratio, so a scale whose ratios
+// are powers of two (the same size in both units among them) brings a spot
+// back bit for bit.
+PicturePixel PixelOfTwips(const PictureScale& scale, BoxTwips at);
+BoxTwips TwipsOfPixel(const PictureScale& scale, PicturePixel at);
+
+}  // namespace pelorin
