@@ -1,10 +1,10 @@
 #include "controlpointfile.h"
 
 #include "error.h"
+#include "numtext.h"
 #include "reportfile.h"
 
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -18,13 +18,6 @@ constexpr const char* kFieldNames[kFieldsPerPoint] = {"X (map)", "Y (map)", "col
 constexpr int kColumnField = 3;
 constexpr int kRowField = 4;
 constexpr std::string_view kHeaderStem = "Pelorin control points version ";
-
-// The shortest text that reads back as the same double.
-void appendShortest(std::string& out, double value)
-{
-    char buf[32];
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
-}
 
 shell::Error readError(const shell::FieldReader& in, int line, int field, const std::string& what)
 {
@@ -109,7 +102,7 @@ void WriteControlPoints(shell::TextSink& out, const ControlPointTable& table, co
             if (!line.empty()) {
                 line += ", ";
             }
-            appendShortest(line, value);
+            line += shell::roundTripText(value);
         }
         out.write(line);
         out.endLine();
