@@ -57,6 +57,14 @@ StatisticsWindow::StatisticsWindow(shell::Dialogs& dialogs, QWidget* parent)
     connect(saveButton_, &QPushButton::clicked, this, &StatisticsWindow::saveRequested);
 }
 
+// Closing a window takes the focus from its box, and the box then reports
+// its editing finished: by then this window is half destroyed, so it must
+// no longer hear of it (nor answer a typed level with a message).
+StatisticsWindow::~StatisticsWindow()
+{
+    significanceBox_->lineEdit()->disconnect(this);
+}
+
 void StatisticsWindow::showStatistics(const Adjustment& results)
 {
     results_ = results;

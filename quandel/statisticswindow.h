@@ -21,6 +21,7 @@ class StatisticsWindow : public shell::PrintWindow {
     Q_OBJECT
 public:
     StatisticsWindow(shell::Dialogs& dialogs, QWidget* parent);
+    ~StatisticsWindow() override;
 
     // Shows the statistics of `results` at the level chosen in the window,
     // and the window.  The window keeps its own copy: it goes on showing
