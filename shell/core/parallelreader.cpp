@@ -1,0 +1,377 @@
+#include "parallelreader.h"
+
+#include "error.h"
+#include "fieldrules.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace shell {
+
+namespace {
+
+using fieldrules::isBlank;
+using fieldrules::isLineEnd;
+
+// The cores this process may run on (taskset narrows them), not the cores
+// of the machine: more workers than cores only take turns.
+unsigned usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+// One block of whole lines and, once a worker has read it, its numbers.
+struct Block {
+    std::string text;
+    bool startsFile = false;
+    // Filled by the worker:
+    std::vector<double> values;
+    int lineEnds = 0;  // lines the block ends, for the line numbers of the next
+    bool faulted = false;
+    std::size_t faultIndex = 0;  // the bad field comes after this many values
+    bool faultAtField = true;    // false: the message names no field (UTF-16)
+    int faultLine = 0;           // counted from the block's first line, from 0
+    int faultField = 0;
+    fieldrules::FieldFault fault{Error::Kind::Read, {}};
+    bool done = false;
+    std::exception_ptr readFailure;  // the file could not be read past here
+};
+
+namespace {
+
+void recordFault(Block& block, int line, int field, fieldrules::FieldFault fault)
+{
+    block.faulted = true;
+    block.faultIndex = block.values.size();
+    block.faultLine = line;
+    block.faultField = field;
+    block.fault = std::move(fault);
+}
+
+// Counts the line ends from `p` on, CR LF as one.
+int countLineEnds(const char* p, const char* end)
+{
+    int count = 0;
+    for (; p < end; ++p) {
+        count += (*p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n'))) ? 1 : 0;
+    }
+    return count;
+}
+
+// Reads the numbers of a block, by the rules of FieldReader::real(), up to
+// its first bad field.
+void readBlock(Block& block)
+{
+    const char* p = block.text.data();
+    const char* end = p + block.text.size();
+    if (block.startsFile) {
+        switch (fieldrules::classifyStart(p, end)) {
+        case fieldrules::TextStart::Utf8Mark:
+            p += 3;
+            break;
+        case fieldrules::TextStart::Utf16:
+            recordFault(block, 0, 0, {Error::Kind::Read, {}});
+            block.faultAtField = false;
+            return;
+        case fieldrules::TextStart::Plain:
+            break;
+        }
+    }
+    block.values.reserve(block.text.size() / 8);
+    int line = 0;
+    int field = 0;
+    while (p < end) {
+        const char c = *p;
+        if (isBlank(c)) {
+            ++p;
+        } else if (isLineEnd(c)) {
+            p = fieldrules::pastLineEnd(p, end);
+            ++line;
+            field = 0;
+        } else {
+            ++field;
+            const char* tokenEnd = fieldrules::numberEnd(p, end);
+            double value = 0.0;
+            if (auto fault = fieldrules::parseNumber(std::string_view(p, static_cast<std::size_t>(tokenEnd - p)),
+                                                     "a number", value)) {
+                recordFault(block, line, field, std::move(*fault));
+                break;
+            }
+            block.values.push_back(value);
+            p = fieldrules::pastSeparator(tokenEnd, end);
+        }
+    }
+    block.lineEnds = countLineEnds(block.text.data(), block.text.data() + block.text.size());
+}
+
+}  // namespace
+
+// A reading thread cuts the file into blocks, workers read them, and the
+// caller takes them in order.  At most `aheadLimit` blocks wait, so memory
+// stays a few blocks whatever the size of the file.
+struct ParallelReader::Pipeline {
+    fieldrules::File file;
+    std::string name;
+    std::size_t blockBytes = 0;
+    std::size_t aheadLimit = 0;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::shared_ptr<Block>> inOrder;  // read, not yet taken by the caller
+    std::deque<std::shared_ptr<Block>> toRead;   // waiting for a worker
+    bool fileDone = false;
+    bool stopping = false;
+    std::vector<std::thread> threads;
+
+    // The caller's side.
+    std::shared_ptr<Block> current;
+    std::size_t next = 0;    // index of the next value in current
+    int firstLine = 1;       // line of current's first line
+    bool lastEndedLine = false;  // the file read so far ends with a line end
+    bool anyText = false;
+
+    void start(unsigned workers)
+    {
+        threads.emplace_back([this] { cutBlocks(); });
+        for (unsigned k = 0; k < workers; ++k) {
+            threads.emplace_back([this] { work(); });
+        }
+    }
+
+    void stop()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        for (auto& t : threads) {
+            t.join();
+        }
+    }
+
+    // Queues a block for the workers and the caller; false once the reader
+    // is being closed.
+    bool hand(std::shared_ptr<Block> block)
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stopping || inOrder.size() < aheadLimit; });
+        if (stopping) {
+            return false;
+        }
+        inOrder.push_back(block);
+        if (!block->done) {
+            toRead.push_back(std::move(block));
+        }
+        lock.unlock();
+        changed.notify_all();
+        return true;
+    }
+
+    void cutBlocks()
+    {
+        std::string held;
+        bool first = true;
+        try {
+            bool atEof = false;
+            while (!atEof) {
+                auto block = std::make_shared<Block>();
+                block->startsFile = first;
+                std::string text = std::move(held);
+                held.clear();
+                std::size_t cut = std::string::npos;
+                // The first block holds at least the bytes that tell the encoding.
+                const std::size_t least = first ? 4 : 1;
+                while (cut == std::string::npos || text.size() < least) {
+                    const std::size_t old = text.size();
+                    text.resize(old + blockBytes);
+                    const std::size_t got = std::fread(text.data() + old, 1, blockBytes, file.get());
+                    text.resize(old + got);
+                    if (got < blockBytes) {
+                        if (std::ferror(file.get())) {
+                            throw fileError("read the input file", name, errno);
+                        }
+                        atEof = true;
+                        cut = text.size();
+                        break;
+                    }
+                    cut = fieldrules::afterLastLineEnd(text, (first || old == 0) ? 0 : old - 1);
+                }
+                held.assign(text, cut, std::string::npos);
+                text.resize(cut);
+                block->text = std::move(text);
+                first = false;
+                if (!hand(std::move(block))) {
+                    return;
+                }
+            }
+        } catch (...) {
+            auto failed = std::make_shared<Block>();
+            failed->readFailure = std::current_exception();
+            failed->done = true;
+            hand(std::move(failed));
+        }
+        {
+            std::lock_guard lock(mutex);
+            fileDone = true;
+        }
+        changed.notify_all();
+    }
+
+    void work()
+    {
+        for (;;) {
+            std::shared_ptr<Block> block;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stopping || !toRead.empty(); });
+                if (stopping) {
+                    return;
+                }
+                block = std::move(toRead.front());
+                toRead.pop_front();
+            }
+            readBlock(*block);
+            {
+                std::lock_guard lock(mutex);
+                block->done = true;
+            }
+            changed.notify_all();
+        }
+    }
+
+    // Moves to the next block in file order; false at the end of the file.
+    bool advance()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return (!inOrder.empty() && inOrder.front()->done) || (fileDone && inOrder.empty()); });
+        if (inOrder.empty()) {
+            return false;
+        }
+        if (current) {
+            firstLine += current->lineEnds;
+        }
+        current = std::move(inOrder.front());
+        inOrder.pop_front();
+        next = 0;
+        lock.unlock();
+        changed.notify_all();
+        if (!current->text.empty()) {
+            anyText = true;
+            lastEndedLine = isLineEnd(current->text.back());
+        }
+        return true;
+    }
+
+    [[noreturn]] void failAtField() const
+    {
+        const Block& b = *current;
+        if (!b.faultAtField) {
+            throw Error(b.fault.kind, fieldrules::utf16Message(name));
+        }
+        throw Error(b.fault.kind, name + ": line " + std::to_string(firstLine + b.faultLine) + ", field " +
+                                      std::to_string(b.faultField) + ": " + b.fault.what);
+    }
+
+    [[noreturn]] void failAtEnd() const
+    {
+        // As FieldReader: the last line that exists, not the empty one that a
+        // final line end would open.
+        int line = firstLine + (current ? current->lineEnds : 0);
+        if (line > 1 && anyText && lastEndedLine) {
+            --line;
+        }
+        throw Error(Error::Kind::Read, name + ": line " + std::to_string(line) +
+                                           ": the file ends where a number was expected");
+    }
+
+    double real()
+    {
+        while (!current || next == current->values.size()) {
+            if (current && current->readFailure) {
+                std::rethrow_exception(current->readFailure);
+            }
+            if (current && current->faulted) {
+                failAtField();
+            }
+            if (!advance()) {
+                failAtEnd();
+            }
+        }
+        return current->values[next++];
+    }
+};
+
+ParallelReader ParallelReader::open(const std::string& path, Options options)
+{
+    fieldrules::OpenedInput input = fieldrules::openInput(path);
+    if (!input.regular) {
+        input.file.reset();
+        return ParallelReader(FieldReader::open(path));
+    }
+    auto pipeline = std::make_unique<Pipeline>();
+    pipeline->file = std::move(input.file);
+    pipeline->name = path;
+    pipeline->blockBytes = std::max<std::size_t>(options.blockBytes, 1);
+    const unsigned workers = options.threads > 0 ? options.threads : usableCores();
+    pipeline->aheadLimit = 2 * static_cast<std::size_t>(workers) + 2;
+    pipeline->start(workers);
+    return ParallelReader(path, std::move(pipeline));
+}
+
+ParallelReader::ParallelReader(std::string name, std::unique_ptr<Pipeline> pipeline)
+    : name_(std::move(name)), pipeline_(std::move(pipeline))
+{
+}
+
+ParallelReader::ParallelReader(FieldReader serial) : name_(serial.name()), serial_(std::move(serial)) {}
+
+ParallelReader::ParallelReader(ParallelReader&&) noexcept = default;
+ParallelReader& ParallelReader::operator=(ParallelReader&& other) noexcept
+{
+    if (this != &other) {
+        if (pipeline_) {
+            pipeline_->stop();
+        }
+        name_ = std::move(other.name_);
+        pipeline_ = std::move(other.pipeline_);
+        serial_ = std::move(other.serial_);
+    }
+    return *this;
+}
+
+ParallelReader::~ParallelReader()
+{
+    if (pipeline_) {
+        pipeline_->stop();
+    }
+}
+
+double ParallelReader::real()
+{
+    return pipeline_ ? pipeline_->real() : serial_->real();
+}
+
+void ParallelReader::readRow(std::span<double> row)
+{
+    for (double& value : row) {
+        value = real();
+    }
+}
+
+}  // namespace shell

@@ -1,0 +1,58 @@
+// Reading a long file of numbers on several cores, in file order.
+//
+// The file is cut into blocks of whole lines; worker threads turn each block
+// into its numbers by the same field rules as FieldReader (fieldreader.h),
+// and the caller takes the numbers in file order, so every sum made of them
+// adds in the same order and gives the same bits.  The first bad field met
+// in file order is reported exactly as FieldReader::real() reports it
+// (message, line and field), when the caller reaches it.
+//
+// Only numbers are read: every field is taken as by FieldReader::real().
+// After an error the reader stays failed: every later call throws it again.
+// A pipe or device is read by FieldReader itself (one core), keeping its
+// 64 MiB line limit.
+#pragma once
+
+#include "fieldreader.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace shell {
+
+class ParallelReader {
+public:
+    struct Options {
+        std::size_t blockBytes = std::size_t{4} << 20;  // read at least this much per block
+        unsigned threads = 0;                          // workers; 0: the cores this process may use
+    };
+
+    // Throws shell::Error (File) when the file cannot be opened.
+    static ParallelReader open(const std::string& path, Options options);
+    static ParallelReader open(const std::string& path) { return open(path, Options{}); }
+
+    ParallelReader(ParallelReader&&) noexcept;
+    ParallelReader& operator=(ParallelReader&&) noexcept;
+    ~ParallelReader();
+
+    // The next number of the file, as FieldReader::real() would give it.
+    double real();
+    // Fills `row` with the next numbers.
+    void readRow(std::span<double> row);
+
+    const std::string& name() const { return name_; }
+
+private:
+    struct Pipeline;
+    ParallelReader(std::string name, std::unique_ptr<Pipeline> pipeline);
+    explicit ParallelReader(FieldReader serial);
+
+    std::string name_;
+    std::unique_ptr<Pipeline> pipeline_;  // null when read serially
+    std::optional<FieldReader> serial_;
+};
+
+}  // namespace shell
