@@ -73,7 +73,11 @@ double seconds(const std::function<void()>& f)
 
 int main(int argc, char** argv)
 {
+    // Arguments: rounds, worker threads (0: every usable core), block bytes.
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
+    shell::ParallelReader::Options options;
+    options.threads = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 0;
+    options.blockBytes = argc > 3 ? static_cast<std::size_t>(std::atoll(argv[3])) : options.blockBytes;
     const std::string path = writeNumbers(std::size_t{100} << 20);
     const std::size_t count = countNumbers(path);
     std::printf("%s: %zu numbers\n", path.c_str(), count);
@@ -86,7 +90,7 @@ int main(int argc, char** argv)
             serialSum = sumAll(reader, count);
         }));
         parallelTimes.push_back(seconds([&] {
-            shell::ParallelReader reader = shell::ParallelReader::open(path);
+            shell::ParallelReader reader = shell::ParallelReader::open(path, options);
             parallelSum = sumAll(reader, count);
         }));
     }

@@ -134,6 +134,10 @@ struct ParallelReader::Pipeline {
     std::condition_variable changed;
     std::deque<std::shared_ptr<Block>> inOrder;  // read, not yet taken by the caller
     std::deque<std::shared_ptr<Block>> toRead;   // waiting for a worker
+    // Blocks the caller has finished with, kept for their memory: a fresh
+    // block of several MiB costs the kernel a page fault per page, more
+    // than reading its numbers.
+    std::vector<std::shared_ptr<Block>> spare;
     bool fileDone = false;
     bool stopping = false;
     std::vector<std::thread> threads;
@@ -183,6 +187,28 @@ struct ParallelReader::Pipeline {
         return true;
     }
 
+    // A block to fill: a spare one emptied, or a new one.
+    std::shared_ptr<Block> takeSpare()
+    {
+        std::shared_ptr<Block> block;
+        {
+            std::lock_guard lock(mutex);
+            if (spare.empty()) {
+                return std::make_shared<Block>();
+            }
+            block = std::move(spare.back());
+            spare.pop_back();
+        }
+        std::string text = std::move(block->text);
+        std::vector<double> values = std::move(block->values);
+        *block = Block{};
+        text.clear();
+        values.clear();
+        block->text = std::move(text);
+        block->values = std::move(values);
+        return block;
+    }
+
     void cutBlocks()
     {
         std::string held;
@@ -190,10 +216,10 @@ struct ParallelReader::Pipeline {
         try {
             bool atEof = false;
             while (!atEof) {
-                auto block = std::make_shared<Block>();
+                std::shared_ptr<Block> block = takeSpare();
                 block->startsFile = first;
-                std::string text = std::move(held);
-                held.clear();
+                std::string& text = block->text;
+                text.assign(held);
                 std::size_t cut = std::string::npos;
                 // The first block holds at least the bytes that tell the encoding.
                 const std::size_t least = first ? 4 : 1;
@@ -214,7 +240,6 @@ struct ParallelReader::Pipeline {
                 }
                 held.assign(text, cut, std::string::npos);
                 text.resize(cut);
-                block->text = std::move(text);
                 first = false;
                 if (!hand(std::move(block))) {
                     return;
@@ -265,6 +290,7 @@ struct ParallelReader::Pipeline {
         }
         if (current) {
             firstLine += current->lineEnds;
+            spare.push_back(std::move(current));
         }
         current = std::move(inOrder.front());
         inOrder.pop_front();
@@ -328,7 +354,8 @@ ParallelReader ParallelReader::open(const std::string& path, Options options)
     pipeline->file = std::move(input.file);
     pipeline->name = path;
     pipeline->blockBytes = std::max<std::size_t>(options.blockBytes, 1);
-    const unsigned workers = options.threads > 0 ? options.threads : usableCores();
+    const unsigned cores = usableCores();
+    const unsigned workers = options.threads > 0 ? options.threads : std::max(1u, cores > 2 ? cores - 2 : 1u);
     pipeline->aheadLimit = 2 * static_cast<std::size_t>(workers) + 2;
     pipeline->start(workers);
     return ParallelReader(path, std::move(pipeline));

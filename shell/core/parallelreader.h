@@ -26,8 +26,12 @@ namespace shell {
 class ParallelReader {
 public:
     struct Options {
-        std::size_t blockBytes = std::size_t{4} << 20;  // read at least this much per block
-        unsigned threads = 0;                          // workers; 0: the cores this process may use
+        // Read at least this much per block: small enough that a block is
+        // still in the cache when its worker reads it.
+        std::size_t blockBytes = std::size_t{256} << 10;
+        // Workers; 0: the cores this process may use less the two that read
+        // the file and take the numbers, at least one.
+        unsigned threads = 0;
     };
 
     // Throws shell::Error (File) when the file cannot be opened.
