@@ -4,6 +4,7 @@
 #include "fieldrules.h"
 
 #include <sched.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -345,11 +346,13 @@ struct ParallelReader::Pipeline {
 
 ParallelReader ParallelReader::open(const std::string& path, Options options)
 {
-    fieldrules::OpenedInput input = fieldrules::openInput(path);
-    if (!input.regular) {
-        input.file.reset();
+    // Looked at before opening: a pipe opened once and closed again would
+    // lose its writer.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         return ParallelReader(FieldReader::open(path));
     }
+    fieldrules::OpenedInput input = fieldrules::openInput(path);
     auto pipeline = std::make_unique<Pipeline>();
     pipeline->file = std::move(input.file);
     pipeline->name = path;

@@ -7,10 +7,13 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -154,6 +157,30 @@ private slots:
                 return;
             }
         }
+    }
+
+    // After a bad field the reader does not guess where the numbers go on:
+    // it names the same field again.
+    void staysFailed()
+    {
+        const std::string path = writeFile("1 2\n3 x 5\n6\n").toStdString();
+        shell::ParallelReader reader = shell::ParallelReader::open(path, {2, 2});
+        QCOMPARE(readAll(reader, 9).error, QString("%1: line 2, field 2: expected a number, found 'x'").arg(path.c_str()));
+        QCOMPARE(readAll(reader, 1).error, QString("%1: line 2, field 2: expected a number, found 'x'").arg(path.c_str()));
+    }
+
+    // A pipe cannot be cut into blocks ahead of the caller's pace without
+    // holding it all; it is read by FieldReader, with the same numbers.
+    void readsPipeSerially()
+    {
+        const QString fifo = dir_.filePath("pipe");
+        QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+        std::thread writer([&] { std::ofstream(fifo.toStdString(), std::ios::binary) << "1.25, 2\r\n-3e2"; });
+        shell::ParallelReader reader = shell::ParallelReader::open(fifo.toStdString());
+        const Outcome got = readAll(reader, 4);
+        writer.join();
+        QCOMPARE(got.values, (std::vector<double>{1.25, 2.0, -300.0}));
+        QCOMPARE(got.error, QString("%1: line 2: the file ends where a number was expected").arg(fifo));
     }
 
     // A reader closed before its file was read stops its threads at once.
