@@ -56,9 +56,9 @@ namespace {
 
 const char* const kWholeText = "shell_wholeText";
 
-// Where a box draws its text: QLineEdit's own text rectangle (contents
-// less the style's frame, the text margins and its 2-pixel side margin).
-QRect boxTextArea(const QLineEdit* box)
+// The style's description of a box's frame, as QLineEdit gives it when it
+// paints itself.
+QStyleOptionFrame frameOption(const QLineEdit* box)
 {
     QStyleOptionFrame option;
     option.initFrom(box);
@@ -66,7 +66,18 @@ QRect boxTextArea(const QLineEdit* box)
     option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
     option.midLineWidth = 0;
     option.state |= QStyle::State_Sunken;
+    if (box->isReadOnly()) {
+        option.state |= QStyle::State_ReadOnly;
+    }
     option.features = QStyleOptionFrame::None;
+    return option;
+}
+
+// Where a box draws its text: QLineEdit's own text rectangle (contents
+// less the style's frame, the text margins and its 2-pixel side margin).
+QRect boxTextArea(const QLineEdit* box)
+{
+    const QStyleOptionFrame option = frameOption(box);
     QRect area = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
     area = area.marginsRemoved(box->textMargins());
     return area.adjusted(2, 0, -2, 0);
@@ -82,14 +93,7 @@ bool showsCutText(const QLineEdit* box)
 void paintCutText(QLineEdit* box)
 {
     QPainter painter(box);
-    QStyleOptionFrame option;
-    option.initFrom(box);
-    option.rect = box->contentsRect();
-    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
-    option.state |= QStyle::State_Sunken;
-    if (box->isReadOnly()) {
-        option.state |= QStyle::State_ReadOnly;
-    }
+    const QStyleOptionFrame option = frameOption(box);
     box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, box);
     painter.setPen(box->palette().color(box->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     painter.setFont(box->font());
