@@ -80,6 +80,7 @@ struct FieldReader::Chunks {
     std::size_t longestLine = 0;
     std::string held;
     bool atEof = false;
+    bool regular = false;
 };
 
 FieldReader FieldReader::openStreaming(const std::string& path, std::size_t chunkBytes)
@@ -95,6 +96,7 @@ FieldReader FieldReader::streamFrom(const std::string& path, std::FILE* file, bo
     chunks->path = path;
     chunks->chunkBytes = chunkBytes > 0 ? chunkBytes : 1;
     chunks->longestLine = regular ? std::numeric_limits<std::size_t>::max() : kLongestStreamLine;
+    chunks->regular = regular;
     return FieldReader(path, std::move(chunks));
 }
 
@@ -410,6 +412,27 @@ std::string FieldReader::text()
     skipSeparator();
     // A title or name saved by an older Windows program is Windows-1252.
     return utf8FromInput(value);
+}
+
+bool FieldReader::takeRest(Rest& rest)
+{
+    if (chunks_ && !chunks_->regular) {
+        return false;
+    }
+    rest.text.assign(pos_, end_);
+    rest.heldText = !content_.empty();
+    rest.heldEndedLine = rest.heldText && isLineEnd(content_.back());
+    if (chunks_) {
+        rest.text += chunks_->held;
+        rest.file = std::move(chunks_->file);
+        chunks_.reset();
+    }
+    rest.line = line_;
+    rest.fieldsOnLine = fieldsOnLine_;
+    rest.started = started_;
+    content_.clear();
+    rebase(0);
+    return true;
 }
 
 bool FieldReader::atEnd()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "error.h"
+#include "fieldreader.h"
 
 #include <cstdio>
 #include <memory>
@@ -81,3 +82,20 @@ struct OpenedInput {
 OpenedInput openInput(const std::string& path);
 
 }  // namespace shell::fieldrules
+
+namespace shell {
+
+// Where a FieldReader stood when it handed over the rest of its input.
+struct FieldReader::Rest {
+    std::string text;     // read from the file but not yet taken, whole lines and a start of one
+    fieldrules::File file;  // the rest of the file; null once it was all read
+    int line = 1;           // line of the start of `text`
+    int fieldsOnLine = 0;   // fields already taken from that line
+    bool started = false;   // the start of the file (its encoding) was looked at
+    // The text the reader held: whether it had any, and ended with a line
+    // end, for the line named when the file ends short.
+    bool heldText = false;
+    bool heldEndedLine = false;
+};
+
+}  // namespace shell

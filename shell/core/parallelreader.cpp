@@ -1,9 +1,9 @@
 #include "parallelreader.h"
 
+#include "cores.h"
 #include "error.h"
 #include "fieldrules.h"
 
-#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace shell {
@@ -22,24 +23,14 @@ namespace {
 using fieldrules::isBlank;
 using fieldrules::isLineEnd;
 
-// The cores this process may run on (taskset narrows them), not the cores
-// of the machine: more workers than cores only take turns.
-unsigned usableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
-        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 }  // namespace
 
 // One block of whole lines and, once a worker has read it, its numbers.
 struct Block {
     std::string text;
     bool startsFile = false;
+    int startField = 0;          // fields of its first line taken before it
+    std::size_t bodyStart = 0;   // past a byte-order mark
     // Filled by the worker:
     std::vector<double> values;
     int lineEnds = 0;  // lines the block ends, for the line numbers of the next
@@ -74,28 +65,17 @@ int countLineEnds(const char* p, const char* end)
     return count;
 }
 
-// Reads the numbers of a block, by the rules of FieldReader::real(), up to
-// its first bad field.
-void readBlock(Block& block)
+// Walks the number fields of a block by the rules of FieldReader::real():
+// onField(token, line, field) for each, the line counted from the block's
+// first (0), the field from those already taken on it; stops when onField
+// returns false.
+template <typename OnField>
+void walkFields(const Block& block, OnField&& onField)
 {
-    const char* p = block.text.data();
-    const char* end = p + block.text.size();
-    if (block.startsFile) {
-        switch (fieldrules::classifyStart(p, end)) {
-        case fieldrules::TextStart::Utf8Mark:
-            p += 3;
-            break;
-        case fieldrules::TextStart::Utf16:
-            recordFault(block, 0, 0, {Error::Kind::Read, {}});
-            block.faultAtField = false;
-            return;
-        case fieldrules::TextStart::Plain:
-            break;
-        }
-    }
-    block.values.reserve(block.text.size() / 8);
+    const char* p = block.text.data() + block.bodyStart;
+    const char* end = block.text.data() + block.text.size();
     int line = 0;
-    int field = 0;
+    int field = block.startField;
     while (p < end) {
         const char c = *p;
         if (isBlank(c)) {
@@ -107,16 +87,42 @@ void readBlock(Block& block)
         } else {
             ++field;
             const char* tokenEnd = fieldrules::numberEnd(p, end);
-            double value = 0.0;
-            if (auto fault = fieldrules::parseNumber(std::string_view(p, static_cast<std::size_t>(tokenEnd - p)),
-                                                     "a number", value)) {
-                recordFault(block, line, field, std::move(*fault));
-                break;
+            if (!onField(std::string_view(p, static_cast<std::size_t>(tokenEnd - p)), line, field)) {
+                return;
             }
-            block.values.push_back(value);
             p = fieldrules::pastSeparator(tokenEnd, end);
         }
     }
+}
+
+// Reads the numbers of a block, by the rules of FieldReader::real(), up to
+// its first bad field.
+void readBlock(Block& block)
+{
+    if (block.startsFile) {
+        const char* p = block.text.data();
+        switch (fieldrules::classifyStart(p, p + block.text.size())) {
+        case fieldrules::TextStart::Utf8Mark:
+            block.bodyStart = 3;
+            break;
+        case fieldrules::TextStart::Utf16:
+            recordFault(block, 0, 0, {Error::Kind::Read, {}});
+            block.faultAtField = false;
+            return;
+        case fieldrules::TextStart::Plain:
+            break;
+        }
+    }
+    block.values.reserve(block.text.size() / 8);
+    walkFields(block, [&block](std::string_view token, int line, int field) {
+        double value = 0.0;
+        if (auto fault = fieldrules::parseNumber(token, "a number", value)) {
+            recordFault(block, line, field, std::move(*fault));
+            return false;
+        }
+        block.values.push_back(value);
+        return true;
+    });
     block.lineEnds = countLineEnds(block.text.data(), block.text.data() + block.text.size());
 }
 
@@ -126,10 +132,15 @@ void readBlock(Block& block)
 // caller takes them in order.  At most `aheadLimit` blocks wait, so memory
 // stays a few blocks whatever the size of the file.
 struct ParallelReader::Pipeline {
-    fieldrules::File file;
+    fieldrules::File file;  // null when everything left is in `held`
     std::string name;
     std::size_t blockBytes = 0;
     std::size_t aheadLimit = 0;
+    // Where the reading starts: the text read before (a FieldReader's), and
+    // whether the file's start is still to be looked at.
+    std::string held;
+    bool atFileStart = true;
+    int startField = 0;
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -149,6 +160,8 @@ struct ParallelReader::Pipeline {
     int firstLine = 1;       // line of current's first line
     bool lastEndedLine = false;  // the file read so far ends with a line end
     bool anyText = false;
+    int handedLine = 0;   // the last field read before the parallel reading began
+    int handedField = 0;
 
     void start(unsigned workers)
     {
@@ -212,19 +225,19 @@ struct ParallelReader::Pipeline {
 
     void cutBlocks()
     {
-        std::string held;
         bool first = true;
         try {
-            bool atEof = false;
-            while (!atEof) {
+            bool atEof = !file;
+            do {
                 std::shared_ptr<Block> block = takeSpare();
-                block->startsFile = first;
+                block->startsFile = first && atFileStart;
+                block->startField = first ? startField : 0;
                 std::string& text = block->text;
                 text.assign(held);
-                std::size_t cut = std::string::npos;
+                std::size_t cut = atEof ? text.size() : std::string::npos;
                 // The first block holds at least the bytes that tell the encoding.
-                const std::size_t least = first ? 4 : 1;
-                while (cut == std::string::npos || text.size() < least) {
+                const std::size_t least = block->startsFile ? 4 : 1;
+                while (!atEof && (cut == std::string::npos || text.size() < least)) {
                     const std::size_t old = text.size();
                     text.resize(old + blockBytes);
                     const std::size_t got = std::fread(text.data() + old, 1, blockBytes, file.get());
@@ -245,7 +258,7 @@ struct ParallelReader::Pipeline {
                 if (!hand(std::move(block))) {
                     return;
                 }
-            }
+            } while (!atEof);
         } catch (...) {
             auto failed = std::make_shared<Block>();
             failed->readFailure = std::current_exception();
@@ -327,6 +340,21 @@ struct ParallelReader::Pipeline {
                                            ": the file ends where a number was expected");
     }
 
+    // Line and field of the last number taken, found by walking its block again.
+    std::pair<int, int> placeOfLast() const
+    {
+        if (!current || next == 0) {
+            return {handedLine, handedField};
+        }
+        std::pair<int, int> place;
+        std::size_t index = 0;
+        walkFields(*current, [&](std::string_view, int line, int field) {
+            place = {firstLine + line, field};
+            return ++index < next;
+        });
+        return place;
+    }
+
     double real()
     {
         while (!current || next == current->values.size()) {
@@ -344,24 +372,61 @@ struct ParallelReader::Pipeline {
     }
 };
 
+namespace {
+
+// One usable core: the caller, a reading thread and a worker would only take
+// turns on it.
+bool oneCore(const ParallelReader::Options& options)
+{
+    return options.threads == 0 && usableCores() == 1;
+}
+
+}  // namespace
+
 ParallelReader ParallelReader::open(const std::string& path, Options options)
 {
     // Looked at before opening: a pipe opened once and closed again would
     // lose its writer.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if ((::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) || oneCore(options)) {
         return ParallelReader(FieldReader::open(path));
     }
     fieldrules::OpenedInput input = fieldrules::openInput(path);
     auto pipeline = std::make_unique<Pipeline>();
     pipeline->file = std::move(input.file);
     pipeline->name = path;
+    return start(std::move(pipeline), options);
+}
+
+ParallelReader ParallelReader::continueFrom(FieldReader&& reader, Options options)
+{
+    FieldReader::Rest rest;
+    if (oneCore(options) || !reader.takeRest(rest)) {
+        return ParallelReader(std::move(reader));
+    }
+    auto pipeline = std::make_unique<Pipeline>();
+    pipeline->file = std::move(rest.file);
+    pipeline->name = reader.name();
+    pipeline->held = std::move(rest.text);
+    pipeline->atFileStart = !rest.started;
+    pipeline->startField = rest.fieldsOnLine;
+    pipeline->firstLine = rest.line;
+    pipeline->anyText = rest.heldText;
+    pipeline->lastEndedLine = rest.heldEndedLine;
+    pipeline->handedLine = reader.line();
+    pipeline->handedField = reader.field();
+    return start(std::move(pipeline), options);
+}
+
+ParallelReader ParallelReader::start(std::unique_ptr<Pipeline> pipeline, const Options& options)
+{
     pipeline->blockBytes = std::max<std::size_t>(options.blockBytes, 1);
     const unsigned cores = usableCores();
     const unsigned workers = options.threads > 0 ? options.threads : std::max(1u, cores > 2 ? cores - 2 : 1u);
-    pipeline->aheadLimit = 2 * static_cast<std::size_t>(workers) + 2;
+    pipeline->aheadLimit = options.aheadBlocks > 0 ? options.aheadBlocks : 2 * static_cast<std::size_t>(workers) + 2;
     pipeline->start(workers);
-    return ParallelReader(path, std::move(pipeline));
+    std::string name = pipeline->name;
+    return ParallelReader(std::move(name), std::move(pipeline));
 }
 
 ParallelReader::ParallelReader(std::string name, std::unique_ptr<Pipeline> pipeline)
@@ -395,6 +460,16 @@ ParallelReader::~ParallelReader()
 double ParallelReader::real()
 {
     return pipeline_ ? pipeline_->real() : serial_->real();
+}
+
+int ParallelReader::line() const
+{
+    return pipeline_ ? pipeline_->placeOfLast().first : serial_->line();
+}
+
+int ParallelReader::field() const
+{
+    return pipeline_ ? pipeline_->placeOfLast().second : serial_->field();
 }
 
 void ParallelReader::readRow(std::span<double> row)

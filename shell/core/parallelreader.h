@@ -9,8 +9,14 @@
 //
 // Only numbers are read: every field is taken as by FieldReader::real().
 // After an error the reader stays failed: every later call throws it again.
-// A pipe or device is read by FieldReader itself (one core), keeping its
-// 64 MiB line limit.
+// A pipe or device is read by FieldReader itself, keeping its 64 MiB line
+// limit, and so is any file when this process may use one core only (the
+// threads would only take turns with the caller).
+//
+// A file that starts with counts, titles or other fields is read that far
+// with a FieldReader, which then hands its place over (continueFrom): the
+// numbers go on from the same byte, and the line and field numbers in
+// messages count on from where that reader stood.
 #pragma once
 
 #include "fieldreader.h"
@@ -32,11 +38,19 @@ public:
         // Workers; 0: the cores this process may use less the two that read
         // the file and take the numbers, at least one.
         unsigned threads = 0;
+        // Blocks read ahead of the caller at most; 0: two per worker and two
+        // more.  Memory is about two blocks' bytes per block read ahead.
+        unsigned aheadBlocks = 0;
     };
 
     // Throws shell::Error (File) when the file cannot be opened.
     static ParallelReader open(const std::string& path, Options options);
     static ParallelReader open(const std::string& path) { return open(path, Options{}); }
+
+    // Goes on reading where `reader` stands: after the fields it has read,
+    // from the same line and field.
+    static ParallelReader continueFrom(FieldReader&& reader, Options options);
+    static ParallelReader continueFrom(FieldReader&& reader) { return continueFrom(std::move(reader), Options{}); }
 
     ParallelReader(ParallelReader&&) noexcept;
     ParallelReader& operator=(ParallelReader&&) noexcept;
@@ -47,10 +61,18 @@ public:
     // Fills `row` with the next numbers.
     void readRow(std::span<double> row);
 
+    // Line (from 1) and field within that line (from 1) of the last number
+    // read, as FieldReader::line() and field() give them.  Found again in the
+    // text when asked for: meant for the message about a value that was read
+    // well but cannot be used.
+    int line() const;
+    int field() const;
+
     const std::string& name() const { return name_; }
 
 private:
     struct Pipeline;
+    static ParallelReader start(std::unique_ptr<Pipeline> pipeline, const Options& options);
     ParallelReader(std::string name, std::unique_ptr<Pipeline> pipeline);
     explicit ParallelReader(FieldReader serial);
 

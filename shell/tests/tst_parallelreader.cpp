@@ -42,6 +42,49 @@ Outcome readAll(Reader& reader, std::size_t calls)
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Inputs in every spelling and with every fault FieldReader knows of.
+const std::vector<std::pair<const char*, QByteArray>>& sampleInputs()
+{
+    static const std::vector<std::pair<const char*, QByteArray>> inputs = {
+        {"plain", "1 2 3\n4,5,6\n7 8 9\n"},
+        {"no final line end", "1 2\n3 4"},
+        {"CR LF", "1 2\r\n3 4\r\n\r\n5\r\n"},
+        {"lone CR", "1 2\r3 4\r\r5"},
+        {"empty lines", "\n\n1\n\n\n2\n\n"},
+        {"blanks and tabs", "  \t1\t ,  2 \n\t3"},
+        {"empty file", ""},
+        {"only line ends", "\n\r\n\r"},
+        {"bad in first line", "1 x 3\n4 5 6\n7 8 9\n"},
+        {"bad in middle", "1 2 3\n4 5 6\n7 8 9\n1 2 -\n4 5 6\n7 8 9\n"},
+        {"bad in last line", "1 2 3\n4 5 6\n7 8 9\n1 2 3\n4 5 abc"},
+        {"empty field", "1,,2\n"},
+        {"comma starts line", "1\n,2\n"},
+        {"quoted text", "1 \"two\" 3\n"},
+        {"overflow", "1\n2 1e999\n"},
+        {"underflow reads as zero", "1e-999 -1e-999\n5"},
+        {"inf and nan refused", "1\ninf\n"},
+        {"signs and points", "+1 -2 .5 -.25 1e3 -1E-3 1.\n"},
+        {"UTF-8 mark", "\xEF\xBB\xBF" "1 2\n3\n"},
+        {"UTF-16 text", QByteArray("1\0 \0" "2\0", 6)},
+        {"long token", "123456789012345678901234567890x\n"},
+    };
+    return inputs;
+}
+
+// How many numbers can be read from the start of `text` before an error.
+int goodLeadingNumbers(const QByteArray& text)
+{
+    shell::FieldReader reader("sample", text.toStdString());
+    int count = 0;
+    try {
+        for (;; ++count) {
+            reader.real();
+        }
+    } catch (const shell::Error&) {
+    }
+    return count;
+}
+
 }  // namespace
 
 class TestParallelReader : public QObject {
@@ -79,30 +122,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("blockBytes");
-        const std::vector<std::pair<const char*, QByteArray>> inputs = {
-            {"plain", "1 2 3\n4,5,6\n7 8 9\n"},
-            {"no final line end", "1 2\n3 4"},
-            {"CR LF", "1 2\r\n3 4\r\n\r\n5\r\n"},
-            {"lone CR", "1 2\r3 4\r\r5"},
-            {"empty lines", "\n\n1\n\n\n2\n\n"},
-            {"blanks and tabs", "  \t1\t ,  2 \n\t3"},
-            {"empty file", ""},
-            {"only line ends", "\n\r\n\r"},
-            {"bad in first line", "1 x 3\n4 5 6\n7 8 9\n"},
-            {"bad in middle", "1 2 3\n4 5 6\n7 8 9\n1 2 -\n4 5 6\n7 8 9\n"},
-            {"bad in last line", "1 2 3\n4 5 6\n7 8 9\n1 2 3\n4 5 abc"},
-            {"empty field", "1,,2\n"},
-            {"comma starts line", "1\n,2\n"},
-            {"quoted text", "1 \"two\" 3\n"},
-            {"overflow", "1\n2 1e999\n"},
-            {"underflow reads as zero", "1e-999 -1e-999\n5"},
-            {"inf and nan refused", "1\ninf\n"},
-            {"signs and points", "+1 -2 .5 -.25 1e3 -1E-3 1.\n"},
-            {"UTF-8 mark", "\xEF\xBB\xBF" "1 2\n3\n"},
-            {"UTF-16 text", QByteArray("1\0 \0" "2\0", 6)},
-            {"long token", "123456789012345678901234567890x\n"},
-        };
-        for (const auto& [name, text] : inputs) {
+        for (const auto& [name, text] : sampleInputs()) {
             for (int block : {1, 2, 3, 7, 64, 1 << 14}) {
                 QTest::newRow(qPrintable(QString("%1, blocks of %2").arg(name).arg(block))) << text << block;
             }
@@ -114,6 +134,70 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(int, blockBytes);
         compare(content.toStdString(), static_cast<std::size_t>(blockBytes), 3);
+    }
+
+    // A file read some fields far by FieldReader (its counts or titles), then
+    // handed over: the same numbers, and the same line and field for every
+    // number and for the first bad one, as if FieldReader had read it all.
+    void continuesWhereFieldReaderStood_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("headerFields");
+        QTest::addColumn<int>("chunkBytes");
+        for (const auto& [name, text] : sampleInputs()) {
+            for (int header : {0, 1, 2, 4}) {
+                if (header > goodLeadingNumbers(text)) {
+                    continue;
+                }
+                for (int chunk : {1, 5, 1 << 16}) {
+                    QTest::newRow(qPrintable(QString("%1, %2 read before, chunks of %3").arg(name).arg(header).arg(chunk)))
+                        << text << header << chunk;
+                }
+            }
+        }
+        QTest::newRow("header line, text after the counts")
+            << QByteArray("2, 3, 7\r\n1 2 3\r\n4 5 6\r\n") << 2 << (1 << 16);
+        QTest::newRow("bad field on the header's line") << QByteArray("2, 3 x\n1 2 3\n") << 2 << 4;
+        QTest::newRow("file ends after the header") << QByteArray("2, 3\r\n") << 2 << (1 << 16);
+        QTest::newRow("file ends in the header's line") << QByteArray("2, 3") << 2 << 1;
+    }
+
+    void continuesWhereFieldReaderStood()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, headerFields);
+        QFETCH(int, chunkBytes);
+        const std::string path = writeFile(content.toStdString()).toStdString();
+        shell::FieldReader serial = shell::FieldReader::open(path);
+        shell::FieldReader header = shell::FieldReader::openStreaming(path, static_cast<std::size_t>(chunkBytes));
+        for (int k = 0; k < headerFields; ++k) {
+            QVERIFY(sameBits(header.real(), serial.real()));
+        }
+        shell::ParallelReader parallel = shell::ParallelReader::continueFrom(std::move(header), {3, 2, 0});
+        QCOMPARE(parallel.line(), serial.line());
+        QCOMPARE(parallel.field(), serial.field());
+        for (std::size_t k = 0; k <= static_cast<std::size_t>(content.size()); ++k) {
+            QString expectedError, gotError;
+            double expected = 0.0, got = 0.0;
+            try {
+                expected = serial.real();
+            } catch (const shell::Error& e) {
+                expectedError = QString::fromUtf8(e.what());
+            }
+            try {
+                got = parallel.real();
+            } catch (const shell::Error& e) {
+                gotError = QString::fromUtf8(e.what());
+            }
+            QCOMPARE(gotError, expectedError);
+            if (!expectedError.isEmpty()) {
+                return;
+            }
+            QVERIFY2(sameBits(got, expected), qPrintable(QString("value %1").arg(k)));
+            QCOMPARE(parallel.line(), serial.line());
+            QCOMPARE(parallel.field(), serial.field());
+        }
+        QFAIL("more numbers than the file has characters");
     }
 
     // Generated files of numbers in every spelling, with line ends of every
