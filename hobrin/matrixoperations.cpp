@@ -4,6 +4,7 @@
 #include "gaussjordan.h"
 #include "machinememory.h"
 #include "numtext.h"
+#include "parallelreader.h"
 #include "reportfile.h"
 
 #include <cmath>
@@ -52,7 +53,8 @@ const shell::Mask& Masks::mi()
 namespace {
 
 // "problem.txt: line 3, field 4: " for the field just read.
-std::string at(const shell::FieldReader& in)
+template <typename Reader>
+std::string at(const Reader& in)
 {
     return in.name() + ": line " + std::to_string(in.line()) + ", field " + std::to_string(in.field()) + ": ";
 }
@@ -215,13 +217,28 @@ void CheckProblemSize(const shell::FieldReader& in, std::int32_t m, std::int32_t
     }
 }
 
-void CheckStandardDeviation(const shell::FieldReader& in, double sigma, std::int32_t i)
+namespace {
+
+template <typename Reader>
+void checkStandardDeviation(const Reader& in, double sigma, std::int32_t i)
 {
     if (!(sigma > 0.0)) {
         throw shell::Error(shell::Error::Kind::Read, at(in) + "the standard deviation of equation " +
                                                          std::to_string(i) + " is " + shell::displayText(sigma) +
                                                          "; it must be above 0 (the weight is 1 / sigma^2)");
     }
+}
+
+}  // namespace
+
+void CheckStandardDeviation(const shell::FieldReader& in, double sigma, std::int32_t i)
+{
+    checkStandardDeviation(in, sigma, i);
+}
+
+void CheckStandardDeviation(const shell::ParallelReader& in, double sigma, std::int32_t i)
+{
+    checkStandardDeviation(in, sigma, i);
 }
 
 void CheckNormalMatrix(const Matrix& N, std::int32_t n)

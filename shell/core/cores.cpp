@@ -17,4 +17,23 @@ unsigned usableCores()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+unsigned workerThreads()
+{
+    const unsigned cores = usableCores();
+    if (cores == 1) {
+        return 0;
+    }
+    return cores > 2 ? cores - 2 : 1;
+}
+
+ReadAndPrintWorkers readAndPrintWorkers()
+{
+    const unsigned workers = workerThreads();
+    if (workers == 0) {
+        return {};
+    }
+    const unsigned reading = std::max(1u, workers / 2);
+    return {reading, std::max(1u, workers - reading)};
+}
+
 }  // namespace shell

@@ -7,4 +7,19 @@ namespace shell {
 // of the machine: more busy threads than cores only take turns.  At least 1.
 unsigned usableCores();
 
+// Threads that may work beside the caller and the thread that reads the
+// input file: the usable cores less those two, at least one; none on a
+// single core, where they would only take turns with the caller.
+unsigned workerThreads();
+
+// The workers of a run that reads a file and prints every value of it
+// again (an echo in its report): half read, half print, the printing half
+// taking an odd one, as formatting a number costs more than reading it.
+// Both none on a single core.
+struct ReadAndPrintWorkers {
+    unsigned reading = 0;
+    unsigned printing = 0;
+};
+ReadAndPrintWorkers readAndPrintWorkers();
+
 }  // namespace shell

@@ -1,6 +1,7 @@
 #include "parallelreader.h"
 
 #include "cores.h"
+#include "crew.h"
 #include "error.h"
 #include "fieldrules.h"
 
@@ -142,8 +143,6 @@ struct ParallelReader::Pipeline {
     bool atFileStart = true;
     int startField = 0;
 
-    std::mutex mutex;
-    std::condition_variable changed;
     std::deque<std::shared_ptr<Block>> inOrder;  // read, not yet taken by the caller
     std::deque<std::shared_ptr<Block>> toRead;   // waiting for a worker
     // Blocks the caller has finished with, kept for their memory: a fresh
@@ -151,8 +150,6 @@ struct ParallelReader::Pipeline {
     // than reading its numbers.
     std::vector<std::shared_ptr<Block>> spare;
     bool fileDone = false;
-    bool stopping = false;
-    std::vector<std::thread> threads;
 
     // The caller's side.
     std::shared_ptr<Block> current;
@@ -163,33 +160,25 @@ struct ParallelReader::Pipeline {
     int handedLine = 0;   // the last field read before the parallel reading began
     int handedField = 0;
 
+    Crew crew;  // last: its threads are stopped before anything they use goes
+
     void start(unsigned workers)
     {
-        threads.emplace_back([this] { cutBlocks(); });
+        crew.threads.emplace_back([this] { cutBlocks(); });
         for (unsigned k = 0; k < workers; ++k) {
-            threads.emplace_back([this] { work(); });
+            crew.threads.emplace_back([this] { work(); });
         }
     }
 
-    void stop()
-    {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        changed.notify_all();
-        for (auto& t : threads) {
-            t.join();
-        }
-    }
+    void stop() { crew.stop(); }
 
     // Queues a block for the workers and the caller; false once the reader
     // is being closed.
     bool hand(std::shared_ptr<Block> block)
     {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return stopping || inOrder.size() < aheadLimit; });
-        if (stopping) {
+        std::unique_lock lock(crew.mutex);
+        crew.changed.wait(lock, [&] { return crew.stopping || inOrder.size() < aheadLimit; });
+        if (crew.stopping) {
             return false;
         }
         inOrder.push_back(block);
@@ -197,7 +186,7 @@ struct ParallelReader::Pipeline {
             toRead.push_back(std::move(block));
         }
         lock.unlock();
-        changed.notify_all();
+        crew.changed.notify_all();
         return true;
     }
 
@@ -206,7 +195,7 @@ struct ParallelReader::Pipeline {
     {
         std::shared_ptr<Block> block;
         {
-            std::lock_guard lock(mutex);
+            std::lock_guard lock(crew.mutex);
             if (spare.empty()) {
                 return std::make_shared<Block>();
             }
@@ -266,39 +255,19 @@ struct ParallelReader::Pipeline {
             hand(std::move(failed));
         }
         {
-            std::lock_guard lock(mutex);
+            std::lock_guard lock(crew.mutex);
             fileDone = true;
         }
-        changed.notify_all();
+        crew.changed.notify_all();
     }
 
-    void work()
-    {
-        for (;;) {
-            std::shared_ptr<Block> block;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stopping || !toRead.empty(); });
-                if (stopping) {
-                    return;
-                }
-                block = std::move(toRead.front());
-                toRead.pop_front();
-            }
-            readBlock(*block);
-            {
-                std::lock_guard lock(mutex);
-                block->done = true;
-            }
-            changed.notify_all();
-        }
-    }
+    void work() { crew.serve(toRead, readBlock); }
 
     // Moves to the next block in file order; false at the end of the file.
     bool advance()
     {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return (!inOrder.empty() && inOrder.front()->done) || (fileDone && inOrder.empty()); });
+        std::unique_lock lock(crew.mutex);
+        crew.changed.wait(lock, [&] { return (!inOrder.empty() && inOrder.front()->done) || (fileDone && inOrder.empty()); });
         if (inOrder.empty()) {
             return false;
         }
@@ -310,7 +279,7 @@ struct ParallelReader::Pipeline {
         inOrder.pop_front();
         next = 0;
         lock.unlock();
-        changed.notify_all();
+        crew.changed.notify_all();
         if (!current->text.empty()) {
             anyText = true;
             lastEndedLine = isLineEnd(current->text.back());
@@ -378,10 +347,20 @@ namespace {
 // turns on it.
 bool oneCore(const ParallelReader::Options& options)
 {
-    return options.threads == 0 && usableCores() == 1;
+    return options.threads == 0 && workerThreads() == 0;
 }
 
 }  // namespace
+
+ParallelReader::Options ParallelReader::smallMemory(unsigned threads)
+{
+    // Some 50 KiB a block with its numbers: a few hundred KiB in all.
+    Options options;
+    options.blockBytes = std::size_t{16} << 10;
+    options.threads = threads;
+    options.aheadBlocks = std::max(2u, threads + 2);
+    return options;
+}
 
 ParallelReader ParallelReader::open(const std::string& path, Options options)
 {
@@ -421,8 +400,7 @@ ParallelReader ParallelReader::continueFrom(FieldReader&& reader, Options option
 ParallelReader ParallelReader::start(std::unique_ptr<Pipeline> pipeline, const Options& options)
 {
     pipeline->blockBytes = std::max<std::size_t>(options.blockBytes, 1);
-    const unsigned cores = usableCores();
-    const unsigned workers = options.threads > 0 ? options.threads : std::max(1u, cores > 2 ? cores - 2 : 1u);
+    const unsigned workers = options.threads > 0 ? options.threads : std::max(1u, workerThreads());
     pipeline->aheadLimit = options.aheadBlocks > 0 ? options.aheadBlocks : 2 * static_cast<std::size_t>(workers) + 2;
     pipeline->start(workers);
     std::string name = pipeline->name;

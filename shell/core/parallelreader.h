@@ -43,6 +43,11 @@ public:
         unsigned aheadBlocks = 0;
     };
 
+    // For a run whose memory must not grow with its file nor much with the
+    // cores (a program that streams its input): small blocks, few ahead.
+    // `threads` as in Options; 0: none on a single core, see workerThreads().
+    static Options smallMemory(unsigned threads);
+
     // Throws shell::Error (File) when the file cannot be opened.
     static ParallelReader open(const std::string& path, Options options);
     static ParallelReader open(const std::string& path) { return open(path, Options{}); }
