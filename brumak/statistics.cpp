@@ -1,10 +1,14 @@
 #include "statistics.h"
 
+#include "cores.h"
 #include "fieldreader.h"
 #include "numtext.h"
+#include "parallelreader.h"
 #include "reportfile.h"
+#include "rowecho.h"
 
 #include <cmath>
+#include <span>
 
 namespace brumak {
 
@@ -41,7 +45,7 @@ private:
     int shownSets() const { return std::min<int>(n_, kWindowSets); }
     double& deviation(int i, int j) { return data_[static_cast<std::size_t>(i) * n_ + j]; }
 
-    void readAndEcho();
+    void readAndEcho(shell::ParallelReader& values, unsigned printingWorkers);
     void averages();
     void deviationsAndSquares();
     void standardDeviations();
@@ -88,7 +92,11 @@ void Statistics::run()
     out_ << "This job has " << n << " Sets and " << N << " Measurements" << endl;
     out_ << " " << endl;
     out_ << "The input data is:" << endl;
-    readAndEcho();
+    // The counts were read by the serial reader; the values go on from there.
+    const shell::ReadAndPrintWorkers workers = shell::readAndPrintWorkers();
+    shell::ParallelReader values =
+        shell::ParallelReader::continueFrom(std::move(in_), shell::ParallelReader::smallMemory(workers.reading));
+    readAndEcho(values, workers.printing);
     out_ << " " << endl;
     averages();
     deviationsAndSquares();
@@ -99,17 +107,41 @@ void Statistics::run()
     correlationMatrix();
 }
 
-void Statistics::readAndEcho()
+// The echo of the measurements: one line a row of n values.  A row cut
+// short by a stop shows the values read so far, its line not ended.
+void echoRows(shell::Printer& out, std::span<const double> values, std::size_t n)
 {
-    for (int i = 0; i < N_; ++i) {
-        for (int j = 0; j < n_; ++j) {
-            const double x = in_.real();
-            deviation(i, j) = x;
-            sums_[j] = shell::finiteReal(sums_[j] + x, [j] { return "the sum of " + setName(j + 1); });
-            out_ << Masked{x, kValueMask} << kGap;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        out << Masked{values[k], kValueMask} << kGap;
+        if (k % n == n - 1) {
+            out << endl;
         }
-        out_ << endl;
     }
+}
+
+// The values are read, and their echo lines formatted, on worker threads;
+// the sums take them in file order, one addition per value as always.
+void Statistics::readAndEcho(shell::ParallelReader& values, unsigned printingWorkers)
+{
+    const std::size_t n = static_cast<std::size_t>(n_);
+    shell::RowEcho echo(
+        {&out_}, n, [n](shell::Printer& out, std::span<const double> rows) { echoRows(out, rows, n); },
+        printingWorkers);
+    try {
+        for (int i = 0; i < N_; ++i) {
+            for (int j = 0; j < n_; ++j) {
+                const double x = values.real();
+                deviation(i, j) = x;
+                sums_[j] = shell::finiteReal(sums_[j] + x, [j] { return "the sum of " + setName(j + 1); });
+                echo.add(x);
+            }
+        }
+    } catch (...) {
+        // The report shows the values read up to the stop.
+        echo.finish();
+        throw;
+    }
+    echo.finish();
 }
 
 void Statistics::averages()
