@@ -7,6 +7,7 @@
 #include "reportfile.h"
 #include "rowecho.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -242,9 +243,9 @@ void Statistics::correlationMatrix()
     }
 }
 
-}  // namespace
-
-void AccumulateCrossProducts(const double* deviations, std::size_t N, std::size_t n, double* sums)
+// The sums of the triangle's rows rBegin to rEnd - 1.
+void accumulateTriangleRows(const double* deviations, std::size_t N, std::size_t n, double* sums,
+                            std::size_t rBegin, std::size_t rEnd)
 {
     // One pass over the rows updates every cell of the triangle, so the
     // n x n sums stay in cache while the deviations stream by.  Four rows are
@@ -258,7 +259,7 @@ void AccumulateCrossProducts(const double* deviations, std::size_t N, std::size_
         const double* row1 = row0 + n;
         const double* row2 = row1 + n;
         const double* row3 = row2 + n;
-        for (std::size_t r = 0; r < n; ++r) {
+        for (std::size_t r = rBegin; r < rEnd; ++r) {
             const double f0 = row0[r], f1 = row1[r], f2 = row2[r], f3 = row3[r];
             double* cells = sums + r * n;
             for (std::size_t c = 0; c <= r; ++c) {
@@ -273,7 +274,7 @@ void AccumulateCrossProducts(const double* deviations, std::size_t N, std::size_
     }
     for (; i < N; ++i) {
         const double* row = deviations + i * n;
-        for (std::size_t r = 0; r < n; ++r) {
+        for (std::size_t r = rBegin; r < rEnd; ++r) {
             const double dr = row[r];
             double* cells = sums + r * n;
             for (std::size_t c = 0; c <= r; ++c) {
@@ -281,6 +282,23 @@ void AccumulateCrossProducts(const double* deviations, std::size_t N, std::size_
             }
         }
     }
+}
+
+}  // namespace
+
+void AccumulateCrossProducts(const double* deviations, std::size_t N, std::size_t n, double* sums)
+{
+    // Each core takes a band of the triangle's rows, about as many cells as
+    // the others: every cell is summed by one core, in the same order as on
+    // one core, so the bits do not depend on the number of cores.
+    const unsigned parts =
+        static_cast<unsigned>(std::min<std::size_t>(shell::usableCores(), std::max<std::size_t>(n / 8, 1)));
+    auto bandStart = [n, parts](unsigned k) {
+        return static_cast<std::size_t>(std::lround(static_cast<double>(n) * std::sqrt(double(k) / parts)));
+    };
+    shell::runInParallel(parts, [&](unsigned k) {
+        accumulateTriangleRows(deviations, N, n, sums, bandStart(k), bandStart(k + 1));
+    });
 }
 
 namespace {

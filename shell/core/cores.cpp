@@ -3,7 +3,10 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <exception>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace shell {
 
@@ -34,6 +37,42 @@ ReadAndPrintWorkers readAndPrintWorkers()
     }
     const unsigned reading = std::max(1u, workers / 2);
     return {reading, std::max(1u, workers - reading)};
+}
+
+void runInParallel(unsigned parts, const std::function<void(unsigned)>& part)
+{
+    std::mutex mutex;
+    std::exception_ptr failure;
+    auto run = [&](unsigned k) {
+        try {
+            part(k);
+        } catch (...) {
+            std::lock_guard lock(mutex);
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    try {
+        for (unsigned k = 1; k < parts; ++k) {
+            threads.emplace_back(run, k);
+        }
+    } catch (...) {
+        for (auto& t : threads) {
+            t.join();
+        }
+        throw;
+    }
+    if (parts > 0) {
+        run(0);
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 }  // namespace shell

@@ -1,6 +1,8 @@
 // How many cores this process may keep busy.
 #pragma once
 
+#include <functional>
+
 namespace shell {
 
 // The cores this process may run on (taskset narrows them), not the cores
@@ -21,5 +23,10 @@ struct ReadAndPrintWorkers {
     unsigned printing = 0;
 };
 ReadAndPrintWorkers readAndPrintWorkers();
+
+// Runs part(0) .. part(parts - 1) at the same time, the first on the
+// calling thread and each other on a thread of its own, and returns when
+// all are done.  The first exception a part throws is thrown again.
+void runInParallel(unsigned parts, const std::function<void(unsigned)>& part);
 
 }  // namespace shell
