@@ -1,11 +1,13 @@
 #include "matrixoperations.h"
 
+#include "cores.h"
 #include "fieldreader.h"
 #include "gaussjordan.h"
 #include "machinememory.h"
 #include "numtext.h"
 #include "parallelreader.h"
 #include "reportfile.h"
+#include "rowecho.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace hobrin {
@@ -409,11 +412,20 @@ void WriteNormalSections(ReportOutput& out, std::int32_t m, std::int32_t n, cons
         p << Masked{normalInverse(i, j), Masks::m5()};
     });
     heading(out, "  V-Vector", "  ----------");
+    // A line a residual, a million lines for a large problem: printed on
+    // worker threads a batch at a time, written in order.
+    shell::RowEcho residuals(
+        out.printers(), 1,
+        [&V](shell::Printer& p, std::span<const double> indices) {
+            for (const double i : indices) {
+                p << Masked{i, Masks::mi()} << Tab{5} << Masked{V(static_cast<std::int32_t>(i)), Masks::m5()} << endl;
+            }
+        },
+        shell::workerThreads());
     for (std::int32_t i = 1; i <= m; ++i) {
-        out.both([&](shell::Printer& p) {
-            p << Masked{double(i), Masks::mi()} << Tab{5} << Masked{V(i), Masks::m5()} << endl;
-        });
+        residuals.add(double(i));
     }
+    residuals.finish();
     heading(out, "  Variance factor", "  -----------------------");
     out.both([&](shell::Printer& p) { p << Masked{varianceFactor, Masks::m5s()} << endl; });
 }

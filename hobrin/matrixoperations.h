@@ -100,6 +100,17 @@ struct ReportOutput {
         }
         print(file);
     }
+
+    // The printers, in the order both() prints to them.
+    std::vector<shell::Printer*> printers() const
+    {
+        std::vector<shell::Printer*> all;
+        if (window != nullptr) {
+            all.push_back(window);
+        }
+        all.push_back(&file);
+        return all;
+    }
 };
 
 // Masks of the reports.

@@ -147,13 +147,8 @@ void AccumulateFromFile(shell::FieldReader&& header, ReportOutput& out, std::int
     const shell::ReadAndPrintWorkers workers = shell::readAndPrintWorkers();
     shell::ParallelReader in =
         shell::ParallelReader::continueFrom(std::move(header), shell::ParallelReader::smallMemory(workers.reading));
-    std::vector<shell::Printer*> outputs;
-    if (out.window != nullptr) {
-        outputs.push_back(out.window);
-    }
-    outputs.push_back(&out.file);
     shell::RowEcho echo(
-        outputs, static_cast<std::size_t>(n) + 2,
+        out.printers(), static_cast<std::size_t>(n) + 2,
         [n](shell::Printer& p, std::span<const double> values) { EchoEquations(p, values, n); }, workers.printing);
     try {
         for (std::int32_t i = 1; i <= m; ++i) {

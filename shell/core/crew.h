@@ -13,7 +13,11 @@ namespace shell {
 
 struct Crew {
     std::mutex mutex;
-    std::condition_variable changed;  // notified whenever anything shared changes
+    // Workers wait for jobs on `jobs`, one woken a job; everyone else waits
+    // on `changed`.  Waking every thread at every change costs more than the
+    // work of a small job.
+    std::condition_variable jobs;
+    std::condition_variable changed;  // a job done, room made, the end reached
     bool stopping = false;
     std::vector<std::thread> threads;
 
@@ -30,6 +34,7 @@ struct Crew {
             std::lock_guard lock(mutex);
             stopping = true;
         }
+        jobs.notify_all();
         changed.notify_all();
         for (auto& t : threads) {
             t.join();
@@ -37,9 +42,10 @@ struct Crew {
         threads.clear();
     }
 
-    // A worker's loop: takes the front job of `queue` whenever there is one,
-    // does it outside the lock, then marks it done (job->done) under the lock
-    // and says so.  Returns when stopped.
+    // A worker's loop: takes the front job of `queue` whenever there is one
+    // (whoever queues a job notifies `jobs` once), does it outside the lock,
+    // then marks it done (job->done) under the lock and says so on `changed`.
+    // Returns when stopped.
     template <typename Job, typename Do>
     void serve(std::deque<Job>& queue, Do doJob)
     {
@@ -47,7 +53,7 @@ struct Crew {
             Job job;
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stopping || !queue.empty(); });
+                jobs.wait(lock, [&] { return stopping || !queue.empty(); });
                 if (stopping) {
                     return;
                 }

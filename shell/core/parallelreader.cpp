@@ -182,11 +182,16 @@ struct ParallelReader::Pipeline {
             return false;
         }
         inOrder.push_back(block);
-        if (!block->done) {
+        const bool toBeRead = !block->done;
+        if (toBeRead) {
             toRead.push_back(std::move(block));
         }
         lock.unlock();
-        crew.changed.notify_all();
+        if (toBeRead) {
+            crew.jobs.notify_one();
+        } else {
+            crew.changed.notify_all();  // a failure, for the caller
+        }
         return true;
     }
 

@@ -75,7 +75,7 @@ struct RowEcho::Workers {
             inOrder.push_back(batch);
             toPrint.push_back(std::move(batch));
         }
-        crew.changed.notify_all();
+        crew.jobs.notify_one();
         return empty;
     }
 

@@ -28,7 +28,8 @@ public:
     // Prints `values`, rows of `width` values, from column 1.  The last row
     // may be incomplete: the start of a row printed as far as it was read
     // when the run stopped.  Called on worker threads, one batch each: it
-    // must touch nothing but the printer and the values.
+    // must touch nothing but the printer, the values and data that stay
+    // unchanged until finish() returns.
     using PrintRows = std::function<void(Printer& out, std::span<const double> values)>;
 
     // The lines go to every printer of `outputs` in turn (a window and a
