@@ -1,7 +1,7 @@
 // Reading a file of about 100 MB of numbers: FieldReader on one core against
 // ParallelReader on the cores this process may use, in alternated rounds so
 // that a busy spell of the shared machine falls on both sides alike.
-// Run under `taskset -c 0,1` to see the two-core case.
+// Then the same on two of those cores, as under `taskset -c 0,1`.
 
 #include "benchutil.h"
 #include "fieldreader.h"
@@ -82,29 +82,36 @@ int main(int argc, char** argv)
     const std::size_t count = countNumbers(path);
     std::printf("%s: %zu numbers\n", path.c_str(), count);
 
-    std::vector<double> serialTimes, parallelTimes;
-    double serialSum = 0.0, parallelSum = 0.0;
-    for (int round = 0; round < rounds; ++round) {
-        serialTimes.push_back(seconds([&] {
-            shell::FieldReader reader = shell::FieldReader::open(path);
-            serialSum = sumAll(reader, count);
-        }));
-        parallelTimes.push_back(seconds([&] {
-            shell::ParallelReader reader = shell::ParallelReader::open(path, options);
-            parallelSum = sumAll(reader, count);
-        }));
-    }
-    if (std::memcmp(&serialSum, &parallelSum, sizeof serialSum) != 0) {
-        std::printf("the sums differ: %.17g against %.17g\n", serialSum, parallelSum);
-        return 1;
-    }
-    const bench::Spread serial = bench::spreadOf(serialTimes);
-    const bench::Spread parallel = bench::spreadOf(parallelTimes);
-    bench::reportSpread("FieldReader (one core)", serial);
-    bench::reportSpread("ParallelReader", parallel);
-    bench::report("serial / parallel (medians)", serial.median / parallel.median, "x");
-    const double megabytes = static_cast<double>(std::ifstream(path, std::ios::binary | std::ios::ate).tellg()) / 1e6;
-    bench::report("FieldReader", megabytes / serial.median, "MB/s");
-    bench::report("ParallelReader", megabytes / parallel.median, "MB/s");
-    return 0;
+    // Alternated rounds on the cores given; false when the sums differ.
+    auto compare = [&](const std::string& label, double target) {
+        std::vector<double> serialTimes, parallelTimes;
+        double serialSum = 0.0, parallelSum = 0.0;
+        for (int round = 0; round < rounds; ++round) {
+            serialTimes.push_back(seconds([&] {
+                shell::FieldReader reader = shell::FieldReader::open(path);
+                serialSum = sumAll(reader, count);
+            }));
+            parallelTimes.push_back(seconds([&] {
+                shell::ParallelReader reader = shell::ParallelReader::open(path, options);
+                parallelSum = sumAll(reader, count);
+            }));
+        }
+        if (std::memcmp(&serialSum, &parallelSum, sizeof serialSum) != 0) {
+            std::printf("the sums differ: %.17g against %.17g\n", serialSum, parallelSum);
+            return false;
+        }
+        const double megabytes =
+            static_cast<double>(std::ifstream(path, std::ios::binary | std::ios::ate).tellg()) / 1e6;
+        bench::reportSpeedup(label, serialTimes, parallelTimes, target);
+        bench::report("  FieldReader", megabytes / bench::spreadOf(serialTimes).median, "MB/s");
+        bench::report("  ParallelReader", megabytes / bench::spreadOf(parallelTimes).median, "MB/s");
+        return true;
+    };
+    bool same = compare("FieldReader (one core) vs ParallelReader on " + std::to_string(bench::usableCores()) +
+                            " cores",
+                        4.0);
+    // Two cores: the reading thread and the caller share them with one
+    // worker, and must still not lose to the single reader.
+    bench::onCores(2, [&] { same = compare("FieldReader vs ParallelReader on 2 cores", 1.0) && same; });
+    return same ? 0 : 1;
 }

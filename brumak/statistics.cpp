@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <span>
 
 namespace brumak {
@@ -61,7 +62,8 @@ private:
     int N_ = 0;  // measurements
     // Row-major N x n: first the measurements, then their deviations from
     // the averages (the values are not needed once the averages are known).
-    std::vector<double> data_;
+    // Left unset until read: zeroing megabytes first would only cost time.
+    std::unique_ptr<double[]> data_;
     std::vector<double> sums_;     // sums, then averages
     std::vector<double> squares_;  // sums of squared deviations, then s(j)
     std::vector<double> covariance_;
@@ -85,7 +87,7 @@ void Statistics::run()
                         "the number of covariance cells");
     n_ = n;
     N_ = N;
-    data_.assign(static_cast<std::size_t>(N_) * n_, 0.0);
+    data_ = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(N_) * n_);
     sums_.assign(n_, 0.0);
     squares_.assign(n_, 0.0);
     shown_.visibleRows = shownSets();
@@ -201,7 +203,7 @@ void Statistics::covarianceMatrix()
 {
     const std::size_t n = static_cast<std::size_t>(n_);
     covariance_.assign(n * n, 0.0);
-    AccumulateCrossProducts(data_.data(), static_cast<std::size_t>(N_), n, covariance_.data());
+    AccumulateCrossProducts(data_.get(), static_cast<std::size_t>(N_), n, covariance_.data());
     out_ << "The Covariance matrix is:" << endl;
     for (std::size_t r = 0; r < n; ++r) {
         for (std::size_t c = 0; c < n; ++c) {
