@@ -359,11 +359,12 @@ bool oneCore(const ParallelReader::Options& options)
 
 ParallelReader::Options ParallelReader::smallMemory(unsigned threads)
 {
-    // Some 50 KiB a block with its numbers: a few hundred KiB in all.
+    // Some 50 KiB a block with its numbers, and at most six ahead whatever
+    // the number of cores: a few hundred KiB in all.
     Options options;
     options.blockBytes = std::size_t{16} << 10;
     options.threads = threads;
-    options.aheadBlocks = std::max(2u, threads + 2);
+    options.aheadBlocks = std::clamp(threads + 2, 2u, 6u);
     return options;
 }
 

@@ -43,8 +43,9 @@ public:
         unsigned aheadBlocks = 0;
     };
 
-    // For a run whose memory must not grow with its file nor much with the
-    // cores (a program that streams its input): small blocks, few ahead.
+    // For a run whose memory must grow neither with its file nor with the
+    // cores (a program that streams its input): small blocks, a fixed few
+    // ahead.
     // `threads` as in Options; 0: none on a single core, see workerThreads().
     static Options smallMemory(unsigned threads);
 

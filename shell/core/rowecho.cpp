@@ -13,6 +13,10 @@ namespace {
 // Values in a batch: enough that handing it over costs little beside
 // printing it, few enough that the batches waiting stay small in memory.
 constexpr std::size_t kBatchValues = 2048;
+// Batches handed over and not yet written, at most: some 60 KiB each with
+// their lines, a fixed bound whatever the number of cores.  Six keep four
+// workers busy while the caller writes.
+constexpr std::size_t kMostAhead = 6;
 
 }  // namespace
 
@@ -33,7 +37,8 @@ struct RowEcho::Workers {
     std::vector<std::shared_ptr<Batch>> spare;   // written, kept for their memory
     Crew crew;  // last: its threads are stopped before anything they use goes
 
-    Workers(const PrintRows& rows, unsigned count) : printRows(rows), aheadLimit(std::size_t{count} + 2)
+    Workers(const PrintRows& rows, unsigned count)
+        : printRows(rows), aheadLimit(std::min(std::size_t{count} + 2, kMostAhead))
     {
         for (unsigned k = 0; k < count; ++k) {
             crew.threads.emplace_back([this] { crew.serve(toPrint, [this](Batch& batch) { print(batch); }); });
