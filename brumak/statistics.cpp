@@ -2,6 +2,7 @@
 
 #include "cores.h"
 #include "fieldreader.h"
+#include "machinememory.h"
 #include "numtext.h"
 #include "parallelreader.h"
 #include "reportfile.h"
@@ -87,7 +88,9 @@ void Statistics::run()
                         "the number of covariance cells");
     n_ = n;
     N_ = N;
-    data_ = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(N_) * n_);
+    const std::size_t count = static_cast<std::size_t>(N_) * n_;
+    data_ = std::make_unique_for_overwrite<double[]>(count);
+    shell::prepareLargeArray(data_.get(), count * sizeof(double));
     sums_.assign(n_, 0.0);
     squares_.assign(n_, 0.0);
     shown_.visibleRows = shownSets();
