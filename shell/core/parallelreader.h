@@ -45,8 +45,8 @@ public:
 
     // For a run whose memory must grow neither with its file nor with the
     // cores (a program that streams its input): small blocks, a fixed few
-    // ahead.
-    // `threads` as in Options; 0: none on a single core, see workerThreads().
+    // ahead.  `threads` as in Options: a program passes its share of
+    // workerThreads(), none on a single core.
     static Options smallMemory(unsigned threads);
 
     // Throws shell::Error (File) when the file cannot be opened.
