@@ -56,6 +56,15 @@ bool compareWithNumpy(const std::string& job, const std::string& report)
     std::printf("  NumPy: np.loadtxt + np.cov + np.corrcoef, one OpenBLAS thread, no report; %d alternated rounds\n",
                 rounds);
     bench::reportAgainstPeer("brumak --batch 180x32767", "numpy", times[0], times[1], 0.5);
+    // The same two on two cores (taskset -c 0,1): the program's threads
+    // share them, NumPy keeps to one.
+    bench::onCores(2, [&] {
+        const auto twoCores = bench::alternate(rounds, {
+            [&] { return timed({BRUMAK_EXE, "--batch", job, report}); },
+            [&] { return timed({bench::pythonForNumpy(), NUMPY_PEER_SCRIPT, "cov", job}); },
+        });
+        bench::reportAgainstPeer("brumak --batch 180x32767 on 2 cores", "numpy", twoCores[0], twoCores[1], 0.5);
+    });
     return ok;
 }
 

@@ -171,6 +171,21 @@ int main()
         bench::report("  peak memory, NumPy (read, lstsq, no report)", numpy.peakMB, "MB");
         std::printf("  NumPy: np.loadtxt + np.linalg.lstsq on rows scaled by 1/sigma, one OpenBLAS thread\n");
         bench::reportAgainstPeer("hobrin --optimum 1e6x10", "numpy", program.seconds, numpy.seconds, 0.6);
+        // The same two on two cores (taskset -c 0,1): the program's threads
+        // share them, NumPy keeps to one.
+        bench::onCores(2, [&] {
+            Side twoCores, numpyTwoCores;
+            bench::alternate(rounds, {
+                recorded(twoCores,
+                         [&] { return bench::runProgram({HOBRIN_EXE, "--batch", "--optimum", input, report}); }),
+                recorded(numpyTwoCores, [&] {
+                    return bench::runProgram({bench::pythonForNumpy(), NUMPY_PEER_SCRIPT, "lstsq", input});
+                }),
+            });
+            bench::reportAgainstPeer("hobrin --optimum 1e6x10 on 2 cores", "numpy", twoCores.seconds,
+                                     numpyTwoCores.seconds, 0.6);
+            program.ok = program.ok && twoCores.ok;
+        });
     }
 
     const int mm = 2000;

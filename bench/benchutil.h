@@ -2,6 +2,7 @@
 // child processes, sides run in alternation, the NumPy peer, data folder.
 #pragma once
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -192,6 +193,55 @@ inline void reportAgainstPeer(const std::string& label, const std::string& peer,
                 " (target ≤ %.2g)\n",
                 label.c_str(), peer.c_str(), a.median, a.lowerQuartile, a.upperQuartile, peer.c_str(), b.median,
                 b.lowerQuartile, b.upperQuartile, a.median / b.median, r.lowerQuartile, r.upperQuartile, target);
+}
+
+// "LABEL: serial 1.23 s [1.20–1.30], parallel 0.25 s [0.24–0.27], speed-up
+// 4.9 (round by round 4.7–5.1) (target ≥ 4)": how many times faster the
+// parallel side ran than the serial one, next to what it should reach.
+inline void reportSpeedup(const std::string& label, const std::vector<double>& serial,
+                          const std::vector<double>& parallel, double target)
+{
+    const Spread a = spreadOf(serial), b = spreadOf(parallel), r = spreadOf(roundRatios(serial, parallel));
+    std::printf("%s: serial %.3g s [%.3g–%.3g], parallel %.3g s [%.3g–%.3g], speed-up %.2f (round by round "
+                "%.2f–%.2f) (target ≥ %.2g)\n",
+                label.c_str(), a.median, a.lowerQuartile, a.upperQuartile, b.median, b.lowerQuartile,
+                b.upperQuartile, a.median / b.median, r.lowerQuartile, r.upperQuartile, target);
+}
+
+// ---------------------------------------------------------------------- cores
+
+// The cores this process may use.
+inline int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
+// Runs f on the first `count` cores this process may use, as under
+// `taskset -c 0,1`: the threads and child processes f starts keep to them.
+// False (f not run) when there are not that many.
+inline bool onCores(int count, const std::function<void()>& f)
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    if (sched_getaffinity(0, sizeof all, &all) != 0 || CPU_COUNT(&all) < count) {
+        return false;
+    }
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &some);
+            ++taken;
+        }
+    }
+    if (sched_setaffinity(0, sizeof some, &some) != 0) {
+        return false;
+    }
+    f();
+    sched_setaffinity(0, sizeof all, &all);
+    return true;
 }
 
 // ------------------------------------------------------------------ NumPy peer

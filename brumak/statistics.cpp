@@ -1,10 +1,17 @@
 #include "statistics.h"
 
+#include "cores.h"
 #include "fieldreader.h"
+#include "machinememory.h"
 #include "numtext.h"
+#include "parallelreader.h"
 #include "reportfile.h"
+#include "rowecho.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <span>
 
 namespace brumak {
 
@@ -41,7 +48,7 @@ private:
     int shownSets() const { return std::min<int>(n_, kWindowSets); }
     double& deviation(int i, int j) { return data_[static_cast<std::size_t>(i) * n_ + j]; }
 
-    void readAndEcho();
+    void readAndEcho(shell::ParallelReader& values, unsigned printingWorkers);
     void averages();
     void deviationsAndSquares();
     void standardDeviations();
@@ -56,7 +63,8 @@ private:
     int N_ = 0;  // measurements
     // Row-major N x n: first the measurements, then their deviations from
     // the averages (the values are not needed once the averages are known).
-    std::vector<double> data_;
+    // Left unset until read: zeroing megabytes first would only cost time.
+    std::unique_ptr<double[]> data_;
     std::vector<double> sums_;     // sums, then averages
     std::vector<double> squares_;  // sums of squared deviations, then s(j)
     std::vector<double> covariance_;
@@ -80,7 +88,9 @@ void Statistics::run()
                         "the number of covariance cells");
     n_ = n;
     N_ = N;
-    data_.assign(static_cast<std::size_t>(N_) * n_, 0.0);
+    const std::size_t count = static_cast<std::size_t>(N_) * n_;
+    data_ = std::make_unique_for_overwrite<double[]>(count);
+    shell::prepareLargeArray(data_.get(), count * sizeof(double));
     sums_.assign(n_, 0.0);
     squares_.assign(n_, 0.0);
     shown_.visibleRows = shownSets();
@@ -88,7 +98,11 @@ void Statistics::run()
     out_ << "This job has " << n << " Sets and " << N << " Measurements" << endl;
     out_ << " " << endl;
     out_ << "The input data is:" << endl;
-    readAndEcho();
+    // The counts were read by the serial reader; the values go on from there.
+    const shell::ReadAndPrintWorkers workers = shell::readAndPrintWorkers();
+    shell::ParallelReader values =
+        shell::ParallelReader::continueFrom(std::move(in_), shell::ParallelReader::smallMemory(workers.reading));
+    readAndEcho(values, workers.printing);
     out_ << " " << endl;
     averages();
     deviationsAndSquares();
@@ -99,17 +113,41 @@ void Statistics::run()
     correlationMatrix();
 }
 
-void Statistics::readAndEcho()
+// The echo of the measurements: one line a row of n values.  A row cut
+// short by a stop shows the values read so far, its line not ended.
+void echoRows(shell::Printer& out, std::span<const double> values, std::size_t n)
 {
-    for (int i = 0; i < N_; ++i) {
-        for (int j = 0; j < n_; ++j) {
-            const double x = in_.real();
-            deviation(i, j) = x;
-            sums_[j] = shell::finiteReal(sums_[j] + x, [j] { return "the sum of " + setName(j + 1); });
-            out_ << Masked{x, kValueMask} << kGap;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        out << Masked{values[k], kValueMask} << kGap;
+        if (k % n == n - 1) {
+            out << endl;
         }
-        out_ << endl;
     }
+}
+
+// The values are read, and their echo lines formatted, on worker threads;
+// the sums take them in file order, one addition per value as always.
+void Statistics::readAndEcho(shell::ParallelReader& values, unsigned printingWorkers)
+{
+    const std::size_t n = static_cast<std::size_t>(n_);
+    shell::RowEcho echo(
+        {&out_}, n, [n](shell::Printer& out, std::span<const double> rows) { echoRows(out, rows, n); },
+        printingWorkers);
+    try {
+        for (int i = 0; i < N_; ++i) {
+            for (int j = 0; j < n_; ++j) {
+                const double x = values.real();
+                deviation(i, j) = x;
+                sums_[j] = shell::finiteReal(sums_[j] + x, [j] { return "the sum of " + setName(j + 1); });
+                echo.add(x);
+            }
+        }
+    } catch (...) {
+        // The report shows the values read up to the stop.
+        echo.finish();
+        throw;
+    }
+    echo.finish();
 }
 
 void Statistics::averages()
@@ -168,7 +206,7 @@ void Statistics::covarianceMatrix()
 {
     const std::size_t n = static_cast<std::size_t>(n_);
     covariance_.assign(n * n, 0.0);
-    AccumulateCrossProducts(data_.data(), static_cast<std::size_t>(N_), n, covariance_.data());
+    AccumulateCrossProducts(data_.get(), static_cast<std::size_t>(N_), n, covariance_.data());
     out_ << "The Covariance matrix is:" << endl;
     for (std::size_t r = 0; r < n; ++r) {
         for (std::size_t c = 0; c < n; ++c) {
@@ -210,9 +248,9 @@ void Statistics::correlationMatrix()
     }
 }
 
-}  // namespace
-
-void AccumulateCrossProducts(const double* deviations, std::size_t N, std::size_t n, double* sums)
+// The sums of the triangle's rows rBegin to rEnd - 1.
+void accumulateTriangleRows(const double* deviations, std::size_t N, std::size_t n, double* sums,
+                            std::size_t rBegin, std::size_t rEnd)
 {
     // One pass over the rows updates every cell of the triangle, so the
     // n x n sums stay in cache while the deviations stream by.  Four rows are
@@ -226,7 +264,7 @@ void AccumulateCrossProducts(const double* deviations, std::size_t N, std::size_
         const double* row1 = row0 + n;
         const double* row2 = row1 + n;
         const double* row3 = row2 + n;
-        for (std::size_t r = 0; r < n; ++r) {
+        for (std::size_t r = rBegin; r < rEnd; ++r) {
             const double f0 = row0[r], f1 = row1[r], f2 = row2[r], f3 = row3[r];
             double* cells = sums + r * n;
             for (std::size_t c = 0; c <= r; ++c) {
@@ -241,7 +279,7 @@ void AccumulateCrossProducts(const double* deviations, std::size_t N, std::size_
     }
     for (; i < N; ++i) {
         const double* row = deviations + i * n;
-        for (std::size_t r = 0; r < n; ++r) {
+        for (std::size_t r = rBegin; r < rEnd; ++r) {
             const double dr = row[r];
             double* cells = sums + r * n;
             for (std::size_t c = 0; c <= r; ++c) {
@@ -249,6 +287,23 @@ void AccumulateCrossProducts(const double* deviations, std::size_t N, std::size_
             }
         }
     }
+}
+
+}  // namespace
+
+void AccumulateCrossProducts(const double* deviations, std::size_t N, std::size_t n, double* sums)
+{
+    // Each core takes a band of the triangle's rows, about as many cells as
+    // the others: every cell is summed by one core, in the same order as on
+    // one core, so the bits do not depend on the number of cores.
+    const unsigned parts =
+        static_cast<unsigned>(std::min<std::size_t>(shell::usableCores(), std::max<std::size_t>(n / 8, 1)));
+    auto bandStart = [n, parts](unsigned k) {
+        return static_cast<std::size_t>(std::lround(static_cast<double>(n) * std::sqrt(double(k) / parts)));
+    };
+    shell::runInParallel(parts, [&](unsigned k) {
+        accumulateTriangleRows(deviations, N, n, sums, bandStart(k), bandStart(k + 1));
+    });
 }
 
 namespace {

@@ -59,6 +59,8 @@ StatisticsRun ComputeStatistics(const std::string& inputPath, const std::string&
 // d[i * n + r] * d[i * n + c] for c <= r (the lower triangle), d being N rows
 // of n deviations.  Each sum runs over i in file order from 0, so it carries
 // the bits of the textbook loop; the rows are walked once, in memory order.
+// The cells are shared among the cores this process may use, each summed
+// whole by one of them: the bits are those of a run on one core.
 void AccumulateCrossProducts(const double* deviations, std::size_t N, std::size_t n, double* sums);
 
 // Prints the sample input file of the help window, with the meaning of its

@@ -1,10 +1,13 @@
 #include "matrixoperations.h"
 
+#include "cores.h"
 #include "fieldreader.h"
 #include "gaussjordan.h"
 #include "machinememory.h"
 #include "numtext.h"
+#include "parallelreader.h"
 #include "reportfile.h"
+#include "rowecho.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace hobrin {
@@ -52,7 +56,8 @@ const shell::Mask& Masks::mi()
 namespace {
 
 // "problem.txt: line 3, field 4: " for the field just read.
-std::string at(const shell::FieldReader& in)
+template <typename Reader>
+std::string at(const Reader& in)
 {
     return in.name() + ": line " + std::to_string(in.line()) + ", field " + std::to_string(in.field()) + ": ";
 }
@@ -215,13 +220,28 @@ void CheckProblemSize(const shell::FieldReader& in, std::int32_t m, std::int32_t
     }
 }
 
-void CheckStandardDeviation(const shell::FieldReader& in, double sigma, std::int32_t i)
+namespace {
+
+template <typename Reader>
+void checkStandardDeviation(const Reader& in, double sigma, std::int32_t i)
 {
     if (!(sigma > 0.0)) {
         throw shell::Error(shell::Error::Kind::Read, at(in) + "the standard deviation of equation " +
                                                          std::to_string(i) + " is " + shell::displayText(sigma) +
                                                          "; it must be above 0 (the weight is 1 / sigma^2)");
     }
+}
+
+}  // namespace
+
+void CheckStandardDeviation(const shell::FieldReader& in, double sigma, std::int32_t i)
+{
+    checkStandardDeviation(in, sigma, i);
+}
+
+void CheckStandardDeviation(const shell::ParallelReader& in, double sigma, std::int32_t i)
+{
+    checkStandardDeviation(in, sigma, i);
 }
 
 void CheckNormalMatrix(const Matrix& N, std::int32_t n)
@@ -392,11 +412,20 @@ void WriteNormalSections(ReportOutput& out, std::int32_t m, std::int32_t n, cons
         p << Masked{normalInverse(i, j), Masks::m5()};
     });
     heading(out, "  V-Vector", "  ----------");
+    // A line a residual, a million lines for a large problem: printed on
+    // worker threads a batch at a time, written in order.
+    shell::RowEcho residuals(
+        out.printers(), 1,
+        [&V](shell::Printer& p, std::span<const double> indices) {
+            for (const double i : indices) {
+                p << Masked{i, Masks::mi()} << Tab{5} << Masked{V(static_cast<std::int32_t>(i)), Masks::m5()} << endl;
+            }
+        },
+        shell::workerThreads());
     for (std::int32_t i = 1; i <= m; ++i) {
-        out.both([&](shell::Printer& p) {
-            p << Masked{double(i), Masks::mi()} << Tab{5} << Masked{V(i), Masks::m5()} << endl;
-        });
+        residuals.add(double(i));
     }
+    residuals.finish();
     heading(out, "  Variance factor", "  -----------------------");
     out.both([&](shell::Printer& p) { p << Masked{varianceFactor, Masks::m5s()} << endl; });
 }

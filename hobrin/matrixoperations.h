@@ -25,6 +25,7 @@
 
 namespace shell {
 class FieldReader;
+class ParallelReader;
 }
 
 namespace hobrin {
@@ -98,6 +99,17 @@ struct ReportOutput {
             print(*window);
         }
         print(file);
+    }
+
+    // The printers, in the order both() prints to them.
+    std::vector<shell::Printer*> printers() const
+    {
+        std::vector<shell::Printer*> all;
+        if (window != nullptr) {
+            all.push_back(window);
+        }
+        all.push_back(&file);
+        return all;
     }
 };
 
@@ -205,6 +217,7 @@ void CheckProblemSize(const shell::FieldReader& in, std::int32_t m, std::int32_t
 // The standard deviation of equation i, just read from `in`, must be above 0:
 // its weight is 1 / sigma^2.
 void CheckStandardDeviation(const shell::FieldReader& in, double sigma, std::int32_t i);
+void CheckStandardDeviation(const shell::ParallelReader& in, double sigma, std::int32_t i);
 
 // Every element of N (as formed, before the inversion) must be a finite real.
 void CheckNormalMatrix(const Matrix& N, std::int32_t n);

@@ -1,11 +1,16 @@
 #include "optimumalgorithm.h"
 
+#include "cores.h"
 #include "fieldreader.h"
 #include "numtext.h"
+#include "parallelreader.h"
 #include "reportfile.h"
+#include "rowecho.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace hobrin {
@@ -83,16 +88,19 @@ void ComputeResidualsFromFile(const std::string& inputPath, std::int32_t n, std:
                                std::to_string(lines) + " lines and " + std::to_string(columns) +
                                " columns instead of " + std::to_string(m) + " and " + std::to_string(n));
     }
+    // Nothing is printed on this reading: every worker reads.
+    shell::ParallelReader equations =
+        shell::ParallelReader::continueFrom(std::move(in), shell::ParallelReader::smallMemory(shell::workerThreads()));
     sum = 0.0;
     for (std::int32_t i = 1; i <= m; ++i) {
         double v = 0.0;
         for (std::int32_t j = 1; j <= n; ++j) {
-            a(j) = in.real();
+            a(j) = equations.real();
             v = v + X(j) * a(j);
         }
-        const double f = in.real();
-        const double sigma = in.real();
-        CheckStandardDeviation(in, sigma, i);
+        const double f = equations.real();
+        const double sigma = equations.real();
+        CheckStandardDeviation(equations, sigma, i);
         v = v - f;
         V(i) = v;
         const double weighted = v / sigma;
@@ -110,24 +118,57 @@ void WriteOptimumResults(ReportOutput& out, std::int32_t m, std::int32_t n, cons
 
 namespace {
 
-// First reading: echoes every equation as it is read and adds it to N and t.
-void AccumulateFromFile(shell::FieldReader& in, ReportOutput& out, std::int32_t m, std::int32_t n, Vector& a,
-                        Matrix& N, Vector& t)
+// The echo of equations: a(1..n), f and sigma of each, one line an
+// equation.  An equation cut short by a bad field shows its coefficients
+// read so far; f and sigma appear once both are read.
+void EchoEquations(shell::Printer& p, std::span<const double> values, std::int32_t n)
 {
+    const std::size_t width = static_cast<std::size_t>(n) + 2;
     const int fColumn = EntryColumn(n + 1);
     const int sigmaColumn = EntryColumn(n + 2);
-    for (std::int32_t i = 1; i <= m; ++i) {
-        for (std::int32_t j = 1; j <= n; ++j) {
-            a(j) = in.real();
-            const int column = EntryColumn(j);
-            out.both([&](shell::Printer& p) { p << Tab{column} << a(j); });
+    for (std::size_t start = 0; start < values.size(); start += width) {
+        const std::span<const double> row = values.subspan(start, std::min(width, values.size() - start));
+        const std::size_t coefficients = std::min(row.size(), width - 2);
+        for (std::size_t j = 0; j < coefficients; ++j) {
+            p << Tab{EntryColumn(static_cast<std::int32_t>(j) + 1)} << row[j];
         }
-        const double f = in.real();
-        const double sigma = in.real();
-        out.both([&](shell::Printer& p) { p << Tab{fColumn} << f << Tab{sigmaColumn} << sigma << endl; });
-        CheckStandardDeviation(in, sigma, i);
-        AddEquation(a, f, sigma, N, t, n);
+        if (row.size() == width) {
+            p << Tab{fColumn} << row[width - 2] << Tab{sigmaColumn} << row[width - 1] << endl;
+        }
     }
+}
+
+// First reading: echoes every equation as it is read and adds it to N and t.
+// The numbers are read, and the echo lines formatted, on worker threads;
+// the sums take the equations in file order, so N and t keep their bits.
+void AccumulateFromFile(shell::FieldReader&& header, ReportOutput& out, std::int32_t m, std::int32_t n, Vector& a,
+                        Matrix& N, Vector& t)
+{
+    const shell::ReadAndPrintWorkers workers = shell::readAndPrintWorkers();
+    shell::ParallelReader in =
+        shell::ParallelReader::continueFrom(std::move(header), shell::ParallelReader::smallMemory(workers.reading));
+    shell::RowEcho echo(
+        out.printers(), static_cast<std::size_t>(n) + 2,
+        [n](shell::Printer& p, std::span<const double> values) { EchoEquations(p, values, n); }, workers.printing);
+    try {
+        for (std::int32_t i = 1; i <= m; ++i) {
+            for (std::int32_t j = 1; j <= n; ++j) {
+                a(j) = in.real();
+                echo.add(a(j));
+            }
+            const double f = in.real();
+            const double sigma = in.real();
+            echo.add(f);
+            echo.add(sigma);
+            CheckStandardDeviation(in, sigma, i);
+            AddEquation(a, f, sigma, N, t, n);
+        }
+    } catch (...) {
+        // The report shows the equations read up to the stop.
+        echo.finish();
+        throw;
+    }
+    echo.finish();
     MirrorNormalMatrix(N, n);
 }
 
@@ -171,7 +212,7 @@ void SolveByOptimumAlgorithm(const std::string& inputPath, const std::string& re
             }
             out.emplace(ReportOutput{*file, onWindow ? &*onWindow : nullptr});
             WriteOptimumHeader(*out, m, n, storageBytes);
-            AccumulateFromFile(in, *out, m, n, a, N, t);
+            AccumulateFromFile(std::move(in), *out, m, n, a, N, t);
         }
 
         CheckNormalMatrix(N, n);

@@ -53,6 +53,8 @@ private slots:
     void holdsTheValuesNotTheText();
     void badValueFarInIsNamed_data();
     void badValueFarInIsNamed();
+    void manyCoresMatchOne_data();
+    void manyCoresMatchOne();
 };
 
 void TestBrumakStreaming::holdsTheValuesNotTheText()
@@ -127,6 +129,59 @@ void TestBrumakStreaming::badValueFarInIsNamed()
     const int header = 3;  // the job line, a blank line, "The input data is:"
     QCOMPARE(lines.size(), header + line - 1);
     QCOMPARE(lines.last().split("    ", Qt::SkipEmptyParts).size(), field - 1);
+}
+
+// Read and echoed on several cores, a long job gives the same report and
+// the same stop, to the byte, as on one core.
+void TestBrumakStreaming::manyCoresMatchOne_data()
+{
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::addColumn<int>("line");  // 0: the job as written
+    QTest::addColumn<QByteArray>("replacement");  // for the first value of `line`; "": the file ends there
+    QTest::newRow("whole run, CR LF") << QByteArray("\r\n") << 0 << QByteArray();
+    QTest::newRow("whole run, LF") << QByteArray("\n") << 0 << QByteArray();
+    QTest::newRow("bad value far in") << QByteArray("\r\n") << 7001 << QByteArray("--1");
+    QTest::newRow("sum beyond a real far in") << QByteArray("\n") << 6000 << QByteArray("1e308");
+    QTest::newRow("file ends far in") << QByteArray("\r\n") << 7500 << QByteArray();
+}
+
+void TestBrumakStreaming::manyCoresMatchOne()
+{
+    QFETCH(QByteArray, lineEnd);
+    QFETCH(int, line);
+    QFETCH(QByteArray, replacement);
+    QTemporaryDir dir;
+    std::string job = randomJob(30, 8000, 3);
+    if (line > 0) {
+        const std::size_t at = startOfLine(job, line);
+        if (replacement.isEmpty()) {
+            job.resize(at);
+        } else {
+            // Twice: one huge value in a column does not yet overflow its sum.
+            job.replace(at, job.find(' ', at) - at, replacement.toStdString());
+            const std::size_t next = startOfLine(job, line + 1);
+            job.replace(next, job.find(' ', next) - next, replacement.toStdString());
+        }
+    }
+    for (std::size_t lf = job.find('\n'); lf != std::string::npos; lf = job.find('\n', lf + lineEnd.size())) {
+        job.replace(lf, 1, lineEnd.toStdString());
+    }
+    const QString input = suitetest::writeFixture(dir, "in.txt", job);
+    const std::string reportPath = dir.filePath("report.txt").toStdString();
+    auto compute = [&] {
+        const brumak::StatisticsRun run = brumak::ComputeStatistics(input.toStdString(), reportPath);
+        return std::make_pair(run.error ? std::string(run.error->what()) : std::string(),
+                              suitetest::readString(dir.filePath("report.txt")));
+    };
+    const auto many = compute();
+    std::pair<std::string, std::string> one;
+    suitetest::onOneCore([&] { one = compute(); });
+    QCOMPARE(many.first, one.first);
+    QVERIFY(many.second == one.second);
+    QCOMPARE(many.first.empty(), line == 0);
+    if (line == 0) {
+        QVERIFY(many.second.find("The Correlation matrix is:") != std::string::npos);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestBrumakStreaming)

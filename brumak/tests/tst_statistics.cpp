@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <cstring>
 #include <sstream>
 
 using brumak::ComputeStatistics;
@@ -25,6 +26,8 @@ private slots:
     void sampleReport();
     void sampleWindowValues();
     void plainLoopsGiveTheSameBits();
+    void crossProductsKeepTheirBitsOnManyCores_data();
+    void crossProductsKeepTheirBitsOnManyCores();
     void oneSet();
     void tenSets();
     void nothingToCompute_data();
@@ -288,6 +291,45 @@ void TestStatistics::reportOverInputRefused()
     QCOMPARE(run.error->kind(), Error::Kind::File);
     QVERIFY(QString(run.error->what()).contains("a report must not replace its input"));
     QCOMPARE(readString(path("in.txt")), std::string("1 2\n1\n2\n"));
+}
+
+void TestStatistics::crossProductsKeepTheirBitsOnManyCores_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("N");
+    // Bands of rows for several cores, rows of four and a rest, the most sets.
+    QTest::newRow("9 sets, 5 measurements") << 9 << 5;
+    QTest::newRow("33 sets, 4 measurements") << 33 << 4;
+    QTest::newRow("64 sets, 103 measurements") << 64 << 103;
+    QTest::newRow("180 sets, 37 measurements") << 180 << 37;
+}
+
+void TestStatistics::crossProductsKeepTheirBitsOnManyCores()
+{
+    QFETCH(int, n);
+    QFETCH(int, N);
+    const std::size_t sets = std::size_t(n), rows = std::size_t(N);
+    std::vector<double> d(sets * rows);
+    std::uint64_t state = 777;
+    for (double& x : d) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        x = (double(state >> 11) * 0x1.0p-53 - 0.5) * std::pow(10.0, int(state % 7) - 3);
+    }
+    std::vector<double> sums(sets * sets, 0.0);
+    brumak::AccumulateCrossProducts(d.data(), rows, sets, sums.data());
+    std::vector<double> onOneCore(sets * sets, 0.0);
+    suitetest::onOneCore([&] { brumak::AccumulateCrossProducts(d.data(), rows, sets, onOneCore.data()); });
+    for (std::size_t r = 0; r < sets; ++r) {
+        for (std::size_t c = 0; c <= r; ++c) {
+            double textbook = 0.0;
+            for (std::size_t i = 0; i < rows; ++i) {
+                textbook += d[i * sets + r] * d[i * sets + c];
+            }
+            const QByteArray cell = QByteArray::number(qulonglong(r)) + "," + QByteArray::number(qulonglong(c));
+            QVERIFY2(std::memcmp(&sums[r * sets + c], &textbook, sizeof textbook) == 0, cell.constData());
+            QVERIFY2(std::memcmp(&onOneCore[r * sets + c], &textbook, sizeof textbook) == 0, cell.constData());
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestStatistics)

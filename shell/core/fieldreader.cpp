@@ -1,6 +1,7 @@
 #include "fieldreader.h"
 
 #include "error.h"
+#include "fieldrules.h"
 #include "text.h"
 
 #include <sys/stat.h>
@@ -17,11 +18,13 @@ namespace shell {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using fieldrules::File;
+using fieldrules::FileCloser;
+using fieldrules::isBlank;
+using fieldrules::isLineEnd;
+using fieldrules::openInput;
+using fieldrules::quoted;
+using fieldrules::OpenedInput;
 
 // An input that cannot be re-read or whose size is unknown (a pipe, a
 // device) is read as a stream; a line of such an input is held whole, so its
@@ -30,31 +33,6 @@ constexpr std::size_t kLongestStreamLine = std::size_t{64} << 20;
 // Regular files up to this size are read whole; larger ones are streamed so
 // that the memory never holds more than the program keeps of the values.
 constexpr long long kLargestWholeFile = 1LL << 30;
-
-struct OpenedInput {
-    File file;
-    bool regular = false;
-    long long size = 0;
-};
-
-OpenedInput openInput(const std::string& path)
-{
-    OpenedInput input;
-    input.file.reset(std::fopen(path.c_str(), "rb"));
-    if (!input.file) {
-        throw fileError("open the input file", path, errno);
-    }
-    struct stat st {};
-    if (::fstat(::fileno(input.file.get()), &st) != 0) {
-        throw fileError("read the input file", path, errno);
-    }
-    if (S_ISDIR(st.st_mode)) {
-        throw fileError("read the input file", path, EISDIR);
-    }
-    input.regular = S_ISREG(st.st_mode);
-    input.size = static_cast<long long>(st.st_size);
-    return input;
-}
 
 std::string readWhole(std::FILE* file, long long size, const std::string& path,
                       std::size_t maxBytes = std::numeric_limits<std::size_t>::max())
@@ -74,57 +52,6 @@ std::string readWhole(std::FILE* file, long long size, const std::string& path,
         throw fileError("read the input file", path, errno);
     }
     return content;
-}
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
-bool endsNumber(char c) { return isBlank(c) || c == ',' || isLineEnd(c); }
-
-// A token quoted for a message: at most 24 characters, unprintable bytes as '?'.
-std::string quoted(std::string_view token)
-{
-    std::string out = "'";
-    for (std::size_t i = 0; i < token.size() && i < 24; ++i) {
-        unsigned char c = static_cast<unsigned char>(token[i]);
-        out += (c < 0x20 || c >= 0x7f) ? '?' : static_cast<char>(c);
-    }
-    if (token.size() > 24) {
-        out += "...";
-    }
-    return out + "'";
-}
-
-// The power of ten of the first significant digit of a number field
-// ("123.4" 2, "0.004" -3, "5e-7" -7), so that a field out of the range of a
-// real can be told too small (read as zero) from too large, whether its
-// size comes from its exponent or from its digits.
-long long leadingDigitExponent(std::string_view token)
-{
-    std::size_t i = (!token.empty() && (token[0] == '+' || token[0] == '-')) ? 1 : 0;
-    long long wholeDigits = 0;
-    long long zerosAfterPoint = 0;
-    bool afterPoint = false;
-    bool significant = false;
-    for (; i < token.size() && token[i] != 'e' && token[i] != 'E'; ++i) {
-        const char c = token[i];
-        if (c == '.') {
-            afterPoint = true;
-        } else if (!significant && c == '0') {
-            zerosAfterPoint += afterPoint ? 1 : 0;
-        } else {
-            significant = true;
-            wholeDigits += afterPoint ? 0 : 1;
-        }
-    }
-    long long exponent = 0;
-    if (i + 1 < token.size()) {
-        const bool minus = token[i + 1] == '-';
-        for (std::size_t k = i + 1 + ((token[i + 1] == '-' || token[i + 1] == '+') ? 1 : 0); k < token.size(); ++k) {
-            exponent = std::min(exponent * 10 + (token[k] - '0'), 1000000000LL);
-        }
-        exponent = minus ? -exponent : exponent;
-    }
-    return (wholeDigits > 0 ? wholeDigits - 1 : -zerosAfterPoint - 1) + exponent;
 }
 
 }  // namespace
@@ -153,6 +80,7 @@ struct FieldReader::Chunks {
     std::size_t longestLine = 0;
     std::string held;
     bool atEof = false;
+    bool regular = false;
 };
 
 FieldReader FieldReader::openStreaming(const std::string& path, std::size_t chunkBytes)
@@ -168,6 +96,7 @@ FieldReader FieldReader::streamFrom(const std::string& path, std::FILE* file, bo
     chunks->path = path;
     chunks->chunkBytes = chunkBytes > 0 ? chunkBytes : 1;
     chunks->longestLine = regular ? std::numeric_limits<std::size_t>::max() : kLongestStreamLine;
+    chunks->regular = regular;
     return FieldReader(path, std::move(chunks));
 }
 
@@ -177,26 +106,6 @@ FieldReader::FieldReader(std::string name, std::shared_ptr<Chunks> chunks)
     pos_ = content_.data();
     end_ = pos_;
 }
-
-namespace {
-
-// Where the text read so far may be cut so that no line end is split: just
-// after its last line end, unless that is a CR at the very end (an LF may
-// follow in the next chunk).  Only the text from `from` on is searched, the
-// text before it having no such place.  npos when there is none.
-std::size_t afterLastLineEnd(const std::string& text, std::size_t from)
-{
-    std::size_t i = text.size();
-    while (i > from) {
-        --i;
-        if (text[i] == '\n' || (text[i] == '\r' && i + 1 < text.size())) {
-            return i + 1;
-        }
-    }
-    return std::string::npos;
-}
-
-}  // namespace
 
 bool FieldReader::refill()
 {
@@ -225,7 +134,7 @@ bool FieldReader::refill()
             c.atEof = true;
             c.file.reset();
         }
-        cut = afterLastLineEnd(text, old > 0 ? old - 1 : 0);
+        cut = fieldrules::afterLastLineEnd(text, old > 0 ? old - 1 : 0);
         if (cut == std::string::npos && text.size() > c.longestLine) {
             failLongLine();
         }
@@ -303,11 +212,7 @@ void FieldReader::rebase(std::size_t offset)
 
 void FieldReader::newLine()
 {
-    // CR LF counts as one line end.
-    if (*pos_ == '\r' && pos_ + 1 < end_ && pos_[1] == '\n') {
-        ++pos_;
-    }
-    ++pos_;
+    pos_ = fieldrules::pastLineEnd(pos_, end_);
     if (line_ == std::numeric_limits<int>::max()) {
         throw Error(Error::Kind::Read, name_ + ": the file has more than " + std::to_string(line_) +
                                            " lines, the most a file may have");
@@ -344,18 +249,14 @@ void FieldReader::checkStart()
     if (pos_ == end_) {
         refill();
     }
-    const auto byte = [&](std::size_t i) {
-        return pos_ + i < end_ ? static_cast<unsigned char>(pos_[i]) : 0x100u;
-    };
-    if (byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
+    switch (fieldrules::classifyStart(pos_, end_)) {
+    case fieldrules::TextStart::Utf8Mark:
         pos_ += 3;
-        return;
-    }
-    const bool utf16Mark = (byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF);
-    const bool zeroBeside = (byte(0) == 0 && byte(1) != 0 && byte(1) < 0x80) ||
-                            (byte(0) != 0 && byte(0) < 0x80 && byte(1) == 0);
-    if (utf16Mark || zeroBeside) {
-        throw Error(Error::Kind::Read, name_ + ": the file is UTF-16 text; save it as UTF-8 or plain text");
+        break;
+    case fieldrules::TextStart::Utf16:
+        throw Error(Error::Kind::Read, fieldrules::utf16Message(name_));
+    case fieldrules::TextStart::Plain:
+        break;
     }
 }
 
@@ -383,12 +284,7 @@ bool FieldReader::seekField()
 
 void FieldReader::skipSeparator()
 {
-    while (pos_ < end_ && isBlank(*pos_)) {
-        ++pos_;
-    }
-    if (pos_ < end_ && *pos_ == ',') {
-        ++pos_;
-    }
+    pos_ = fieldrules::pastSeparator(pos_, end_);
 }
 
 void FieldReader::failAtField(const std::string& what) const
@@ -412,9 +308,7 @@ void FieldReader::failAtEnd(const char* expected) const
 std::string_view FieldReader::numberToken()
 {
     const char* start = pos_;
-    while (pos_ < end_ && !endsNumber(*pos_)) {
-        ++pos_;
-    }
+    pos_ = fieldrules::numberEnd(pos_, end_);
     std::string_view token(start, static_cast<std::size_t>(pos_ - start));
     skipSeparator();
     return token;
@@ -422,30 +316,10 @@ std::string_view FieldReader::numberToken()
 
 double FieldReader::parseReal(std::string_view token, const char* expected)
 {
-    const char* first = token.data();
-    const char* last = first + token.size();
-    if (token.empty()) {
-        failAtField(std::string("expected ") + expected + ", found an empty field");
-    }
-    bool negative = *first == '-';
-    const char* p = (*first == '+' || negative) ? first + 1 : first;
-    // from_chars would also take "inf" and "nan"; a field is digits and a point.
-    if (p == last || !((*p >= '0' && *p <= '9') || *p == '.')) {
-        failAtField(std::string("expected ") + expected + ", found " + quoted(token));
-    }
     double value = 0.0;
-    auto [ptr, ec] = std::from_chars(negative ? first : p, last, value);
-    if (ec == std::errc::result_out_of_range) {
-        // Tiny values underflow to zero; huge ones cannot be held.
-        if (leadingDigitExponent(token) < 0) {
-            return negative ? -0.0 : 0.0;
-        }
-        throw Error(Error::Kind::Overflow, name_ + ": line " + std::to_string(fieldLine_) + ", field " +
-                                               std::to_string(fieldIndex_) + ": the number " + quoted(token) +
-                                               " is beyond the range of a real");
-    }
-    if (ec != std::errc() || ptr != last) {
-        failAtField(std::string("expected ") + expected + ", found " + quoted(token));
+    if (auto fault = fieldrules::parseNumber(token, expected, value)) {
+        throw Error(fault->kind, name_ + ": line " + std::to_string(fieldLine_) + ", field " +
+                                     std::to_string(fieldIndex_) + ": " + fault->what);
     }
     return value;
 }
@@ -538,6 +412,27 @@ std::string FieldReader::text()
     skipSeparator();
     // A title or name saved by an older Windows program is Windows-1252.
     return utf8FromInput(value);
+}
+
+bool FieldReader::takeRest(Rest& rest)
+{
+    if (chunks_ && !chunks_->regular) {
+        return false;
+    }
+    rest.text.assign(pos_, end_);
+    rest.heldText = !content_.empty();
+    rest.heldEndedLine = rest.heldText && isLineEnd(content_.back());
+    if (chunks_) {
+        rest.text += chunks_->held;
+        rest.file = std::move(chunks_->file);
+        chunks_.reset();
+    }
+    rest.line = line_;
+    rest.fieldsOnLine = fieldsOnLine_;
+    rest.started = started_;
+    content_.clear();
+    rebase(0);
+    return true;
 }
 
 bool FieldReader::atEnd()

@@ -78,6 +78,15 @@ public:
     int field() const { return fieldIndex_; }
     const std::string& name() const { return name_; }
 
+    // What is left of the input, for a reader that goes on from where this
+    // one stands (ParallelReader::continueFrom).  Defined in fieldrules.h.
+    struct Rest;
+    // Hands over the text not yet read, the open file after it and the line
+    // and field they start at, and leaves this reader with nothing to read.
+    // False, and this reader untouched, for a pipe or device: its lines must
+    // be read at the pace they are taken, with the line limit this reader keeps.
+    bool takeRest(Rest& rest);
+
 private:
     struct Chunks;
     FieldReader(std::string name, std::shared_ptr<Chunks> chunks);

@@ -1,5 +1,9 @@
 #include "machinememory.h"
 
+#include "cores.h"
+
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -65,6 +69,29 @@ std::string memoryText(double bytes)
         std::snprintf(text, sizeof text, "%.1f %s", bytes, units[unit]);
     }
     return text;
+}
+
+void prepareLargeArray(void* data, std::size_t bytes)
+{
+    // Only whole huge pages inside the array can be advised.
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (start + bytes) & ~(kHugePage - 1);
+    if (last > first) {
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+    // One byte a small page, by every core on its own stretch.
+    constexpr std::size_t kPage = 4096;
+    const unsigned parts = static_cast<unsigned>(std::min<std::size_t>(usableCores(), bytes / kHugePage + 1));
+    char* const bytesOf = static_cast<char*>(data);
+    runInParallel(parts, [&](unsigned k) {
+        const std::size_t begin = bytes / parts * k;
+        const std::size_t end = k + 1 == parts ? bytes : bytes / parts * (k + 1);
+        for (std::size_t at = begin; at < end; at += kPage) {
+            bytesOf[at] = 0;
+        }
+    });
 }
 
 }  // namespace shell

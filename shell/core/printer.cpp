@@ -60,6 +60,23 @@ Printer& Printer::operator<<(EndLine)
     return *this;
 }
 
+Printer& Printer::operator<<(const PrintedLines& lines)
+{
+    const std::string_view text = lines.text();
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1) {
+        // A line ended here resets the column: no need to count its characters.
+        if (end > start) {
+            sink_->write(text.substr(start, end - start));
+        }
+        endLine();
+    }
+    if (start < text.size()) {
+        *this << text.substr(start);
+    }
+    return *this;
+}
+
 void Printer::endLine()
 {
     sink_->endLine();

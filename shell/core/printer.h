@@ -39,6 +39,8 @@ struct Tab {
 struct EndLine {};
 inline constexpr EndLine endl{};
 
+class PrintedLines;
+
 class Printer {
 public:
     explicit Printer(TextSink& sink) : sink_(&sink) {}
@@ -56,6 +58,9 @@ public:
     Printer& operator<<(const Masked& item);
     Printer& operator<<(Tab tab);
     Printer& operator<<(EndLine);
+    // Writes lines printed earlier onto a PrintedLines as if printed here;
+    // they were printed from column 1, so the line in hand must be empty.
+    Printer& operator<<(const PrintedLines& lines);
 
     // Ends the current line (an empty line if nothing was printed on it).
     void endLine();
@@ -72,6 +77,21 @@ private:
     TextSink* sink_;
     std::size_t written_ = 0;  // characters (not bytes) on the current line
     std::string scratch_;
+};
+
+// Printed lines kept in memory, to be written later by a Printer onto its
+// sink: lines formatted on a worker thread, written in order by the caller.
+class PrintedLines : public TextSink {
+public:
+    void write(std::string_view chars) override { text_.append(chars); }
+    void endLine() override { text_ += '\n'; }
+    void clear() { text_.clear(); }
+    // The characters, each line ended by '\n' (never one of the characters,
+    // see TextSink); a last line without it was never ended.
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
 };
 
 }  // namespace shell

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sched.h>
+
 #include <initializer_list>
 #include <string>
 
@@ -199,6 +201,28 @@ inline void checkUsage(const QString& exe)
     const RunResult r = runProgram(exe, args);
     QCOMPARE(r.code, code);
     QVERIFY2((r.out + r.err).contains(needle), qPrintable(r.out + r.err));
+}
+
+// ------------------------------------------------------------ cores
+
+// Runs `f` as if this process had one core: the programs then read and
+// print on the calling thread alone, the way every parallel run must match
+// byte for byte.  The threads `f` starts inherit the narrowed set.
+template <typename F>
+void onOneCore(F f)
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    QVERIFY(::sched_getaffinity(0, sizeof all, &all) == 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(::sched_getcpu(), &one);
+    QVERIFY(::sched_setaffinity(0, sizeof one, &one) == 0);
+    struct Restore {
+        cpu_set_t set;
+        ~Restore() { ::sched_setaffinity(0, sizeof set, &set); }
+    } restore{all};
+    f();
 }
 
 }  // namespace suitetest
