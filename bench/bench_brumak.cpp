@@ -63,7 +63,8 @@ bool compareWithNumpy(const std::string& job, const std::string& report)
             [&] { return timed({BRUMAK_EXE, "--batch", job, report}); },
             [&] { return timed({bench::pythonForNumpy(), NUMPY_PEER_SCRIPT, "cov", job}); },
         });
-        bench::reportAgainstPeer("brumak --batch 180x32767 on 2 cores", "numpy", twoCores[0], twoCores[1], 0.5);
+        bench::reportAgainstPeer("brumak --batch 180x32767 on 2 cores", "numpy", twoCores[0], twoCores[1],
+                                 std::nullopt);
     });
     return ok;
 }

@@ -183,7 +183,7 @@ int main()
                 }),
             });
             bench::reportAgainstPeer("hobrin --optimum 1e6x10 on 2 cores", "numpy", twoCores.seconds,
-                                     numpyTwoCores.seconds, 0.6);
+                                     numpyTwoCores.seconds, std::nullopt);
             program.ok = program.ok && twoCores.ok;
         });
     }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -184,15 +185,20 @@ inline std::vector<double> roundRatios(const std::vector<double>& ours, const st
 
 // "LABEL vs PEER: ours 1.23 s [1.20–1.30], peer 2.0 s [1.9–2.1], ratio 0.62
 // (target ≤ 0.6)": medians with their interquartile range, and the ratio
-// of the medians; the target is what ours / peer should come down to.
+// of the medians; the target is what ours / peer should come down to.  A
+// figure kept for the record only (two cores, where the targets set for the
+// whole machine do not apply) prints "(no target)".
 inline void reportAgainstPeer(const std::string& label, const std::string& peer, const std::vector<double>& ours,
-                              const std::vector<double>& theirs, double target)
+                              const std::vector<double>& theirs, std::optional<double> target)
 {
     const Spread a = spreadOf(ours), b = spreadOf(theirs), r = spreadOf(roundRatios(ours, theirs));
+    char goal[32] = "(no target)";
+    if (target)
+        std::snprintf(goal, sizeof goal, "(target ≤ %.2g)", *target);
     std::printf("%s vs %s: ours %.3g s [%.3g–%.3g], %s %.3g s [%.3g–%.3g], ratio %.2f (round by round %.2f–%.2f)"
-                " (target ≤ %.2g)\n",
+                " %s\n",
                 label.c_str(), peer.c_str(), a.median, a.lowerQuartile, a.upperQuartile, peer.c_str(), b.median,
-                b.lowerQuartile, b.upperQuartile, a.median / b.median, r.lowerQuartile, r.upperQuartile, target);
+                b.lowerQuartile, b.upperQuartile, a.median / b.median, r.lowerQuartile, r.upperQuartile, goal);
 }
 
 // "LABEL: serial 1.23 s [1.20–1.30], parallel 0.25 s [0.24–0.27], speed-up
