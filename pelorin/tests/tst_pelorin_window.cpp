@@ -641,9 +641,11 @@ void TestPelorinWindow::controlPointsSavedAndLoaded()
     const QString file = dir_.filePath("rectangle.gcp");
     dialogs_.files << file;
     trigger("SaveControlPoints");
-    // The first point, clicked at 1500, 1500 twips, in pixels of the map
-    // picture (48 x 32) as the box shows it.
-    const QStringList first = QString::fromStdString(slurp(file)).split("\r\n").value(1).split(", ");
+    // The map picture's size, then the first point, clicked at 1500, 1500
+    // twips, in pixels of that picture as the box shows it.
+    const QStringList lines = QString::fromStdString(slurp(file)).split("\r\n");
+    QCOMPARE(lines.value(1), "picture, 48, 32");
+    const QStringList first = lines.value(2).split(", ");
     QCOMPARE(first.mid(0, 2), QStringList({"3937.5625", "8437.5625"}));
     QCOMPARE(first.value(2).toDouble(), 1500 * shell::pixelsPerTwip(f) * 48 / f->image1()->width());
     QCOMPARE(first.value(3).toDouble(), 1500 * shell::pixelsPerTwip(f) * 32 / f->image1()->height());
@@ -680,11 +682,11 @@ void TestPelorinWindow::malformedControlPointFile()
     const QString file = dir_.filePath("broken.gcp");
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(QByteArray(kControlPointHeader) + "\r\n1, 2, 3, 4\r\n5, 6, seven, 8\r\n");
+    out.write(QByteArray(kControlPointHeader) + "\r\npicture, 48, 32\r\n1, 2, 3, 4\r\n5, 6, seven, 8\r\n");
     out.close();
     dialogs_.files << file;
     trigger("LoadControlPoints");
-    QCOMPARE(dialogs_.messages, QStringList({file + ": line 3, field 3: expected a number, found 'seven'"}));
+    QCOMPARE(dialogs_.messages, QStringList({file + ": line 4, field 3: expected a number, found 'seven'"}));
     QCOMPARE(testing::bitsOf(f->digitizer().table()), before);
     QCOMPARE(mapPixel(3750, 3000), MapBox::kLargestResidualColour);
 }
