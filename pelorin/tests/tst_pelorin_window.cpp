@@ -81,6 +81,7 @@ private slots:
     void malformedControlPointFile();
     void controlPointsKeepTheirPicturePixels();
     void noPictureNoControlPointFile();
+    void controlPointsOverAnotherScan();
 
 private:
     void click(QWidget* window, const QString& name)
@@ -780,6 +781,43 @@ void TestPelorinWindow::noPictureNoControlPointFile()
     QCOMPARE(dialogs_.messages, QStringList({text::kNoPicture}));
     QCOMPARE(testing::bitsOf(f->digitizer().table()), before);
     QCOMPARE(f->image1()->marks().controlPoints.size(), crosses);
+}
+
+// The sample's control points loaded over the map scanned at twice the
+// resolution: a message names both sizes, and every cross stands on the
+// same spot of the map as over the sample's own picture.
+void TestPelorinWindow::controlPointsOverAnotherScan()
+{
+    if (shell::pixelsPerTwip(form_) * 15 != 1.0) {
+        QSKIP("the clicks are whole pixels at 96 DPI");
+    }
+    openDigitizer();
+    Form2* f = form_->form2();
+    const QString file = examples() + "control-points.gcp";
+    dialogs_.files << file;
+    dialogs_.inputs << "y";
+    trigger("LoadControlPoints");
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.messages.join('\n')));
+    const ControlPointTable onSample = f->digitizer().table();
+
+    const QImage sample = f->image1()->picture();
+    f->open(sample.scaled(sample.size() * 2));
+    dialogs_.files << file;
+    dialogs_.inputs << "y";
+    trigger("LoadControlPoints");
+    QCOMPARE(dialogs_.messages,
+             QStringList({"The control points were clicked on a picture of 48 x 32 pixels; the map shown has 96 x "
+                          "64: the clicks are scaled to it. Check the marks on the map before digitizing."}));
+    const ControlPointTable& loaded = f->digitizer().table();
+    QCOMPARE(loaded.n, onSample.n);
+    for (int k = 1; k <= loaded.n; ++k) {
+        const ControlPoint& is = loaded.points[std::size_t(k)];
+        const ControlPoint& was = onSample.points[std::size_t(k)];
+        QVERIFY2(std::abs(is.x - was.x) < 0.01 && std::abs(is.y - was.y) < 0.01,
+                 qPrintable(QString("point %1 at %2, %3 twips, over the sample at %4, %5")
+                                .arg(k).arg(is.x).arg(is.y).arg(was.x).arg(was.y)));
+    }
+    QVERIFY(f->digitizer().flags().transformationReady);
 }
 
 QTEST_MAIN(TestPelorinWindow)
