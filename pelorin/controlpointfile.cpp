@@ -21,7 +21,7 @@ constexpr std::string_view kHeaderStem = "Pelorin control points version ";
 constexpr const char* kPictureWord = "picture";
 constexpr const char* kPictureLineForm = "the picture line is picture, WIDTH, HEIGHT";
 // Far beyond any scan of a map sheet; a larger number is a damaged file.
-constexpr double kMaxPictureSide = 1000000;
+constexpr int kMaxPictureSide = 1000000;
 
 shell::Error readError(const shell::FieldReader& in, int line, int field, const std::string& what)
 {
@@ -79,7 +79,8 @@ int pictureSide(shell::FieldReader& in, int line, int field, const char* side)
     }
     if (!(value >= 1 && value <= kMaxPictureSide && value == std::floor(value))) {
         throw readError(in, line, field,
-                        name + " must be a whole number of pixels from 1 to 1000000, found " +
+                        name + " must be a whole number of pixels from 1 to " + std::to_string(kMaxPictureSide) +
+                            ", found " +
                             shell::roundTripText(value));
     }
     return static_cast<int>(value);

@@ -12,8 +12,8 @@
 // The first line names the format and its version and stands alone on its
 // line.  The second gives the size of the picture the points were clicked
 // on, in pixels: the word "picture", then width and height, whole numbers
-// from 1 to 1000000.  Every further line is one control point, numbered 1, 2, ... in the
-// order of the lines, with four numbers separated by commas:
+// from 1 to 1000000.  Every further line is one control point, numbered 1,
+// 2, ... in the order of the lines, with four numbers separated by commas:
 //     X, Y            the map coordinates, as typed under "X,Y GCPs"
 //     column, row     where the point was clicked, in the map picture's own
 //                     pixels: reals from the picture's upper-left corner,
@@ -47,8 +47,8 @@ namespace pelorin {
 inline constexpr const char* kControlPointHeader = "Pelorin control points version 1";
 
 // The header line, the picture line (the picture of `scale`), then points
-// 1..n of the table, each click (twips of the
-// box) written in pixels of the picture.
+// 1..n of the table, each click (twips of the box) written in pixels of the
+// picture.
 void WriteControlPoints(shell::TextSink& out, const ControlPointTable& table, const PictureScale& scale);
 
 // Writes the file safely (a side file renamed into place, so an earlier

@@ -759,7 +759,8 @@ void TestDigitizer::loadThatFailsChangesNothing()
     writeFile(file, std::string(kControlPointHeader) + "\r\n1, 2, 3, 4\r\n5, 6, 7, 8\r\n9, 10, 11, 12\r\n");
     d_->LoadControlPoints(file);
     QCOMPARE(screen_->messages.size(), 3);
-    QVERIFY2(screen_->messages[2].startsWith(QString::fromStdString(file) + ": line 2, field 1: expected the picture line"),
+    const QString noPictureLine = QString::fromStdString(file) + ": line 2, field 1: expected the picture line";
+    QVERIFY2(screen_->messages[2].startsWith(noPictureLine),
              qPrintable(screen_->messages[2]));
     QCOMPARE(bitsOf(d_->table()), before);
     QCOMPARE(marksOf(screen_->marks), marks);
@@ -813,7 +814,8 @@ void TestDigitizer::loadIntoABoxOfAnotherSize()
     d_->setPictureSize(800, 1200);
     d_->SaveControlPoints(path("square.gcp"));
     QCOMPARE(slurp(path("square.gcp")), std::string(kControlPointHeader) +
-                                            "\r\npicture, 800, 1200\r\n4000, 7000, 0, 0\r\n4500, 7250, 200, 0\r\n4125, 6500, 0, 400"
+                                            "\r\npicture, 800, 1200"
+                                            "\r\n4000, 7000, 0, 0\r\n4500, 7250, 200, 0\r\n4125, 6500, 0, 400"
                                             "\r\n4625, 6750, 200, 400\r\n4313.5, 6874.4, 100, 200\r\n");
 
     d_->setMapBoxSize(2000, 1000);
