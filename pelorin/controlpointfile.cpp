@@ -18,6 +18,10 @@ constexpr const char* kFieldNames[kFieldsPerPoint] = {"X (map)", "Y (map)", "col
 constexpr int kColumnField = 3;
 constexpr int kRowField = 4;
 constexpr std::string_view kHeaderStem = "Pelorin control points version ";
+constexpr const char* kPictureWord = "picture";
+constexpr const char* kPictureLineForm = "the picture line is picture, WIDTH, HEIGHT";
+// Far beyond any scan of a map sheet; a larger number is a damaged file.
+constexpr int kMaxPictureSide = 1000000;
 
 shell::Error readError(const shell::FieldReader& in, int line, int field, const std::string& what)
 {
@@ -47,6 +51,73 @@ void readHeader(shell::FieldReader& in)
     }
     throw readError(in, in.line(), in.field(),
                     std::string("expected the header '") + kControlPointHeader + "', found " + shown(header));
+}
+
+// One side of the picture the clicks were made on, field `field` of the
+// picture line: a whole number of pixels on that line.
+int pictureSide(shell::FieldReader& in, int line, int field, const char* side)
+{
+    const std::string name = std::string("the picture's ") + side;
+    const auto lineEnds = [&] {
+        return readError(in, line, field, "the line ends where " + name + " was expected; " + kPictureLineForm);
+    };
+    if (in.atEnd()) {
+        throw lineEnds();
+    }
+    double value = 0;
+    try {
+        value = in.real();
+    } catch (const shell::Error&) {
+        // A side missing, and the next line's first field no number.
+        if (in.line() != line) {
+            throw lineEnds();
+        }
+        throw;
+    }
+    if (in.line() != line) {
+        throw lineEnds();
+    }
+    if (!(value >= 1 && value <= kMaxPictureSide && value == std::floor(value))) {
+        throw readError(in, line, field,
+                        name + " must be a whole number of pixels from 1 to " + std::to_string(kMaxPictureSide) +
+                            ", found " +
+                            shell::roundTripText(value));
+    }
+    return static_cast<int>(value);
+}
+
+// The line after the header: the size of the picture the points were
+// clicked on.
+PictureSize readPictureLine(shell::FieldReader& in, int headerLine)
+{
+    if (in.atEnd()) {
+        throw readError(in, headerLine + 1, 1,
+                        std::string("the file ends where the picture line was expected; ") + kPictureLineForm);
+    }
+    const std::string word = in.text();
+    if (in.line() == headerLine) {
+        throw readError(in, in.line(), in.field(), "the header stands alone on its line");
+    }
+    const int line = in.line();
+    if (word != kPictureWord) {
+        throw readError(in, line, 1,
+                        "expected the picture line, found " + shown(word) + "; " + kPictureLineForm +
+                            " (the picture's size in pixels)");
+    }
+    const int width = pictureSide(in, line, 2, "width");
+    const int height = pictureSide(in, line, 3, "height");
+    return {width, height};
+}
+
+// The clicks of the file are pixels of the picture they were made on; the
+// box shows the map stretched to its size whatever picture of it is shown,
+// so the same spot of the map lies at column * boxWidth / widthClickedOn
+// twips: the clicks come out scaled to the picture shown (the same map
+// scanned at another resolution), and the file's own pixels are placed
+// unchanged when the sizes agree.
+PictureScale scaleOfClicks(const PictureScale& shownScale, PictureSize clickedOn)
+{
+    return {shownScale.boxWidth, shownScale.boxHeight, double(clickedOn.width), double(clickedOn.height)};
 }
 
 // A click read back as the digitizer keeps one: twips of the box as a
@@ -94,6 +165,9 @@ void WriteControlPoints(shell::TextSink& out, const ControlPointTable& table, co
 {
     out.write(kControlPointHeader);
     out.endLine();
+    out.write(std::string(kPictureWord) + ", " + shell::roundTripText(scale.pictureWidth) + ", " +
+              shell::roundTripText(scale.pictureHeight));
+    out.endLine();
     for (int i = 1; i <= table.n; ++i) {
         const ControlPoint& p = table.points[std::size_t(i)];
         const PicturePixel clicked = PixelOfTwips(scale, {p.x, p.y});
@@ -119,14 +193,17 @@ void SaveControlPointFile(const std::string& path, const ControlPointTable& tabl
 // The field reader runs on over line ends, so a line's fields are told
 // apart by the line each number stands on: a number on a new line ends the
 // line before, which must then be whole.
-ControlPointTable ReadControlPoints(shell::FieldReader& in, const PictureScale& scale)
+ControlPointsRead ReadControlPoints(shell::FieldReader& in, const PictureScale& shownScale)
 {
     readHeader(in);
     const int headerLine = in.line();
+    const PictureSize clickedOn = readPictureLine(in, headerLine);
+    const PictureScale scale = scaleOfClicks(shownScale, clickedOn);
+    const int pictureLine = in.line();
     ControlPointTable table;
-    PointLine current(headerLine);
+    PointLine current(pictureLine);
     auto store = [&](const PointLine& line) {
-        if (line.line() == headerLine) {
+        if (line.line() == pictureLine) {
             return;
         }
         if (table.n == kMaxControlPoints) {
@@ -138,8 +215,8 @@ ControlPointTable ReadControlPoints(shell::FieldReader& in, const PictureScale& 
     };
     while (!in.atEnd()) {
         const double value = in.real();
-        if (in.line() == headerLine) {
-            throw readError(in, in.line(), in.field(), "the header stands alone on its line");
+        if (in.line() == pictureLine) {
+            throw readError(in, in.line(), in.field(), std::string("one field too many; ") + kPictureLineForm);
         }
         if (in.line() != current.line()) {
             store(current);
@@ -151,12 +228,12 @@ ControlPointTable ReadControlPoints(shell::FieldReader& in, const PictureScale& 
     }
     store(current);
     if (table.n == 0) {
-        throw readError(in, headerLine + 1, 1, "the file holds no control points");
+        throw readError(in, pictureLine + 1, 1, "the file holds no control points");
     }
-    return table;
+    return {table, clickedOn};
 }
 
-ControlPointTable LoadControlPointFile(const std::string& path, const PictureScale& scale)
+ControlPointsRead LoadControlPointFile(const std::string& path, const PictureScale& scale)
 {
     shell::FieldReader in = shell::FieldReader::open(path);
     return ReadControlPoints(in, scale);

@@ -4,13 +4,16 @@
 // A UTF-8 text file, lines ended by CR LF (LF alone is read as well):
 //
 //     Pelorin control points version 1
+//     picture, 4800, 3200
 //     3937.5625, 8437.5625, 4.8, 3.2
 //     6187.5625, 9000.0625, 19.2, 3.2
 //     ...
 //
 // The first line names the format and its version and stands alone on its
-// line.  Every further line is one control point, numbered 1, 2, ... in the
-// order of the lines, with four numbers separated by commas:
+// line.  The second gives the size of the picture the points were clicked
+// on, in pixels: the word "picture", then width and height, whole numbers
+// from 1 to 1000000.  Every further line is one control point, numbered 1,
+// 2, ... in the order of the lines, with four numbers separated by commas:
 //     X, Y            the map coordinates, as typed under "X,Y GCPs"
 //     column, row     where the point was clicked, in the map picture's own
 //                     pixels: reals from the picture's upper-left corner,
@@ -19,7 +22,10 @@
 // picture stretched to a size that follows the screen; in pixels of the
 // picture itself a point stays on its spot of the map on any screen and in
 // a box of any size.  Saving and loading convert with the box and picture
-// as they are shown then (picturescale.h).
+// as they are shown then (picturescale.h).  A file loaded over a picture of
+// another size than the one it was saved with (the same map scanned at
+// another resolution) has its clicks scaled to the picture shown: column
+// times shown width / saved width, row times shown height / saved height.
 //
 // Numbers are written in their shortest form that reads back as the same
 // double ("1500", "0.1", "4.5e-07"): the map coordinates come back bit for
@@ -40,8 +46,9 @@ namespace pelorin {
 
 inline constexpr const char* kControlPointHeader = "Pelorin control points version 1";
 
-// The header line, then points 1..n of the table, each click (twips of the
-// box) written in pixels of the picture.
+// The header line, the picture line (the picture of `scale`), then points
+// 1..n of the table, each click (twips of the box) written in pixels of the
+// picture.
 void WriteControlPoints(shell::TextSink& out, const ControlPointTable& table, const PictureScale& scale);
 
 // Writes the file safely (a side file renamed into place, so an earlier
@@ -49,12 +56,21 @@ void WriteControlPoints(shell::TextSink& out, const ControlPointTable& table, co
 // (File).
 void SaveControlPointFile(const std::string& path, const ControlPointTable& table, const PictureScale& scale);
 
+// What a control-point file holds: its points, each click already placed
+// in the box of the picture shown, and the size of the picture they were
+// clicked on, for telling the user when that was another picture.
+struct ControlPointsRead {
+    ControlPointTable table;
+    PictureSize clickedOn;
+};
+
 // The control points of the file, n from the number of lines, each click
-// placed in the box of `scale` (twips).  Throws shell::Error naming the
-// file, the line and the field for a wrong header, a field that is no
-// number, a line with fewer or more than four fields, a pixel too far out
-// for a real in twips, no points or more than 100.
-ControlPointTable ReadControlPoints(shell::FieldReader& in, const PictureScale& scale);
-ControlPointTable LoadControlPointFile(const std::string& path, const PictureScale& scale);
+// scaled from the file's picture to the picture of `scale` and placed in
+// its box (twips).  Throws shell::Error naming the file, the line and the
+// field for a wrong header, a missing or malformed picture line, a field
+// that is no number, a line with fewer or more than four fields, a pixel
+// too far out for a real in twips, no points or more than 100.
+ControlPointsRead ReadControlPoints(shell::FieldReader& in, const PictureScale& scale);
+ControlPointsRead LoadControlPointFile(const std::string& path, const PictureScale& scale);
 
 }  // namespace pelorin

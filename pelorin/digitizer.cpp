@@ -488,7 +488,7 @@ void Digitizer::LoadControlPoints(const std::string& path)
     if (!scale) {
         return;
     }
-    ControlPointTable loaded;
+    ControlPointsRead loaded;
     try {
         loaded = LoadControlPointFile(path, *scale);
     } catch (const shell::Error& e) {
@@ -497,12 +497,13 @@ void Digitizer::LoadControlPoints(const std::string& path)
     }
     // As if typed under "X,Y GCPs" and every point clicked under
     // "Digitize GCPs": a further click stores no control point.
-    table_ = loaded;
+    table_ = loaded.table;
     flags_.controlPointsEntered = true;
     flags_.controlPointDigitizing = true;
     clickCount_ = table_.n;
     MarkTableControlPoints();
     ShowMarks();
+    WarnScaledClicks(*scale, loaded.clickedOn);
     WarnOutsidePicture(*scale);
     if (table_.n < kMinControlPoints) {
         const int missing = kMinControlPoints - table_.n;
@@ -513,6 +514,21 @@ void Digitizer::LoadControlPoints(const std::string& path)
         return;
     }
     FitTransformation();
+}
+
+// The file was saved over another picture of the map: the clicks were
+// scaled to the one shown, which is right for the same map scanned at
+// another resolution and wrong for a picture cut or turned otherwise, so
+// the student looks at the marks before relying on them.
+void Digitizer::WarnScaledClicks(const PictureScale& scale, PictureSize clickedOn)
+{
+    if (ShowsPictureOfSize(scale, clickedOn)) {
+        return;
+    }
+    screen_.message("The control points were clicked on a picture of " + std::to_string(clickedOn.width) + " x " +
+                    std::to_string(clickedOn.height) + " pixels; the map shown has " +
+                    shell::displayText(scale.pictureWidth) + " x " + shell::displayText(scale.pictureHeight) +
+                    ": the clicks are scaled to it. Check the marks on the map before digitizing.");
 }
 
 // A point off the picture was typed into the file, or clicked on another

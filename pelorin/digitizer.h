@@ -166,8 +166,10 @@ public:
     void SaveControlPoints(const std::string& path);
     // "Load control points...": the file's points replace the control-point
     // table as if typed and clicked (their picture pixels placed in the box
-    // as it is shown now), and the fit runs at once.  A file that cannot be
-    // read, or no picture shown, changes nothing.  Fewer than three points
+    // as it is shown now; clicked on a picture of another size, they are
+    // scaled to the one shown, with a message naming both sizes), and the
+    // fit runs at once.  A file that cannot be read, or no picture shown,
+    // changes nothing.  Fewer than three points
     // are loaded with a message saying how many more the fit needs; points
     // outside the picture are kept (they are the user's) with a message
     // naming them.
@@ -196,6 +198,7 @@ private:
     void Show(const shell::Error& e);
     bool WouldReplaceMapOrCoordinates(const std::string& path);
     std::optional<PictureScale> ShownPictureScale();
+    void WarnScaledClicks(const PictureScale& scale, PictureSize clickedOn);
     void WarnOutsidePicture(const PictureScale& scale);
     void WarnNotClicked();
     void MarkClickedControlPoint(int k, double x, double y);

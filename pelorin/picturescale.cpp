@@ -22,6 +22,11 @@ std::optional<PictureScale> MakePictureScale(double boxWidth, double boxHeight, 
     return PictureScale{boxWidth, boxHeight, pictureWidth, pictureHeight};
 }
 
+bool ShowsPictureOfSize(const PictureScale& scale, PictureSize size)
+{
+    return scale.pictureWidth == size.width && scale.pictureHeight == size.height;
+}
+
 PicturePixel PixelOfTwips(const PictureScale& s, BoxTwips at)
 {
     return {at.x * (s.pictureWidth / s.boxWidth), at.y * (s.pictureHeight / s.boxHeight)};

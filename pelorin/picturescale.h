@@ -25,6 +25,15 @@ struct PictureScale {
 std::optional<PictureScale> MakePictureScale(double boxWidth, double boxHeight, double pictureWidth,
                                              double pictureHeight);
 
+// The size of a picture in pixels, as a file keeps it.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The picture of `scale` is of that size.
+bool ShowsPictureOfSize(const PictureScale& scale, PictureSize size);
+
 // A spot of the picture: column and row as reals, from the picture's
 // upper-left corner (the corner of pixel 0, 0), x to the right, y down.
 struct PicturePixel {

@@ -44,6 +44,7 @@ const std::string kHeader = std::string(kControlPointHeader) + "\r\n";
 // A picture as large in pixels as its box in twips: the file's columns and
 // rows are the clicks' twips, for the tests of the format itself.
 constexpr PictureScale kSameSize{1000, 1000, 1000, 1000};
+const std::string kSameSizeLines = kHeader + "picture, 1000, 1000\r\n";
 
 // The sample map (48 x 32 pixels) in the box of a 1920 x 1200 screen at
 // 96 DPI, the screen of the screenshots: 1444 x 922 pixels, 15 twips each.
@@ -63,6 +64,7 @@ private slots:
     void writtenText();
     void roundTripIsBitwise_data();
     void roundTripIsBitwise();
+    void pictureOfAnotherSize();
     void otherLineEndsAndBlankLines();
     void malformed_data();
     void malformed();
@@ -84,7 +86,8 @@ void TestControlPointFile::writtenText()
     QTemporaryFile file;
     QVERIFY(file.open());
     SaveControlPointFile(file.fileName().toStdString(), t, {4000, 3000, 1000, 1500});
-    QCOMPARE(slurp(file.fileName()), kHeader + "3937.5625, 8437.5625, 375, 750\r\n"
+    QCOMPARE(slurp(file.fileName()), kHeader + "picture, 1000, 1500\r\n"
+                                               "3937.5625, 8437.5625, 375, 750\r\n"
                                                "-0.1, 4504123.456789, 1500.125, 7.5\r\n");
 }
 
@@ -113,13 +116,33 @@ void TestControlPointFile::roundTripIsBitwise()
     });
     const QString path = dir_.filePath("round.gcp");
     SaveControlPointFile(path.toStdString(), t, scale);
-    QCOMPARE(bitsOf(LoadControlPointFile(path.toStdString(), scale)), bitsOf(t));
+    const ControlPointsRead read = LoadControlPointFile(path.toStdString(), scale);
+    QCOMPARE(bitsOf(read.table), bitsOf(t));
+    QVERIFY(ShowsPictureOfSize(scale, read.clickedOn));
+}
+
+// Saved over a scan of 4000 x 750 pixels, loaded with a scan of 1000 x
+// 1500 shown in a box of 4000 x 3000 twips: each click goes to column x
+// 1000 / 4000 and row x 1500 / 750 of the picture shown, then to the box
+// (4 twips a pixel across, 2 down).  The ratios are powers of two, so the
+// numbers are exact.
+void TestControlPointFile::pictureOfAnotherSize()
+{
+    shell::FieldReader in("points.gcp", kHeader + "picture, 4000, 750\r\n"
+                                                  "10, 20, 2000, 300\r\n"
+                                                  "30, 40, 1, 0.75\r\n"
+                                                  "50, 60, 4000, 750\r\n");
+    const ControlPointsRead read = ReadControlPoints(in, {4000, 3000, 1000, 1500});
+    QCOMPARE(read.clickedOn.width, 4000);
+    QCOMPARE(read.clickedOn.height, 750);
+    QCOMPARE(bitsOf(read.table), bitsOf(tableOf({{10, 20, 2000, 1200}, {30, 40, 1, 3}, {50, 60, 4000, 3000}})));
 }
 
 void TestControlPointFile::otherLineEndsAndBlankLines()
 {
-    shell::FieldReader in("points.gcp", std::string(kControlPointHeader) + "\n\n1, 2, 3, 4\n\n  5 ,6,7,8 \n");
-    QCOMPARE(bitsOf(ReadControlPoints(in, kSameSize)), bitsOf(tableOf({{1, 2, 3, 4}, {5, 6, 7, 8}})));
+    shell::FieldReader in("points.gcp",
+                          std::string(kControlPointHeader) + "\n\npicture,1000 , 1000\n1, 2, 3, 4\n\n  5 ,6,7,8 \n");
+    QCOMPARE(bitsOf(ReadControlPoints(in, kSameSize).table), bitsOf(tableOf({{1, 2, 3, 4}, {5, 6, 7, 8}})));
 }
 
 void TestControlPointFile::malformed_data()
@@ -127,16 +150,50 @@ void TestControlPointFile::malformed_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");
     const QByteArray header = QByteArray(kControlPointHeader) + "\r\n";
-    QTest::newRow("bad number") << header + "1, 2, 3, 4\r\n5, 6, 7x, 8\r\n"
-                                << "points.gcp: line 3, field 3: expected a number, found '7x'";
+    const QByteArray lines = QByteArray::fromStdString(kSameSizeLines);
+    QTest::newRow("bad number") << lines + "1, 2, 3, 4\r\n5, 6, 7x, 8\r\n"
+                                << "points.gcp: line 4, field 3: expected a number, found '7x'";
     QTest::newRow("missing field")
-        << header + "1, 2, 3, 4\r\n5, 6, 7\r\n9, 10, 11, 12\r\n"
-        << "points.gcp: line 3, field 4: the line ends where row (clicked, picture pixels) was expected";
+        << lines + "1, 2, 3, 4\r\n5, 6, 7\r\n9, 10, 11, 12\r\n"
+        << "points.gcp: line 4, field 4: the line ends where row (clicked, picture pixels) was expected";
     QTest::newRow("missing field on the last line")
-        << header + "1, 2\r\n"
-        << "points.gcp: line 2, field 3: the line ends where column (clicked, picture pixels) was expected";
-    QTest::newRow("extra field") << header + "1, 2, 3, 4, 5\r\n"
-                                 << "points.gcp: line 2, field 5: one field too many";
+        << lines + "1, 2\r\n"
+        << "points.gcp: line 3, field 3: the line ends where column (clicked, picture pixels) was expected";
+    QTest::newRow("extra field") << lines + "1, 2, 3, 4, 5\r\n"
+                                 << "points.gcp: line 3, field 5: one field too many";
+    QTest::newRow("no picture line") << header + "1, 2, 3, 4\r\n"
+                                     << "points.gcp: line 2, field 1: expected the picture line, found '1'; the "
+                                        "picture line is picture, WIDTH, HEIGHT";
+    QTest::newRow("the file ends before the picture line")
+        << header << "points.gcp: line 2, field 1: the file ends where the picture line was expected";
+    QTest::newRow("another word") << header + "pictures, 10, 10\r\n1, 2, 3, 4\r\n"
+                                  << "points.gcp: line 2, field 1: expected the picture line, found 'pictures'";
+    QTest::newRow("zero width") << header + "picture, 0, 10\r\n1, 2, 3, 4\r\n"
+                                << "points.gcp: line 2, field 2: the picture's width must be a whole number of "
+                                   "pixels from 1 to 1000000, found 0";
+    QTest::newRow("negative height") << header + "picture, 10, -10\r\n1, 2, 3, 4\r\n"
+                                     << "points.gcp: line 2, field 3: the picture's height must be a whole number "
+                                        "of pixels from 1 to 1000000, found -10";
+    QTest::newRow("width not whole") << header + "picture, 47.5, 32\r\n1, 2, 3, 4\r\n"
+                                     << "points.gcp: line 2, field 2: the picture's width must be a whole number "
+                                        "of pixels from 1 to 1000000, found 47.5";
+    QTest::newRow("height beyond any scan") << header + "picture, 48, 1000001\r\n1, 2, 3, 4\r\n"
+                                            << "points.gcp: line 2, field 3: the picture's height must be a whole "
+                                               "number of pixels from 1 to 1000000, found 1000001";
+    QTest::newRow("width as text") << header + "picture, wide, 32\r\n1, 2, 3, 4\r\n"
+                                   << "points.gcp: line 2, field 2: expected a number, found 'wide'";
+    QTest::newRow("height missing") << header + "picture, 48\r\n1, 2, 3, 4\r\n"
+                                    << "points.gcp: line 2, field 3: the line ends where the picture's height was "
+                                       "expected; the picture line is picture, WIDTH, HEIGHT";
+    QTest::newRow("height missing, text below") << header + "picture, 48\r\nx, 2, 3, 4\r\n"
+                                                << "points.gcp: line 2, field 3: the line ends where the picture's "
+                                                   "height was expected";
+    QTest::newRow("both sides missing at the end") << header + "picture\r\n"
+                                                   << "points.gcp: line 2, field 2: the line ends where the "
+                                                      "picture's width was expected";
+    QTest::newRow("extra field on the picture line")
+        << header + "picture, 48, 32, 1\r\n1, 2, 3, 4\r\n"
+        << "points.gcp: line 2, field 4: one field too many; the picture line is picture, WIDTH, HEIGHT";
     QTest::newRow("empty file") << QByteArray()
                                 << "points.gcp: line 1, field 1: the file is empty; expected the header";
     QTest::newRow("only blank lines") << QByteArray("\r\n  \r\n")
@@ -148,19 +205,20 @@ void TestControlPointFile::malformed_data()
                                      << "points.gcp: line 1, field 1: the file is of version '2'";
     QTest::newRow("header not alone") << header.chopped(2) + ", 1, 2, 3, 4\r\n"
                                       << "points.gcp: line 1, field 2: the header stands alone on its line";
-    QTest::newRow("header only") << header << "points.gcp: line 2, field 1: the file holds no control points";
-    QTest::newRow("non-UTF-8 in a number") << header + "1, 2, 3\xFF, 4\r\n"
-                                           << "points.gcp: line 2, field 3: expected a number, found '3?'";
+    QTest::newRow("header and picture only") << lines
+                                             << "points.gcp: line 3, field 1: the file holds no control points";
+    QTest::newRow("non-UTF-8 in a number") << lines + "1, 2, 3\xFF, 4\r\n"
+                                           << "points.gcp: line 3, field 3: expected a number, found '3?'";
     QTest::newRow("non-UTF-8 in the header") << QByteArray("Pelorin control p\xF6ints version 1\r\n1, 2, 3, 4\r\n")
                                              << "points.gcp: line 1, field 1: expected the header";
     QTest::newRow("a column past what a click holds")
-        << header + "1, 2, 3, 4\r\n5, 6, -1e39, 8\r\n"
-        << "points.gcp: line 3, field 3: the column (clicked, picture pixels) lies too far off the picture";
+        << lines + "1, 2, 3, 4\r\n5, 6, -1e39, 8\r\n"
+        << "points.gcp: line 4, field 3: the column (clicked, picture pixels) lies too far off the picture";
     QTest::newRow("a row past what a click holds")
-        << header + "1, 2, 3, 1e300\r\n"
-        << "points.gcp: line 2, field 4: the row (clicked, picture pixels) lies too far off the picture";
-    QTest::newRow("not a number at all") << header + "1, 2, 3, inf\r\n"
-                                         << "points.gcp: line 2, field 4: expected a number, found 'inf'";
+        << lines + "1, 2, 3, 1e300\r\n"
+        << "points.gcp: line 3, field 4: the row (clicked, picture pixels) lies too far off the picture";
+    QTest::newRow("not a number at all") << lines + "1, 2, 3, inf\r\n"
+                                         << "points.gcp: line 3, field 4: expected a number, found 'inf'";
 }
 
 void TestControlPointFile::malformed()
@@ -178,12 +236,12 @@ void TestControlPointFile::malformed()
 
 void TestControlPointFile::atMostHundredPoints()
 {
-    std::string content = kHeader;
+    std::string content = kSameSizeLines;
     for (int i = 1; i <= kMaxControlPoints; ++i) {
         content += std::to_string(i) + ", 0, 0, 0\r\n";
     }
     shell::FieldReader full("points.gcp", content);
-    const ControlPointTable hundred = ReadControlPoints(full, kSameSize);
+    const ControlPointTable hundred = ReadControlPoints(full, kSameSize).table;
     QCOMPARE(hundred.n, kMaxControlPoints);
     QCOMPARE(hundred.points[100].X, 100.0);
 
@@ -192,7 +250,7 @@ void TestControlPointFile::atMostHundredPoints()
         ReadControlPoints(tooMany, kSameSize);
         QFAIL("101 points were read");
     } catch (const shell::Error& e) {
-        QCOMPARE(QString::fromUtf8(e.what()), "points.gcp: line 102, field 1: more than 100 control points");
+        QCOMPARE(QString::fromUtf8(e.what()), "points.gcp: line 103, field 1: more than 100 control points");
     }
 }
 
@@ -205,7 +263,7 @@ void TestControlPointFile::savedSafely()
     SaveControlPointFile(path.toStdString(), tableOf({{9, 9, 9, 9}, {8, 8, 8, 8}}), kSameSize);
     SaveControlPointFile(path.toStdString(), tableOf({{1, 2, 3, 4}}), kSameSize);
     const std::string before = slurp(path);
-    QCOMPARE(before, kHeader + "1, 2, 3, 4\r\n");
+    QCOMPARE(before, kSameSizeLines + "1, 2, 3, 4\r\n");
     QCOMPARE(suitetest::sideFilesUnder(dir_.path()), QStringList());
 
     if (::geteuid() == 0) {
@@ -235,7 +293,7 @@ QByteArray sample()
 void TestControlPointFile::sampleFile()
 {
     shell::FieldReader in("control-points.gcp", sample().toStdString());
-    const ControlPointTable t = ReadControlPoints(in, kSampleScreen);
+    const ControlPointTable t = ReadControlPoints(in, kSampleScreen).table;
     QCOMPARE(t.n, 5);
     QCOMPARE(t.points[5].X, 5250.5125);
     const double clicked[][2] = {{1500, 1500}, {6000, 1500}, {6000, 4500}, {1500, 4500}, {3750, 3000}};
@@ -256,10 +314,11 @@ void TestControlPointFile::hostileVariantsOfTheSample()
     const QList<qsizetype> ends = suitetest::lineEndOffsets(text);
     for (qsizetype k = 0; k < ends.size(); ++k) {
         shell::FieldReader in("cut.gcp", text.left(ends[k]).toStdString());
-        if (k == 0) {
+        // The header and the picture line alone hold no control point.
+        if (k <= 1) {
             QVERIFY_THROWS_EXCEPTION(shell::Error, ReadControlPoints(in, kSampleScreen));
         } else {
-            QCOMPARE(ReadControlPoints(in, kSampleScreen).n, std::int16_t(k));
+            QCOMPARE(ReadControlPoints(in, kSampleScreen).table.n, std::int16_t(k - 1));
         }
     }
     const QByteArray values[] = {"", "x", "1e999", "\xFF", "1 2", "1,2", "-", "1.2.3", "nan", "\"1\""};

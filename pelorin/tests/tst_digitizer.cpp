@@ -91,6 +91,7 @@ constexpr int kPanelHeight = 3456;  // prompts at 1152
 // control-point files of most tests hold the clicks' own numbers.
 constexpr double kBoxWidth = 4000;
 constexpr double kBoxHeight = 3000;
+const std::string kBoxPictureLine = "picture, 4000, 3000\r\n";
 
 // The marks as "number@x,y", control points first; "!" after the largest
 // residual.
@@ -150,6 +151,7 @@ private slots:
     void loadFewerThanTheFitNeeds();
     void loadOutsideTheMap();
     void loadIntoABoxOfAnotherSize();
+    void loadOverAnotherScanOfTheMap();
     void noPictureNoControlPointFile();
     void saveNeverReplacesTheMapOrTheCoordinates();
     void saveNamesPointsNotClicked();
@@ -739,11 +741,11 @@ void TestDigitizer::loadThatFailsChangesNothing()
     const QList<std::uint64_t> before = bitsOf(d_->table());
     const QStringList marks = marksOf(screen_->marks);
     const std::string file = path("bad.gcp");
-    writeFile(file, std::string(kControlPointHeader) + "\r\n1, 2, 3, 4\r\n5, 6, 7\r\n");
+    writeFile(file, std::string(kControlPointHeader) + "\r\n" + kBoxPictureLine + "1, 2, 3, 4\r\n5, 6, 7\r\n");
     screen_->prompts.clear();
     d_->LoadControlPoints(file);
     QCOMPARE(screen_->messages.size(), 1);
-    QVERIFY2(screen_->messages[0].startsWith(QString::fromStdString(file) + ": line 3, field 4:"),
+    QVERIFY2(screen_->messages[0].startsWith(QString::fromStdString(file) + ": line 4, field 4:"),
              qPrintable(screen_->messages[0]));
     QCOMPARE(bitsOf(d_->table()), before);
     QCOMPARE(marksOf(screen_->marks), marks);
@@ -752,13 +754,24 @@ void TestDigitizer::loadThatFailsChangesNothing()
     d_->LoadControlPoints(path("missing.gcp"));
     QCOMPARE(screen_->messages.size(), 2);
     QCOMPARE(bitsOf(d_->table()), before);
+
+    // A file without the size of its picture has clicks of no known scale.
+    writeFile(file, std::string(kControlPointHeader) + "\r\n1, 2, 3, 4\r\n5, 6, 7, 8\r\n9, 10, 11, 12\r\n");
+    d_->LoadControlPoints(file);
+    QCOMPARE(screen_->messages.size(), 3);
+    const QString noPictureLine = QString::fromStdString(file) + ": line 2, field 1: expected the picture line";
+    QVERIFY2(screen_->messages[2].startsWith(noPictureLine),
+             qPrintable(screen_->messages[2]));
+    QCOMPARE(bitsOf(d_->table()), before);
+    QCOMPARE(marksOf(screen_->marks), marks);
+    QVERIFY(screen_->prompts.isEmpty());
 }
 
 // Two points are loaded (they are the user's), with what the fit lacks.
 void TestDigitizer::loadFewerThanTheFitNeeds()
 {
     const std::string file = path("two.gcp");
-    writeFile(file, std::string(kControlPointHeader) + "\r\n1, 2, 30, 40\r\n5, 6, 70, 80\r\n");
+    writeFile(file, std::string(kControlPointHeader) + "\r\n" + kBoxPictureLine + "1, 2, 30, 40\r\n5, 6, 70, 80\r\n");
     d_->LoadControlPoints(file);
     QCOMPARE(d_->table().n, 2);
     QCOMPARE(screen_->messages.size(), 1);
@@ -779,7 +792,7 @@ void TestDigitizer::loadOutsideTheMap()
     d_->setPictureSize(48, 32);
     const std::string file = path("wide.gcp");
     writeFile(file, std::string(kControlPointHeader) +
-                        "\r\n500, 2000, 0, 0\r\n1000, 1875, 48, 32\r\n750, 1500, 0, 32.001\r\n"
+                        "\r\npicture, 48, 32\r\n500, 2000, 0, 0\r\n1000, 1875, 48, 32\r\n750, 1500, 0, 32.001\r\n"
                         "0, 0, -0.001, 16\r\n");
     screen_->answer({"y"});
     d_->LoadControlPoints(file);
@@ -801,6 +814,7 @@ void TestDigitizer::loadIntoABoxOfAnotherSize()
     d_->setPictureSize(800, 1200);
     d_->SaveControlPoints(path("square.gcp"));
     QCOMPARE(slurp(path("square.gcp")), std::string(kControlPointHeader) +
+                                            "\r\npicture, 800, 1200"
                                             "\r\n4000, 7000, 0, 0\r\n4500, 7250, 200, 0\r\n4125, 6500, 0, 400"
                                             "\r\n4625, 6750, 200, 400\r\n4313.5, 6874.4, 100, 200\r\n");
 
@@ -818,6 +832,33 @@ void TestDigitizer::loadIntoABoxOfAnotherSize()
     }
     QCOMPARE(marksOf(screen_->marks), QStringList({"1@0,0", "2@500,0", "3@0,333.333", "4@500,333.333",
                                                    "5@250,166.667!"}));
+}
+
+// Clicked on a scan of 8000 x 750 pixels, loaded with one of 4000 x 3000
+// shown: each click is scaled to the picture shown (columns halved, rows
+// times four), the points are used, and the student is told to check them.
+void TestDigitizer::loadOverAnotherScanOfTheMap()
+{
+    const std::string file = path("other-scan.gcp");
+    writeFile(file, std::string(kControlPointHeader) +
+                        "\r\npicture, 8000, 750\r\n100, 200, 0, 0\r\n300, 200, 8000, 0\r\n"
+                        "100, 150, 0, 750\r\n200, 175, 2000.5, 300.25\r\n");
+    screen_->answer({"y"});
+    d_->LoadControlPoints(file);
+    QCOMPARE(screen_->messages,
+             QStringList({"The control points were clicked on a picture of 8000 x 750 pixels; the map shown has "
+                          "4000 x 3000: the clicks are scaled to it. Check the marks on the map before digitizing."}));
+    QCOMPARE(bitsOf(d_->table()), bitsOf([] {
+                 ControlPointTable t;
+                 t.n = 4;
+                 t.points[1] = {100, 200, 0, 0};
+                 t.points[2] = {300, 200, 4000, 0};
+                 t.points[3] = {100, 150, 0, 3000};
+                 t.points[4] = {200, 175, 1000.25, 1201};
+                 return t;
+             }()));
+    QCOMPARE(screen_->prompts, QStringList({text::kAcceptPrompt}));
+    QVERIFY(d_->flags().transformationReady);
 }
 
 // Without a picture the clicks have no pixels to go to or come from:
@@ -885,8 +926,8 @@ void TestDigitizer::saveNamesPointsNotClicked()
              qPrintable(screen_->messages[0]));
     QVERIFY(screen_->messages[1].startsWith("Control points 3 to 4 have not been clicked"));
     QVERIFY(screen_->messages[2].startsWith("Control point 4 has not been clicked"));
-    QCOMPARE(slurp(path("half.gcp")), std::string(kControlPointHeader) +
-                                          "\r\n1, 1, 10, 20\r\n2, 2, 30, 40\r\n3, 3, 0, 0\r\n4, 4, 0, 0\r\n");
+    QCOMPARE(slurp(path("half.gcp")), std::string(kControlPointHeader) + "\r\n" + kBoxPictureLine +
+                                          "1, 1, 10, 20\r\n2, 2, 30, 40\r\n3, 3, 0, 0\r\n4, 4, 0, 0\r\n");
 }
 
 QTEST_APPLESS_MAIN(TestDigitizer)

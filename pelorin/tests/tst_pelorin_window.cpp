@@ -81,6 +81,7 @@ private slots:
     void malformedControlPointFile();
     void controlPointsKeepTheirPicturePixels();
     void noPictureNoControlPointFile();
+    void controlPointsOverAnotherScan();
 
 private:
     void click(QWidget* window, const QString& name)
@@ -641,9 +642,11 @@ void TestPelorinWindow::controlPointsSavedAndLoaded()
     const QString file = dir_.filePath("rectangle.gcp");
     dialogs_.files << file;
     trigger("SaveControlPoints");
-    // The first point, clicked at 1500, 1500 twips, in pixels of the map
-    // picture (48 x 32) as the box shows it.
-    const QStringList first = QString::fromStdString(slurp(file)).split("\r\n").value(1).split(", ");
+    // The map picture's size, then the first point, clicked at 1500, 1500
+    // twips, in pixels of that picture as the box shows it.
+    const QStringList lines = QString::fromStdString(slurp(file)).split("\r\n");
+    QCOMPARE(lines.value(1), "picture, 48, 32");
+    const QStringList first = lines.value(2).split(", ");
     QCOMPARE(first.mid(0, 2), QStringList({"3937.5625", "8437.5625"}));
     QCOMPARE(first.value(2).toDouble(), 1500 * shell::pixelsPerTwip(f) * 48 / f->image1()->width());
     QCOMPARE(first.value(3).toDouble(), 1500 * shell::pixelsPerTwip(f) * 32 / f->image1()->height());
@@ -680,11 +683,11 @@ void TestPelorinWindow::malformedControlPointFile()
     const QString file = dir_.filePath("broken.gcp");
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(QByteArray(kControlPointHeader) + "\r\n1, 2, 3, 4\r\n5, 6, seven, 8\r\n");
+    out.write(QByteArray(kControlPointHeader) + "\r\npicture, 48, 32\r\n1, 2, 3, 4\r\n5, 6, seven, 8\r\n");
     out.close();
     dialogs_.files << file;
     trigger("LoadControlPoints");
-    QCOMPARE(dialogs_.messages, QStringList({file + ": line 3, field 3: expected a number, found 'seven'"}));
+    QCOMPARE(dialogs_.messages, QStringList({file + ": line 4, field 3: expected a number, found 'seven'"}));
     QCOMPARE(testing::bitsOf(f->digitizer().table()), before);
     QCOMPARE(mapPixel(3750, 3000), MapBox::kLargestResidualColour);
 }
@@ -778,6 +781,43 @@ void TestPelorinWindow::noPictureNoControlPointFile()
     QCOMPARE(dialogs_.messages, QStringList({text::kNoPicture}));
     QCOMPARE(testing::bitsOf(f->digitizer().table()), before);
     QCOMPARE(f->image1()->marks().controlPoints.size(), crosses);
+}
+
+// The sample's control points loaded over the map scanned at twice the
+// resolution: a message names both sizes, and every cross stands on the
+// same spot of the map as over the sample's own picture.
+void TestPelorinWindow::controlPointsOverAnotherScan()
+{
+    if (shell::pixelsPerTwip(form_) * 15 != 1.0) {
+        QSKIP("the clicks are whole pixels at 96 DPI");
+    }
+    openDigitizer();
+    Form2* f = form_->form2();
+    const QString file = examples() + "control-points.gcp";
+    dialogs_.files << file;
+    dialogs_.inputs << "y";
+    trigger("LoadControlPoints");
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.messages.join('\n')));
+    const ControlPointTable onSample = f->digitizer().table();
+
+    const QImage sample = f->image1()->picture();
+    f->open(sample.scaled(sample.size() * 2));
+    dialogs_.files << file;
+    dialogs_.inputs << "y";
+    trigger("LoadControlPoints");
+    QCOMPARE(dialogs_.messages,
+             QStringList({"The control points were clicked on a picture of 48 x 32 pixels; the map shown has 96 x "
+                          "64: the clicks are scaled to it. Check the marks on the map before digitizing."}));
+    const ControlPointTable& loaded = f->digitizer().table();
+    QCOMPARE(loaded.n, onSample.n);
+    for (int k = 1; k <= loaded.n; ++k) {
+        const ControlPoint& is = loaded.points[std::size_t(k)];
+        const ControlPoint& was = onSample.points[std::size_t(k)];
+        QVERIFY2(std::abs(is.x - was.x) < 0.01 && std::abs(is.y - was.y) < 0.01,
+                 qPrintable(QString("point %1 at %2, %3 twips, over the sample at %4, %5")
+                                .arg(k).arg(is.x).arg(is.y).arg(was.x).arg(was.y)));
+    }
+    QVERIFY(f->digitizer().flags().transformationReady);
 }
 
 QTEST_MAIN(TestPelorinWindow)
