@@ -25,8 +25,7 @@ constexpr int kMaxPictureSide = 1000000;
 
 shell::Error readError(const shell::FieldReader& in, int line, int field, const std::string& what)
 {
-    return shell::Error(shell::Error::Kind::Read, in.name() + ": line " + std::to_string(line) + ", field " +
-                                                      std::to_string(field) + ": " + what);
+    return shell::fieldError(shell::Error::Kind::Read, in.name(), line, field, what);
 }
 
 // Text of the file for a message: at most 40 characters.

@@ -30,8 +30,7 @@ namespace {
 // A refusal at the field just read.
 [[noreturn]] void refuse(const shell::FieldReader& in, const std::string& what)
 {
-    throw shell::Error(shell::Error::Kind::Read, in.name() + ": line " + std::to_string(in.line()) + ", field " +
-                                                     std::to_string(in.field()) + ": " + what);
+    throw shell::fieldError(shell::Error::Kind::Read, in.name(), in.line(), in.field(), what);
 }
 
 // A count of the job parameters, refused outside low..high.

@@ -16,6 +16,17 @@
 
 namespace shell {
 
+Error fieldError(Error::Kind kind, const std::string& name, int line, int field, const std::string& what)
+{
+    return Error(kind, name + ": line " + std::to_string(line) + ", field " + std::to_string(field) + ": " + what);
+}
+
+Error endOfFileError(const std::string& name, int line, const std::string& expected)
+{
+    return Error(Error::Kind::Read, name + ": line " + std::to_string(line) + ": the file ends where " + expected +
+                                        " was expected");
+}
+
 namespace {
 
 using fieldrules::File;
@@ -289,8 +300,7 @@ void FieldReader::skipSeparator()
 
 void FieldReader::failAtField(const std::string& what) const
 {
-    throw Error(Error::Kind::Read, name_ + ": line " + std::to_string(fieldLine_) + ", field " +
-                                       std::to_string(fieldIndex_) + ": " + what);
+    throw fieldError(Error::Kind::Read, name_, fieldLine_, fieldIndex_, what);
 }
 
 void FieldReader::failAtEnd(const char* expected) const
@@ -301,8 +311,7 @@ void FieldReader::failAtEnd(const char* expected) const
     if (line > 1 && !content_.empty() && isLineEnd(content_.back())) {
         --line;
     }
-    throw Error(Error::Kind::Read,
-                name_ + ": line " + std::to_string(line) + ": the file ends where " + expected + " was expected");
+    throw endOfFileError(name_, line, expected);
 }
 
 std::string_view FieldReader::numberToken()
@@ -318,8 +327,7 @@ double FieldReader::parseReal(std::string_view token, const char* expected)
 {
     double value = 0.0;
     if (auto fault = fieldrules::parseNumber(token, expected, value)) {
-        throw Error(fault->kind, name_ + ": line " + std::to_string(fieldLine_) + ", field " +
-                                     std::to_string(fieldIndex_) + ": " + fault->what);
+        throw fieldError(fault->kind, name_, fieldLine_, fieldIndex_, fault->what);
     }
     return value;
 }
@@ -354,9 +362,8 @@ std::int16_t FieldReader::count16()
         failAtField("expected a whole number, found " + quoted(token));
     }
     if (!fitsWhole<std::int16_t>(value)) {
-        throw Error(Error::Kind::Overflow, name_ + ": line " + std::to_string(fieldLine_) + ", field " +
-                                               std::to_string(fieldIndex_) + ": " + quoted(token) +
-                                               " is outside the 16-bit range -32768 to 32767");
+        throw fieldError(Error::Kind::Overflow, name_, fieldLine_, fieldIndex_,
+                         quoted(token) + " is outside the 16-bit range -32768 to 32767");
     }
     return static_cast<std::int16_t>(value);
 }
@@ -372,9 +379,8 @@ std::int32_t FieldReader::count32()
         failAtField("expected a whole number, found " + quoted(token));
     }
     if (!fitsWhole<std::int32_t>(value)) {
-        throw Error(Error::Kind::Overflow, name_ + ": line " + std::to_string(fieldLine_) + ", field " +
-                                               std::to_string(fieldIndex_) + ": " + quoted(token) +
-                                               " is outside the 32-bit range -2147483648 to 2147483647");
+        throw fieldError(Error::Kind::Overflow, name_, fieldLine_, fieldIndex_,
+                         quoted(token) + " is outside the 32-bit range -2147483648 to 2147483647");
     }
     return static_cast<std::int32_t>(value);
 }

@@ -24,6 +24,8 @@
 //   "data.txt: line 9: the file ends where a number was expected"
 #pragma once
 
+#include "error.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +34,12 @@
 #include <string_view>
 
 namespace shell {
+
+// The error of a field, in the words every reader of the suite names one:
+// "data.txt: line 7, field 3: WHAT".
+Error fieldError(Error::Kind kind, const std::string& name, int line, int field, const std::string& what);
+// "data.txt: line 9: the file ends where EXPECTED was expected".
+Error endOfFileError(const std::string& name, int line, const std::string& expected);
 
 class FieldReader {
 public:

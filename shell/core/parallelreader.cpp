@@ -298,8 +298,7 @@ struct ParallelReader::Pipeline {
         if (!b.faultAtField) {
             throw Error(b.fault.kind, fieldrules::utf16Message(name));
         }
-        throw Error(b.fault.kind, name + ": line " + std::to_string(firstLine + b.faultLine) + ", field " +
-                                      std::to_string(b.faultField) + ": " + b.fault.what);
+        throw fieldError(b.fault.kind, name, firstLine + b.faultLine, b.faultField, b.fault.what);
     }
 
     [[noreturn]] void failAtEnd() const
@@ -310,8 +309,7 @@ struct ParallelReader::Pipeline {
         if (line > 1 && anyText && lastEndedLine) {
             --line;
         }
-        throw Error(Error::Kind::Read, name + ": line " + std::to_string(line) +
-                                           ": the file ends where a number was expected");
+        throw endOfFileError(name, line, "a number");
     }
 
     // Line and field of the last number taken, found by walking its block again.
