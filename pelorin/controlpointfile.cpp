@@ -3,6 +3,7 @@
 #include "error.h"
 #include "numtext.h"
 #include "reportfile.h"
+#include "text.h"
 
 #include <cfloat>
 #include <cmath>
@@ -28,10 +29,12 @@ shell::Error readError(const shell::FieldReader& in, int line, int field, const 
     return shell::fieldError(shell::Error::Kind::Read, in.name(), line, field, what);
 }
 
-// Text of the file for a message: at most 40 characters.
+// Text of the file for a message: at most 40 characters, cut between
+// characters so that a message never ends inside one.
 std::string shown(const std::string& text)
 {
-    return "'" + (text.size() > 40 ? text.substr(0, 40) + "..." : text) + "'";
+    const std::size_t cut = shell::byteOffsetOfCharacter(text, 40);
+    return "'" + (cut < text.size() ? text.substr(0, cut) + "..." : text) + "'";
 }
 
 void readHeader(shell::FieldReader& in)

@@ -209,6 +209,12 @@ void TestControlPointFile::malformed_data()
                                              << "points.gcp: line 3, field 1: the file holds no control points";
     QTest::newRow("non-UTF-8 in a number") << lines + "1, 2, 3\xFF, 4\r\n"
                                            << "points.gcp: line 3, field 3: expected a number, found '3?'";
+    // Forty-one characters, the last three of two bytes each: the message
+    // quotes the first forty, every one of them whole.
+    QTest::newRow("long header of accented letters")
+        << QByteArray(38, 'x') + "\xC3\xA9\xC3\xA9\xC3\xA9\r\n1, 2, 3, 4\r\n"
+        << QString::fromUtf8("points.gcp: line 1, field 1: expected the header 'Pelorin control points version 1', "
+                             "found '") + QString(38, 'x') + QString::fromUtf8("\u00e9\u00e9...'");
     QTest::newRow("non-UTF-8 in the header") << QByteArray("Pelorin control p\xF6ints version 1\r\n1, 2, 3, 4\r\n")
                                              << "points.gcp: line 1, field 1: expected the header";
     QTest::newRow("a column past what a click holds")
