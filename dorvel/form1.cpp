@@ -8,6 +8,7 @@
 #include "root.h"
 #include "toolframe.h"
 #include "twipslayout.h"
+#include "typedboxes.h"
 
 #include <QApplication>
 
@@ -70,11 +71,6 @@ constexpr Command kCommands[] = {
     {"Command1", "End", 3600, 945},
 };
 
-std::string boxText(const QLineEdit* box)
-{
-    return box->text().toStdString();
-}
-
 }  // namespace
 
 Form1::Form1(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs)
@@ -127,8 +123,9 @@ void Form1::runGetRoot()
 {
     log_->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const RootRun run = ComputeRoot({boxText(boxes_[0]), boxText(boxes_[1]), boxText(boxes_[2]),
-                                     boxText(boxes_[3]), boxText(boxes_[4])});
+    const RootRun run = ComputeRoot({shell::typedText(boxes_[0]), shell::typedText(boxes_[1]),
+                                     shell::typedText(boxes_[2]), shell::typedText(boxes_[3]),
+                                     shell::typedText(boxes_[4])});
     shell::Printer out(*log_);
     for (const Iteration& step : run.log) {
         PrintIteration(out, step);
@@ -136,7 +133,9 @@ void Form1::runGetRoot()
     log_->scrollToEnd();
     QApplication::restoreOverrideCursor();
     if (!run.ok()) {
-        dialogs_.message(this, QString::fromStdString(run.error->what()));
+        // The previous root must not stand beside the new input.
+        shell::emptyBoxes({boxes_[kRootRow], boxes_[kCheckRow]});
+        shell::showError(dialogs_, this, *run.error);
         return;
     }
     shell::fillBox(boxes_[kRootRow], QString::fromStdString(RootText(run.output->root)));

@@ -3,6 +3,7 @@
 #include "numtext.h"
 
 #include <cmath>
+#include <limits>
 
 namespace dorvel {
 
@@ -64,18 +65,19 @@ RootRun ComputeRoot(const RootInput& input)
 {
     RootRun run;
     try {
-        const double a = shell::leadingNumber(input.a);
-        const double n = shell::leadingNumber(input.n);
-        const double tolerance = shell::leadingNumber(input.tolerance);
-        const double x0 = shell::leadingNumber(input.start);
+        const double a = shell::typedReal(input.a);
+        const double n = shell::typedReal(input.n);
+        if (n == 0) {
+            throw shell::typedRefusal(input.n, shell::quotedTyped(input.n.text) + " must not be 0");
+        }
+        const double tolerance = shell::typedPositive(input.tolerance);
+        const double x0 = shell::typedReal(input.start);
         const std::int32_t maximum =
-            shell::roundToInt32(shell::leadingNumber(input.maxIterations), "the number of max iterations");
+            shell::typedWholeBetween(input.maxIterations, 1, std::numeric_limits<std::int32_t>::max());
 
         double x = 0;
         if (a == 0) {
             x = 0;
-        } else if (n == 0) {
-            x = 1;
         } else {
             x = x0;
             const std::int64_t limit = std::min<std::int64_t>(maximum, kLogLimit);

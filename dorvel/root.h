@@ -2,6 +2,7 @@
 // the student can watch the corrections shrink.
 #pragma once
 
+#include "boxreader.h"
 #include "error.h"
 #include "printer.h"
 
@@ -12,14 +13,15 @@
 
 namespace dorvel {
 
-// Texts of the input boxes; numbers are read from them by leading-number
-// reading (a text without a number counts as 0).
+// The input boxes, their start texts and names.  Each must hold one number
+// (shell/core/boxreader.h); a text that is not, or a value the iteration
+// cannot use, is refused before anything is computed.
 struct RootInput {
-    std::string a = " 7";                // the number
-    std::string n = "2";                 // the root order (any real, not only whole)
-    std::string tolerance = " 0.00001";  // the iteration stops when |delta| < tolerance
-    std::string start = "1";             // the approximate value x0
-    std::string maxIterations = "100";   // rounded to a 32-bit whole number, ties to even
+    shell::TypedText a{" 7", "a"};                  // the number
+    shell::TypedText n{"2", "n"};                   // the root order: any real but 0 (2.5 too)
+    shell::TypedText tolerance{" 0.00001", "tolerance"};  // above 0: the iteration stops when |delta| < tolerance
+    shell::TypedText start{"1", "x0"};              // the approximate value x0
+    shell::TypedText maxIterations{"100", "maximum"};  // a whole number from 1 to 2147483647
 };
 
 // One correction: after it, x is the new approximation.
@@ -49,19 +51,22 @@ inline constexpr std::int64_t kLogLimit = 1'000'000;
 // x = a^(1/n) by Newton's iteration on f(x) = x^n - a:
 //   delta = (a - x^n) / (n x^(n-1)),  x = x + delta,
 // from x = x0, until |delta| < tolerance (the size of the last correction,
-// not |x^n - a|).  a = 0 gives 0 and n = 0 gives 1 at once, with no
-// iteration.  Powers are real powers: a negative x needs a whole exponent.
+// not |x^n - a|).  a = 0 gives 0 at once, with no iteration.  Powers are
+// real powers: a negative x needs a whole exponent.
+//
+// Refuses, before any correction and naming the box, a box that does not
+// hold one number, n = 0 (there is no 0th root: x^0 - a has no root to
+// find), a tolerance of 0 or less (|delta| < tolerance could never hold) and
+// a maximum that is not a whole number of at least 1.
 //
 // Stops with an error, the log of the corrections made so far kept and no
 // output, when
 //  - the maximum of corrections is made and the last is not below the
-//    tolerance: "No convergency" (a maximum of 0 or less at once);
+//    tolerance: "No convergency";
 //  - n x^(n-1) is zero (x0 = 0 with n above 1) or 0 is raised to a negative
 //    power: division by zero;
 //  - a power has no real value (a negative x, n not whole);
 //  - a power, the correction or x goes beyond the range of a real;
-//  - an input number is beyond the range of a real, or the maximum beyond
-//    the 32-bit range.
 RootRun ComputeRoot(const RootInput& input);
 
 // One log line: "  Iteration # ", k unmasked, " x = ", x with

@@ -15,6 +15,12 @@ void TestDorvelSoak::soak()
         .open = [](shell::Dialogs& dialogs, shell::UniformRandom&) -> QWidget* { return new dorvel::Form1(dialogs); },
         .information = "Form1/Command3",
         .ends = {"Form1/Command1"},
+        .typedCommands = {{
+            .triggers = {"Form1/Command2", "Form1/Text1(0)", "Form1/Text1(1)", "Form1/Text1(2)", "Form1/Text1(3)",
+                         "Form1/Text3"},
+            .boxes = {"Form1/Text1(0)", "Form1/Text1(1)", "Form1/Text1(2)", "Form1/Text1(3)", "Form1/Text3"},
+            .results = {"Form1/Text2(0)", "Form1/Text4"},
+        }},
         .seed = 9110,
     });
 }

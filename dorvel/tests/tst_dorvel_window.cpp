@@ -26,6 +26,8 @@ private slots:
     void longLogScrollsAndStays();
     void logPrinted();
     void enterRunsTheIteration();
+    void typedValues_data();
+    void typedValues();
     void tabGoesDownTheBoxes();
     void screenReaderReadsTheLog();
     void information();
@@ -123,8 +125,8 @@ void TestDorvelWindow::runs_data()
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("check");
     QTest::addColumn<QString>("message");
-    // Every row runs after the default run, so outputs a failing run must
-    // keep are 2.645751 and 7.000000.
+    // Every row runs after the default run, whose 2.645751 and 7.000000 a
+    // failing run must not leave beside its input.
     QTest::newRow("defaults") << QStringList{}
                               << QStringList{"  Iteration #  1  x = 4.000000 Delta = 3.000000",
                                              "  Iteration #  2  x = 2.875000 Delta = -1.125000",
@@ -133,40 +135,37 @@ void TestDorvelWindow::runs_data()
                                              "  Iteration #  5  x = 2.645751 Delta = -0.000016",
                                              "  Iteration #  6  x = 2.645751 Delta = 0.000000"}
                               << "2.645751" << "7.000000" << "";
-    QTest::newRow("n = 0") << QStringList{"Text1(1)=0"} << QStringList{} << "1.000000" << "1.000000" << "";
     QTest::newRow("a = 0") << QStringList{"Text1(0)=0"} << QStringList{} << "0.000000" << "0.000000" << "";
     QTest::newRow("a = -8, n = 3") << QStringList{"Text1(0)=-8", "Text1(1)=3"}
                                    << QStringList{"  Iteration #  1  x = -2.000000 Delta = -3.000000",
                                                   "  Iteration #  2  x = -2.000000 Delta = 0.000000"}
                                    << "-2.000000" << "-8.000000" << "";
     QTest::newRow("x0 = 0 divides by zero")
-        << QStringList{"Text1(3)=0"} << QStringList{} << "2.645751" << "7.000000"
+        << QStringList{"Text1(3)=0"} << QStringList{} << "" << ""
         << "Arithmetic error: division by zero in iteration 1: n x^(n-1) is 0 at x = 0; start from another "
            "approximate value [Xo]";
     QTest::newRow("no real power") << QStringList{"Text1(0)=-8", "Text1(1)=1.5"}
-                                   << QStringList{"  Iteration #  1  x = -5.000000 Delta = -6.000000"} << "2.645751"
-                                   << "7.000000"
+                                   << QStringList{"  Iteration #  1  x = -5.000000 Delta = -6.000000"} << ""
+                                   << ""
                                    << "Arithmetic error: in iteration 2, -5 raised to the power 1.5 has no real "
                                       "value (a negative number to a power that is not whole)";
     QTest::newRow("overflow") << QStringList{"Text1(0)=1e300", "Text1(1)=100"}
                               << QStringList{"  Iteration #  1  x = 1" + QString(298, '0') + ".000000 Delta = 1" +
                                              QString(298, '0') + ".000000"}
-                              << "2.645751" << "7.000000"
+                              << "" << ""
                               << "Overflow: in iteration 2, 1E+298 raised to the power 100 is beyond the range of "
                                  "a real";
-    QTest::newRow("start of 1e300") << QStringList{"Text1(3)=1e300"} << QStringList{} << "2.645751" << "7.000000"
+    QTest::newRow("start of 1e300") << QStringList{"Text1(3)=1e300"} << QStringList{} << "" << ""
                                     << "Overflow: in iteration 1, 1E+300 raised to the power 2 is beyond the range "
                                        "of a real";
     QTest::newRow("a of 1e300 from a tiny start")
-        << QStringList{"Text1(0)=1e300", "Text1(3)=1e-10"} << QStringList{} << "2.645751" << "7.000000"
+        << QStringList{"Text1(0)=1e300", "Text1(3)=1e-10"} << QStringList{} << "" << ""
                                      << "Overflow: in iteration 1, the correction is beyond the range of a real";
     QTest::newRow("no convergency") << QStringList{"Text3=3"}
                                     << QStringList{"  Iteration #  1  x = 4.000000 Delta = 3.000000",
                                                    "  Iteration #  2  x = 2.875000 Delta = -1.125000",
                                                    "  Iteration #  3  x = 2.654891 Delta = -0.220109"}
-                                    << "2.645751" << "7.000000" << "No convergency";
-    QTest::newRow("maximum 0") << QStringList{"Text3=0"} << QStringList{} << "2.645751" << "7.000000"
-                               << "No convergency";
+                                    << "" << "" << "No convergency";
 }
 
 void TestDorvelWindow::runs()
@@ -191,7 +190,7 @@ void TestDorvelWindow::runs()
 // window was hidden and shown again.
 void TestDorvelWindow::longLogScrollsAndStays()
 {
-    type("Text1(2)", "0");  // a correction of exactly 0 is not below 0
+    type("Text1(0)", "-7");  // no real square root: the corrections never settle
     type("Text3", "500");
     click("Command2");
     QCOMPARE(dialogs_.messages, QStringList{"No convergency"});
@@ -204,10 +203,10 @@ void TestDorvelWindow::longLogScrollsAndStays()
     QVERIFY(QTest::qWaitForWindowExposed(form_));
     QCOMPARE(form_->log()->lineCount(), 500);
     QCOMPARE(QString::fromStdString(form_->log()->line(499)),
-             "  Iteration #  500  x = 2.645751 Delta = 0.000000");
+             "  Iteration #  500  x = 3.820587 Delta = 4.647245");
     // The next run starts a new log.
     type("Text3", "100");
-    type("Text1(2)", "0.00001");
+    type("Text1(0)", "7");
     click("Command2");
     QCOMPARE(form_->log()->lineCount(), 6);
 }
@@ -245,11 +244,70 @@ void TestDorvelWindow::enterRunsTheIteration()
     QCOMPARE(text("Text2(0)"), "3.000000");
     QCOMPARE(text("Text4"), "27.000000");
     QCOMPARE(form_->log()->lineCount(), 8);
+    QVERIFY(dialogs_.messages.isEmpty());
+    // Enter with a refused box: the message, and the previous root gone.
     type("Text1(1)", "0");
     QTest::keyClick(box("Text1(1)"), Qt::Key_Enter);
-    QCOMPARE(text("Text2(0)"), "1.000000");
+    QCOMPARE(dialogs_.messages, QStringList{"Enter root order [n]: \"0\" must not be 0"});
+    QCOMPARE(text("Text2(0)"), "");
     QCOMPARE(form_->log()->lineCount(), 0);
-    QVERIFY(dialogs_.messages.isEmpty());
+}
+
+// Typing slips and values the iteration cannot use, in every input box: the
+// message names the box by its label, nothing is computed, the previous
+// root and check are emptied, and the focus goes to the box with its text
+// selected.
+void TestDorvelWindow::typedValues_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const struct {
+        const char* box;
+        const char* label;
+    } boxes[] = {
+        {"Text1(0)", "Enter value of number [a]"}, {"Text1(1)", "Enter root order [n]"},
+        {"Text1(2)", "Enter tolerence limit"},     {"Text1(3)", "Approximate value [Xo]"},
+        {"Text3", "Number of max iterations"},
+    };
+    for (const auto& b : boxes) {
+        const QString label = b.label;
+        const auto row = [&](const char* name, const QString& typed, const QString& why) {
+            QTest::addRow("%s %s", b.box, name) << b.box << typed << label + ": " + why;
+        };
+        row("letters", "abc", "\"abc\" is not a number");
+        row("empty", "", "the box is empty");
+        row("blanks only", "   ", "the box is empty");
+        row("decimal comma", "1,96", "\"1,96\": use a point as the decimal separator");
+        row("blank inside", "1 96", "\"1 96\" has a blank inside the number");
+        row("beyond a real", "1e400", "\"1e400\" is beyond the range of a real");
+    }
+    QTest::newRow("n zero") << "Text1(1)" << "0" << "Enter root order [n]: \"0\" must not be 0";
+    QTest::newRow("tolerance zero") << "Text1(2)" << "0" << "Enter tolerence limit: \"0\" must be above 0";
+    QTest::newRow("tolerance negative") << "Text1(2)" << "-1" << "Enter tolerence limit: \"-1\" must be above 0";
+    QTest::newRow("maximum zero") << "Text3" << "0"
+                                  << "Number of max iterations: \"0\" must be between 1 and 2147483647";
+    QTest::newRow("maximum negative") << "Text3" << "-1"
+                                      << "Number of max iterations: \"-1\" must be between 1 and 2147483647";
+    QTest::newRow("maximum fraction") << "Text3" << "12.7" << "Number of max iterations: \"12.7\" is not a whole number";
+}
+
+void TestDorvelWindow::typedValues()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    click("Command2");
+    QCOMPARE(text("Text2(0)"), "2.645751");
+    type(box, typed);
+    click("Command2");
+    QCOMPARE(dialogs_.messages, QStringList{message});
+    QCOMPARE(log(), QStringList());
+    QCOMPARE(text("Text2(0)"), "");
+    QCOMPARE(text("Text4"), "");
+    QCOMPARE(text(box), typed);
+    QCOMPARE(form_->focusWidget(), this->box(box));
+    QCOMPARE(this->box(box)->selectedText(), typed);
 }
 
 void TestDorvelWindow::tabGoesDownTheBoxes()

@@ -29,18 +29,19 @@ QStringList printed(const RootRun& run)
     return sink.lines;
 }
 
-// The boxes' start texts with some replaced: "a=-8 n=3".
+// The boxes' start texts with some replaced: "a=-8 n=3 x0=1_5".
 RootInput input(const QString& changes)
 {
     RootInput in;
     for (const QString& change : changes.split(' ', Qt::SkipEmptyParts)) {
         const QString key = change.section('=', 0, 0);
-        const std::string value = change.section('=', 1).toStdString();
-        if (key == "a") in.a = value;
-        else if (key == "n") in.n = value;
-        else if (key == "tol") in.tolerance = value;
-        else if (key == "x0") in.start = value;
-        else if (key == "max") in.maxIterations = value;
+        // '_' stands for a blank inside a typed text.
+        const std::string value = change.section('=', 1).replace('_', ' ').toStdString();
+        if (key == "a") in.a.text = value;
+        else if (key == "n") in.n.text = value;
+        else if (key == "tol") in.tolerance.text = value;
+        else if (key == "x0") in.start.text = value;
+        else if (key == "max") in.maxIterations.text = value;
         else qFatal("unknown box %s", qPrintable(key));
     }
     return in;
@@ -56,6 +57,8 @@ private slots:
     void runs();
     void stops_data();
     void stops();
+    void refusals_data();
+    void refusals();
     void theLogHasALimit();
 };
 
@@ -85,10 +88,7 @@ void TestRoot::runs_data()
     QTest::addColumn<QString>("lastLine");
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("power");
-    QTest::newRow("n = 0") << "n=0" << 0 << "" << "1.000000" << "1.000000";
     QTest::newRow("a = 0") << "a=0" << 0 << "" << "0.000000" << "0.000000";
-    QTest::newRow("a = 0 before n = 0") << "a=0 n=0" << 0 << "" << "0.000000" << "1.000000";
-    QTest::newRow("a text counts as 0") << "a=seven" << 0 << "" << "0.000000" << "0.000000";
     QTest::newRow("cube root of -8") << "a=-8 n=3" << 2 << "  Iteration #  2  x = -2.000000 Delta = 0.000000"
                                      << "-2.000000" << "-8.000000";
     QTest::newRow("cube root of 27") << "a=27 n=3" << 8 << "  Iteration #  8  x = 3.000000 Delta = -0.000001"
@@ -100,8 +100,6 @@ void TestRoot::runs_data()
     QTest::newRow("n = -1 inverts") << "a=4 n=-1 x0=0.1" << 6 << "  Iteration #  6  x = 0.250000 Delta = 0.000000"
                                     << "0.250000" << "4.000000";
     QTest::newRow("six corrections allowed") << "max=6" << 6 << "  Iteration #  6  x = 2.645751 Delta = 0.000000"
-                                             << "2.645751" << "7.000000";
-    QTest::newRow("maximum 5.5 rounds to 6") << "max=5.5" << 6 << "  Iteration #  6  x = 2.645751 Delta = 0.000000"
                                              << "2.645751" << "7.000000";
     QTest::newRow("coarse tolerance") << "tol=0.1" << 4 << "  Iteration #  4  x = 2.645767 Delta = -0.009124"
                                       << "2.645767" << "7.000083";
@@ -131,13 +129,7 @@ void TestRoot::stops_data()
     QTest::addColumn<QString>("changes");
     QTest::addColumn<int>("lines");  // log lines kept
     QTest::addColumn<QString>("message");
-    QTest::newRow("maximum 0") << "max=0" << 0 << "No convergency";
-    QTest::newRow("maximum without a number") << "max=many" << 0 << "No convergency";
-    QTest::newRow("negative maximum") << "max=-3" << 0 << "No convergency";
     QTest::newRow("five corrections are not enough") << "max=5" << 5 << "No convergency";
-    QTest::newRow("maximum 2.5 rounds to 2") << "max=2.5" << 2 << "No convergency";
-    // The stop test is strict: a correction of exactly 0 is not below 0.
-    QTest::newRow("tolerance 0") << "tol=0" << 100 << "No convergency";
     QTest::newRow("no real square root of -7") << "a=-7" << 100 << "No convergency";
     QTest::newRow("x0 = 0 divides by zero")
         << "x0=0" << 0
@@ -160,10 +152,47 @@ void TestRoot::stops_data()
                                              << "Overflow: in iteration 1, the correction is beyond the range of a real";
     QTest::newRow("verification of a = 0 with n < 0")
         << "a=0 n=-2" << 0 << "Arithmetic error: division by zero in the verification: 0 raised to the negative power -2";
-    QTest::newRow("number beyond reals") << "a=1e999" << 0
-                                         << "Overflow: the number '1e999' is beyond the range of a real";
+}
+
+// Typed values the iteration cannot use are refused before any correction,
+// naming the box; a typing slip is never read as a number.
+void TestRoot::refusals_data()
+{
+    QTest::addColumn<QString>("changes");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a letters") << "a=abc" << "a" << "a: \"abc\" is not a number";
+    QTest::newRow("a empty") << "a=" << "a" << "a: the box is empty";
+    QTest::newRow("a decimal comma") << "a=1,96" << "a" << "a: \"1,96\": use a point as the decimal separator";
+    QTest::newRow("a beyond reals") << "a=1e999" << "a" << "a: \"1e999\" is beyond the range of a real";
+    QTest::newRow("n letters") << "n=abc" << "n" << "n: \"abc\" is not a number";
+    QTest::newRow("n zero") << "n=0" << "n" << "n: \"0\" must not be 0";
+    QTest::newRow("n zero with a = 0") << "a=0 n=0.0" << "n" << "n: \"0.0\" must not be 0";
+    QTest::newRow("tolerance 0") << "tol=0" << "tolerance" << "tolerance: \"0\" must be above 0";
+    QTest::newRow("tolerance negative") << "tol=-1" << "tolerance" << "tolerance: \"-1\" must be above 0";
+    QTest::newRow("x0 blank inside") << "x0=1_5" << "x0" << "x0: \"1 5\" has a blank inside the number";
+    QTest::newRow("maximum 0") << "max=0" << "maximum" << "maximum: \"0\" must be between 1 and 2147483647";
+    QTest::newRow("maximum negative") << "max=-3" << "maximum" << "maximum: \"-3\" must be between 1 and 2147483647";
+    QTest::newRow("maximum 2.5") << "max=2.5" << "maximum" << "maximum: \"2.5\" is not a whole number";
+    QTest::newRow("maximum words") << "max=many" << "maximum" << "maximum: \"many\" is not a number";
     QTest::newRow("maximum beyond 32 bits")
-        << "max=1e10" << 0 << "Overflow: the number of max iterations (10000000000) does not fit a 32-bit whole number";
+        << "max=1e10" << "maximum" << "maximum: \"1e10\" must be between 1 and 2147483647";
+    // The first box in screen order is named when several are wrong.
+    QTest::newRow("first wrong box") << "n=abc tol=0" << "n" << "n: \"abc\" is not a number";
+}
+
+void TestRoot::refusals()
+{
+    QFETCH(QString, changes);
+    QFETCH(QString, box);
+    QFETCH(QString, message);
+    const RootRun run = ComputeRoot(input(changes));
+    QVERIFY(!run.ok());
+    QCOMPARE(run.error->kind(), shell::Error::Kind::Typed);
+    QCOMPARE(QString::fromStdString(run.error->box()), box);
+    QCOMPARE(QString::fromStdString(run.error->what()), message);
+    QVERIFY(run.log.empty());
+    QVERIFY(!run.output);
 }
 
 void TestRoot::stops()
@@ -185,12 +214,12 @@ void TestRoot::stops()
 // million corrections instead of exhausting the memory.
 void TestRoot::theLogHasALimit()
 {
-    const RootRun run = ComputeRoot(input("tol=-1 max=1000000000"));
+    const RootRun run = ComputeRoot(input("a=-7 max=1000000000"));
     QCOMPARE(QString::fromStdString(run.error->what()),
              "No convergency in 1000000 iterations (the most the log holds)");
     QCOMPARE(std::int64_t(run.log.size()), kLogLimit);
     // Exactly at the limit the plain message stands.
-    const RootRun atLimit = ComputeRoot(input("tol=-1 max=1000000"));
+    const RootRun atLimit = ComputeRoot(input("a=-7 max=1000000"));
     QCOMPARE(QString::fromStdString(atLimit.error->what()), "No convergency");
     QCOMPARE(std::int64_t(atLimit.log.size()), kLogLimit);
 }

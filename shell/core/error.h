@@ -33,6 +33,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace shell {
 
@@ -45,14 +46,24 @@ public:
         Overflow,    // a whole number outside its 16- or 32-bit range, or a real beyond the double range
         Arithmetic,  // division by zero, square root of a negative, an undefined result
         File,        // a file that cannot be opened, created or written
+        Typed,       // a value typed in a window's box that is not a number or not in its range
     };
 
     Error(Kind kind, std::string message) : std::runtime_error(message), kind_(kind) {}
+    // A refused typed value (Kind::Typed): `box` is the name the window
+    // shows for the box, so the window can put the focus back on it.
+    Error(std::string box, std::string message)
+        : std::runtime_error(message), kind_(Kind::Typed), box_(std::move(box))
+    {
+    }
 
     Kind kind() const { return kind_; }
+    // The box of a refused typed value; empty for every other error.
+    const std::string& box() const { return box_; }
 
 private:
     Kind kind_;
+    std::string box_;
 };
 
 // Helpers that build the usual messages.

@@ -15,6 +15,7 @@
 
 #include "testsupport.h"
 
+#include "boxreader.h"
 #include "canvas.h"
 #include "dialogs.h"
 #include "printview.h"
@@ -61,6 +62,17 @@ namespace suitetest {
 
 // ------------------------------------------------------------ the program
 
+// A command that reads numbers typed in boxes.  Whenever one of its boxes
+// holds a text that is not one number as it runs, the command must show a
+// message and leave each of its result boxes empty: a typing slip is never
+// read as a number, and the previous result never stays beside it.
+struct TypedCommand {
+    // What runs it: "Form1/Command2" pressed, or Enter in "Form1/Text1(0)".
+    QStringList triggers;
+    QStringList boxes;    // the boxes it reads: "Form1/Text1(0)"
+    QStringList results;  // the boxes it fills
+};
+
 // What the soak needs to know of one program.  Commands are named as
 // "window/control": "Form1/Command4" is Command4 of the main window, while
 // "Form4/Command3" is the button of that name in the second window Form4.
@@ -86,6 +98,7 @@ struct SoakProgram {
     QStringList inputRewriters;
     // Classes of widgets that take mouse clicks anywhere on them (a map).
     QStringList clickSurfaces;
+    QList<TypedCommand> typedCommands;
     quint64 seed = 1;
     int actions = 3000;
     // The same run is several times slower under the sanitizers.
@@ -819,7 +832,7 @@ private:
     {
         const bool rewrites = program_.inputRewriters.contains(path(button));
         return {QString("press %1 \"%2\"").arg(path(button), button->text()), [this, button, rewrites] {
-                    QTest::mouseClick(button, Qt::LeftButton);
+                    watchTyped(path(button), [button] { QTest::mouseClick(button, Qt::LeftButton); });
                     if (rewrites) {
                         files_.retake();
                     }
@@ -853,7 +866,8 @@ private:
 
     Action enter(QLineEdit* box)
     {
-        return {"press Enter in " + path(box), [box] { QTest::keyClick(box, Qt::Key_Return); }};
+        return {"press Enter in " + path(box),
+                [this, box] { watchTyped(path(box), [box] { QTest::keyClick(box, Qt::Key_Return); }); }};
     }
 
     Action choose(QAction* item)
@@ -1034,10 +1048,66 @@ private:
 
     // --------------------------------------------------------------- checks
 
+    // The box of the shown windows at "window/box", or null.
+    QLineEdit* findBox(const QString& boxPath) const
+    {
+        for (QLineEdit* box : main_->findChildren<QLineEdit*>()) {
+            if (path(box) == boxPath && box->isVisible()) {
+                return box;
+            }
+        }
+        return nullptr;
+    }
+
+    // Runs `act`, the action of `trigger`; when that runs a typed command
+    // while one of its boxes holds no number, the command must refuse.
+    void watchTyped(const QString& trigger, const std::function<void()>& act)
+    {
+        const TypedCommand* command = nullptr;
+        QString slip;
+        for (const TypedCommand& c : program_.typedCommands) {
+            if (!c.triggers.contains(trigger)) {
+                continue;
+            }
+            for (const QString& boxPath : c.boxes) {
+                const QLineEdit* box = findBox(boxPath);
+                if (box == nullptr || !slip.isEmpty()) {
+                    continue;
+                }
+                try {
+                    shell::typedReal({box->text().toStdString(), "box"});
+                } catch (const shell::Error&) {
+                    command = &c;
+                    slip = QString("%1 holds \"%2\"").arg(boxPath, box->text().left(60));
+                }
+            }
+        }
+        const int before = dialogs_.messages;
+        act();
+        if (command == nullptr || !typedFault_.isEmpty()) {
+            return;
+        }
+        if (dialogs_.messages == before) {
+            typedFault_ = QString("%1 ran without a message although %2").arg(trigger, slip);
+            return;
+        }
+        for (const QString& resultPath : command->results) {
+            const QLineEdit* result = findBox(resultPath);
+            if (result != nullptr && !result->text().isEmpty()) {
+                typedFault_ = QString("%1 was refused (%2) but %3 still shows \"%4\"")
+                                  .arg(trigger, slip, resultPath, result->text().left(60));
+                return;
+            }
+        }
+    }
+
     QString check()
     {
         if (!modalFault_.isEmpty()) {
             return modalFault_;
+        }
+        if (!typedFault_.isEmpty()) {
+            return typedFault_;
         }
         if (!dialogs_.fault.isEmpty()) {
             return dialogs_.fault;
@@ -1212,6 +1282,7 @@ private:
     QString actionText_;
     QStringList recent_;
     QString modalFault_;
+    QString typedFault_;  // the first typed command that took a slip as a number
     QString input_;
     int inputSince_ = 0;
     std::map<QString, int> outputFiles_;

@@ -95,7 +95,11 @@ inline void typeInto(QWidget* root, const QString& name, const QString& text)
     auto* box = root->findChild<QLineEdit*>(name);
     QVERIFY2(box, qPrintable(name));
     box->selectAll();
-    QTest::keyClicks(box, text);
+    if (text.isEmpty()) {
+        QTest::keyClick(box, Qt::Key_Delete);  // typing nothing over the selection would leave it
+    } else {
+        QTest::keyClicks(box, text);
+    }
 }
 
 // The caption of the label `name`, or "<no NAME>" when there is no such label.
