@@ -48,7 +48,7 @@ struct Row {
 constexpr Row kRows[] = {
     {"Label1(0)", "Enter value of number [a]", "Text1(0)", " 7", kInputBack},
     {"Label1(1)", "Enter root order [n]", "Text1(1)", "2", kInputBack},
-    {"Label1(2)", "Enter tolerence limit", "Text1(2)", " 0.00001", kInputBack},
+    {"Label1(2)", "Enter tolerance limit", "Text1(2)", " 0.00001", kInputBack},
     {"Label3", "Approximate value [Xo]", "Text1(3)", "1", kInputBack},
     {"Label4", "Number of max iterations", "Text3", "100", kInputBack},
     {"Label2(0)", "Computed value", "Text2(0)", "0", kRootBack},

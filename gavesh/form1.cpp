@@ -6,6 +6,7 @@
 #include "normal.h"
 #include "toolframe.h"
 #include "twipslayout.h"
+#include "typedboxes.h"
 
 namespace gavesh {
 
@@ -35,11 +36,11 @@ constexpr std::uint32_t kLeftBack = 0x00C0FFC0;
 constexpr std::uint32_t kRightBack = 0x00C0C0FF;
 
 constexpr const char* kLeftCaptions[] = {
-    "Enter value of random variable X", "Enter Mean of X", "Enter Standadard Deviation of X",
+    "Enter value of random variable X", "Enter Mean of X", "Enter Standard Deviation of X",
     "Computed probability P(x<=X)",     "Computed frequency x = X",
 };
 constexpr const char* kRightCaptions[] = {
-    "Enter value for Probability P",  "Enter Mean of X",      "Enter Standadard Deviation of X",
+    "Enter value for Probability P",  "Enter Mean of X",      "Enter Standard Deviation of X",
     "Computed Value for X",           "Computed Value for Z",
 };
 
@@ -49,11 +50,6 @@ constexpr int kInputRows = 3;
 QString indexed(const char* name, int i)
 {
     return QString("%1(%2)").arg(name).arg(i);
-}
-
-std::string boxText(const QLineEdit* box)
-{
-    return box->text().toStdString();
 }
 
 QString toBox(const std::string& text)
@@ -128,9 +124,11 @@ QGroupBox* Form1::buildFrame()
 
 void Form1::runGetProbability()
 {
-    const ProbabilityRun run = ComputeProbability({boxText(left_[0]), boxText(left_[1]), boxText(left_[2])});
+    const ProbabilityRun run = ComputeProbability(
+        {shell::typedText(left_[0]), shell::typedText(left_[1]), shell::typedText(left_[2])});
     if (!run.ok()) {
-        dialogs_.message(this, QString::fromStdString(run.error->what()));
+        shell::emptyBoxes({left_[3], left_[4]});
+        shell::showError(dialogs_, this, *run.error);
         return;
     }
     shell::fillBox(left_[4], toBox(ProbabilityText(run.density)));
@@ -139,9 +137,11 @@ void Form1::runGetProbability()
 
 void Form1::runGetValue()
 {
-    const QuantileRun run = ComputeQuantile({boxText(right_[0]), boxText(right_[1]), boxText(right_[2])});
+    const QuantileRun run = ComputeQuantile(
+        {shell::typedText(right_[0]), shell::typedText(right_[1]), shell::typedText(right_[2])});
     if (!run.ok()) {
-        dialogs_.message(this, QString::fromStdString(run.error->what()));
+        shell::emptyBoxes({right_[3], right_[4]});
+        shell::showError(dialogs_, this, *run.error);
         return;
     }
     shell::fillBox(right_[3], toBox(QuantileText(run.x)));

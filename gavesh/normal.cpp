@@ -30,9 +30,15 @@ constexpr double kLowerTail = 0.02425;
 const char* const kDeviationZero = "The standard deviation must not be zero";
 const char* const kProbabilityRange = "The probability value must be greater than zero and less than one";
 
-shell::Error refusal(const char* message)
+// The standard deviation s of either column: above 0.  The message for 0
+// is the one students know from the worked examples.
+double deviation(const shell::TypedText& typed)
 {
-    return shell::Error(shell::Error::Kind::Arithmetic, message);
+    const double s = shell::typedReal(typed);
+    if (s == 0) {
+        throw shell::Error(typed.box, kDeviationZero);
+    }
+    return shell::typedPositive(typed);
 }
 
 }  // namespace
@@ -66,13 +72,9 @@ ProbabilityRun ComputeProbability(const ProbabilityInput& input)
 {
     ProbabilityRun run;
     try {
-        const double x = shell::leadingNumber(input.x);
-        const double mean = shell::leadingNumber(input.mean);
-        const double s = shell::leadingNumber(input.deviation);
-        if (s == 0) {
-            run.error = refusal(kDeviationZero);
-            return run;
-        }
+        const double x = shell::typedReal(input.x);
+        const double mean = shell::typedReal(input.mean);
+        const double s = deviation(input.deviation);
         // An infinite z would give P = 0 or 1 however far X really lies.
         run.z = shell::finiteReal((x - mean) / s, "the standard score (X - mean) / s");
         run.density = NormalDensity(run.z);
@@ -87,17 +89,13 @@ QuantileRun ComputeQuantile(const QuantileInput& input)
 {
     QuantileRun run;
     try {
-        const double p = shell::leadingNumber(input.probability);
-        const double mean = shell::leadingNumber(input.mean);
-        const double s = shell::leadingNumber(input.deviation);
+        const double p = shell::typedReal(input.probability);
+        const double mean = shell::typedReal(input.mean);
+        shell::typedReal(input.deviation);  // every box holds a number before any range is checked
         if (!(p > 0 && p < 1)) {
-            run.error = refusal(kProbabilityRange);
-            return run;
+            throw shell::Error(input.probability.box, kProbabilityRange);
         }
-        if (s == 0) {
-            run.error = refusal(kDeviationZero);
-            return run;
-        }
+        const double s = deviation(input.deviation);
         double x = 0;
         if (p > 0.5) {
             const double q = InverseNormal(1 - p);

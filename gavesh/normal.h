@@ -4,6 +4,7 @@
 // follow every step on paper.
 #pragma once
 
+#include "boxreader.h"
 #include "error.h"
 
 #include <optional>
@@ -32,12 +33,13 @@ double CumulativeProbability(double z);
 // branch is needed.
 double InverseNormal(double p);
 
-// Texts of the window's boxes: the numbers are read from them by
-// leading-number reading (a text without a number counts as 0).
+// The window's boxes.  Each must hold one number (shell/core/boxreader.h),
+// and the standard deviation must be above 0: a spread is never negative,
+// and a negative s would only flip the sign of z behind the student's back.
 struct ProbabilityInput {
-    std::string x;          // value of the random variable X
-    std::string mean;
-    std::string deviation;  // standard deviation s (a negative one flips the sign of z)
+    shell::TypedText x{" ", "X"};  // value of the random variable X
+    shell::TypedText mean{" ", "mean"};
+    shell::TypedText deviation{" ", "s"};  // standard deviation s
 };
 
 struct ProbabilityRun {
@@ -49,15 +51,16 @@ struct ProbabilityRun {
     bool ok() const { return !error.has_value(); }
 };
 
-// z = (X - mean) / s, its density and P(x <= X).  Refuses s = 0 with "The
-// standard deviation must not be zero", and a z beyond the range of a real
-// (X - mean too large for s) with an overflow message.
+// z = (X - mean) / s, its density and P(x <= X).  Refuses, naming the box, a
+// box without one number, s = 0 with "The standard deviation must not be
+// zero" and a negative s; and a z beyond the range of a real (X - mean too
+// large for s) with an overflow message.
 ProbabilityRun ComputeProbability(const ProbabilityInput& input);
 
 struct QuantileInput {
-    std::string probability;  // P, strictly between 0 and 1
-    std::string mean;
-    std::string deviation;
+    shell::TypedText probability{" ", "P"};  // strictly between 0 and 1
+    shell::TypedText mean{" ", "mean"};
+    shell::TypedText deviation{" ", "s"};  // above 0
 };
 
 struct QuantileRun {
@@ -69,9 +72,10 @@ struct QuantileRun {
 
 // X and Z with P(x <= X) = P:  P <= 0.5: Z = InverseNormal(P);
 // P > 0.5: Z = -InverseNormal(1 - P);  X = mean + s Z.
-// Refuses, in this order, a P outside (0, 1) with "The probability value
-// must be greater than zero and less than one", s = 0 with "The standard
-// deviation must not be zero", and an X beyond the range of a real.
+// Refuses, in this order and naming the box: a box without one number, a P
+// outside (0, 1) with "The probability value must be greater than zero and
+// less than one", s = 0 with "The standard deviation must not be zero", a
+// negative s; and an X beyond the range of a real.
 QuantileRun ComputeQuantile(const QuantileInput& input);
 
 // Texts of the output boxes: "######0.##########" for the probability and

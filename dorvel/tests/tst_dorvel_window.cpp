@@ -62,7 +62,7 @@ void TestDorvelWindow::startState()
     const Row rows[] = {
         {"Label1(0)", "Enter value of number [a]", "Text1(0)", " 7", input},
         {"Label1(1)", "Enter root order [n]", "Text1(1)", "2", input},
-        {"Label1(2)", "Enter tolerence limit", "Text1(2)", " 0.00001", input},
+        {"Label1(2)", "Enter tolerance limit", "Text1(2)", " 0.00001", input},
         {"Label3", "Approximate value [Xo]", "Text1(3)", "1", input},
         {"Label4", "Number of max iterations", "Text3", "100", input},
         {"Label2(0)", "Computed value", "Text2(0)", "0", QColor(0xFF, 0xFF, 0xC0)},
@@ -267,7 +267,7 @@ void TestDorvelWindow::typedValues_data()
         const char* label;
     } boxes[] = {
         {"Text1(0)", "Enter value of number [a]"}, {"Text1(1)", "Enter root order [n]"},
-        {"Text1(2)", "Enter tolerence limit"},     {"Text1(3)", "Approximate value [Xo]"},
+        {"Text1(2)", "Enter tolerance limit"},     {"Text1(3)", "Approximate value [Xo]"},
         {"Text3", "Number of max iterations"},
     };
     for (const auto& b : boxes) {
@@ -283,8 +283,8 @@ void TestDorvelWindow::typedValues_data()
         row("beyond a real", "1e400", "\"1e400\" is beyond the range of a real");
     }
     QTest::newRow("n zero") << "Text1(1)" << "0" << "Enter root order [n]: \"0\" must not be 0";
-    QTest::newRow("tolerance zero") << "Text1(2)" << "0" << "Enter tolerence limit: \"0\" must be above 0";
-    QTest::newRow("tolerance negative") << "Text1(2)" << "-1" << "Enter tolerence limit: \"-1\" must be above 0";
+    QTest::newRow("tolerance zero") << "Text1(2)" << "0" << "Enter tolerance limit: \"0\" must be above 0";
+    QTest::newRow("tolerance negative") << "Text1(2)" << "-1" << "Enter tolerance limit: \"-1\" must be above 0";
     QTest::newRow("maximum zero") << "Text3" << "0"
                                   << "Number of max iterations: \"0\" must be between 1 and 2147483647";
     QTest::newRow("maximum negative") << "Text3" << "-1"

@@ -15,6 +15,16 @@ void TestGaveshSoak::soak()
         .open = [](shell::Dialogs& dialogs, shell::UniformRandom&) -> QWidget* { return new gavesh::Form1(dialogs); },
         .information = "Form1/Command3",
         .ends = {"Form1/Command1"},
+        .typedCommands = {{
+                              .triggers = {"Form1/Command2", "Form1/Text1(0)", "Form1/Text1(1)", "Form1/Text1(2)"},
+                              .boxes = {"Form1/Text1(0)", "Form1/Text1(1)", "Form1/Text1(2)"},
+                              .results = {"Form1/Text1(3)", "Form1/Text1(4)"},
+                          },
+                          {
+                              .triggers = {"Form1/Command4", "Form1/Text2(0)", "Form1/Text2(1)", "Form1/Text2(2)"},
+                              .boxes = {"Form1/Text2(0)", "Form1/Text2(1)", "Form1/Text2(2)"},
+                              .results = {"Form1/Text2(3)", "Form1/Text2(4)"},
+                          }},
         .seed = 9109,
     });
 }

@@ -22,6 +22,8 @@ private slots:
     void opensAtDesignSize();
     void runs_data();
     void runs();
+    void typedValues_data();
+    void typedValues();
     void enterRunsTheColumnBeingEdited();
     void tabGoesAlongEachRow();
     void boxesAreNamed();
@@ -47,10 +49,10 @@ void TestGaveshWindow::startState()
     QVERIFY(frame);
     QCOMPARE(frame->title(), "Input/Output");
     const QStringList left = {"Enter value of random variable X", "Enter Mean of X",
-                              "Enter Standadard Deviation of X", "Computed probability P(x<=X)",
+                              "Enter Standard Deviation of X", "Computed probability P(x<=X)",
                               "Computed frequency x = X"};
     const QStringList right = {"Enter value for Probability P", "Enter Mean of X",
-                               "Enter Standadard Deviation of X", "Computed Value for X", "Computed Value for Z"};
+                               "Enter Standard Deviation of X", "Computed Value for X", "Computed Value for Z"};
     for (int i = 0; i < 5; ++i) {
         auto* l1 = form_->findChild<QLabel*>(QString("Label1(%1)").arg(i));
         auto* l2 = form_->findChild<QLabel*>(QString("Label2(%1)").arg(i));
@@ -123,7 +125,8 @@ void TestGaveshWindow::runs_data()
     QTest::addColumn<QString>("message");
     const QString zero = "The standard deviation must not be zero";
     const QString range = "The probability value must be greater than zero and less than one";
-    const QStringList kept = {"kept 3", "kept 4"};
+    // A refused or failed run empties the results it would have shown.
+    const QStringList kept = {"", ""};
     QTest::newRow("P(1.96)") << "Command2" << QStringList{"1.96", "0", "1"}
                              << QStringList{"0.9749941495", "0.0584409443"} << "";
     QTest::newRow("P(-1.96)") << "Command2" << QStringList{"-1.96", "0", "1"}
@@ -131,7 +134,10 @@ void TestGaveshWindow::runs_data()
     QTest::newRow("X = mean") << "Command2" << QStringList{"7", "7", "0.3"}
                               << QStringList{"0.5000000548", "0.3989422804"} << "";
     QTest::newRow("P: s = 0") << "Command2" << QStringList{"1", "0", "0"} << kept << zero;
-    QTest::newRow("P: s blank") << "Command2" << QStringList{"1", "0", " "} << kept << zero;
+    QTest::newRow("P: s blank") << "Command2" << QStringList{"1", "0", " "} << kept
+                                << "Enter Standard Deviation of X (Get P): the box is empty";
+    QTest::newRow("X: s negative") << "Command4" << QStringList{"0.975", "0", "-1"} << kept
+                                   << "Enter Standard Deviation of X (Get X): \"-1\" must be above 0";
     QTest::newRow("Z(0.01)") << "Command4" << QStringList{"0.01", "0", "1"}
                              << QStringList{"-2.3263478744", "-2.3263478744"} << "";
     QTest::newRow("Z(0.99)") << "Command4" << QStringList{"0.99", "0", "1"}
@@ -175,6 +181,74 @@ void TestGaveshWindow::runs()
     QCOMPARE(suitetest::nonFiniteTexts(form_), QStringList());
 }
 
+// Typing slips in every input box of both columns: the message names the
+// box, nothing is computed, the column's results are emptied, the other
+// column is left alone, and the focus goes to the box with its text
+// selected.
+void TestGaveshWindow::typedValues_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const struct {
+        const char* command;
+        const char* box;
+        const char* label;
+    } boxes[] = {
+        {"Command2", "Text1(0)", "Enter value of random variable X (Get P)"},
+        {"Command2", "Text1(1)", "Enter Mean of X (Get P)"},
+        {"Command2", "Text1(2)", "Enter Standard Deviation of X (Get P)"},
+        {"Command4", "Text2(0)", "Enter value for Probability P (Get X)"},
+        {"Command4", "Text2(1)", "Enter Mean of X (Get X)"},
+        {"Command4", "Text2(2)", "Enter Standard Deviation of X (Get X)"},
+    };
+    for (const auto& b : boxes) {
+        const QString label = b.label;
+        const auto row = [&](const char* name, const QString& typed, const QString& why) {
+            QTest::addRow("%s %s", b.box, name) << b.command << b.box << typed << label + ": " + why;
+        };
+        row("letters", "abc", "\"abc\" is not a number");
+        row("empty", "", "the box is empty");
+        row("blanks only", "   ", "the box is empty");
+        row("decimal comma", "1,96", "\"1,96\": use a point as the decimal separator");
+        row("blank inside", "1 96", "\"1 96\" has a blank inside the number");
+        row("beyond a real", "1e400", "\"1e400\" is beyond the range of a real");
+    }
+    QTest::newRow("P deviation -1") << "Command2" << "Text1(2)" << "-1"
+                                    << "Enter Standard Deviation of X (Get P): \"-1\" must be above 0";
+    QTest::newRow("X deviation 0") << "Command4" << "Text2(2)" << "0" << "The standard deviation must not be zero";
+    QTest::newRow("X probability 0") << "Command4" << "Text2(0)" << "0"
+                                     << "The probability value must be greater than zero and less than one";
+}
+
+void TestGaveshWindow::typedValues()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    const QStringList good = command == "Command2" ? QStringList{"1.96", "0", "1"} : QStringList{"0.975", "0", "1"};
+    const QString column = command == "Command2" ? "Text1(%1)" : "Text2(%1)";
+    for (int i = 0; i < 3; ++i) {
+        type(column.arg(i), good[i]);
+    }
+    click(command);
+    QVERIFY(!text(column.arg(3)).trimmed().isEmpty());
+    type(box, typed);
+    click(command);
+    QCOMPARE(dialogs_.messages, QStringList{message});
+    QCOMPARE(text(column.arg(3)), "");
+    QCOMPARE(text(column.arg(4)), "");
+    QCOMPARE(text(box), typed);
+    QCOMPARE(form_->focusWidget(), this->box(box));
+    QCOMPARE(this->box(box)->selectedText(), typed);
+    const QString other = command == "Command2" ? "Text2(%1)" : "Text1(%1)";
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(text(other.arg(i)), " ");
+    }
+}
+
 void TestGaveshWindow::enterRunsTheColumnBeingEdited()
 {
     type("Text1(0)", "1.96");
@@ -186,10 +260,15 @@ void TestGaveshWindow::enterRunsTheColumnBeingEdited()
 
     type("Text2(0)", "0.01");
     type("Text2(2)", "1");
+    // The mean of the right column is still empty: refused, naming it.
     QTest::keyClick(box("Text2(2)"), Qt::Key_Enter);  // the keypad's Enter
+    QCOMPARE(dialogs_.messages, QStringList{"Enter Mean of X (Get X): the box is empty"});
+    QCOMPARE(text("Text2(4)"), "");
+    dialogs_.messages.clear();
+    type("Text2(1)", "0");
+    QTest::keyClick(box("Text2(1)"), Qt::Key_Enter);
     QCOMPARE(text("Text2(4)"), "-2.3263478744");
     QCOMPARE(text("Text1(4)"), "0.0584409443");
-    // The empty mean of the right column counts as 0: no message.
     QVERIFY(dialogs_.messages.isEmpty());
 
     // Enter on a result box runs its column again.

@@ -71,9 +71,7 @@ void TestNormal::probability_data()
     QTest::newRow("X = mean") << "12.5" << "12.5" << "3" << "0.5000000548" << "0.3989422804";
     // The density is that of the standard score, not divided by s.
     QTest::newRow("scaled") << "23.92" << "20" << "2" << "0.9749941495" << "0.0584409443";
-    QTest::newRow("negative s flips z") << "1.96" << "0" << "-1" << "0.0250058505" << "0.0584409443";
-    QTest::newRow("no number counts as 0") << "abc" << "" << "1" << "0.5000000548" << "0.3989422804";
-    QTest::newRow("blanks inside a number") << " 1 .9 6" << " 0" << "1 m" << "0.9749941495" << "0.0584409443";
+    QTest::newRow("blanks around the numbers") << " 1.96\t" << " 0 " << "  1" << "0.9749941495" << "0.0584409443";
     // Far out the density underflows to 0 and P is exactly 1 or 0.
     QTest::newRow("far right") << "50" << "0" << "1" << "1." << "0.";
     QTest::newRow("far left") << "-50" << "0" << "1" << "0." << "0.";
@@ -84,7 +82,8 @@ void TestNormal::probability()
     QFETCH(QString, x);
     QFETCH(QString, mean);
     QFETCH(QString, s);
-    const ProbabilityRun run = ComputeProbability({x.toStdString(), mean.toStdString(), s.toStdString()});
+    const ProbabilityRun run = ComputeProbability({{x.toStdString(), "X"}, {mean.toStdString(), "mean"},
+                                                   {s.toStdString(), "s"}});
     QVERIFY(run.ok());
     QTEST(q(ProbabilityText(run.probability)), "probability");
     QTEST(q(ProbabilityText(run.density)), "density");
@@ -127,7 +126,6 @@ void TestNormal::quantile_data()
     QTest::newRow("0.5 is the mean") << "0.5" << "0" << "1" << "." << ".";
     QTest::newRow("0.5 with a mean") << "0.5" << "100" << "7" << "100." << ".";
     QTest::newRow("scaled") << "0.975" << "10" << "2" << "13.9199279722" << "1.9599639861";
-    QTest::newRow("negative s") << "0.975" << "0" << "-1" << "-1.9599639861" << "1.9599639861";
     QTest::newRow("0.84") << "0.84" << "0" << "1" << ".9944578841" << ".9944578841";
 }
 
@@ -136,7 +134,8 @@ void TestNormal::quantile()
     QFETCH(QString, p);
     QFETCH(QString, mean);
     QFETCH(QString, s);
-    const QuantileRun run = ComputeQuantile({p.toStdString(), mean.toStdString(), s.toStdString()});
+    const QuantileRun run = ComputeQuantile({{p.toStdString(), "P"}, {mean.toStdString(), "mean"},
+                                             {s.toStdString(), "s"}});
     QVERIFY(run.ok());
     QTEST(q(QuantileText(run.x)), "x");
     QTEST(q(QuantileText(run.z)), "z");
@@ -173,27 +172,42 @@ void TestNormal::inverseNormalAtTheSplitPoint()
     QCOMPARE(InverseNormal(0.5), 0.0);
 }
 
+// Each refusal names its box (empty for a failure of the computation
+// itself); nothing is computed.
 void TestNormal::refusals_data()
 {
     QTest::addColumn<bool>("probability");  // which computation: P of X, or X of P
     QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("message");
     const QString zero = "The standard deviation must not be zero";
     const QString range = "The probability value must be greater than zero and less than one";
-    QTest::newRow("P: s = 0") << true << QStringList{"1", "0", "0"} << zero;
-    QTest::newRow("P: s empty") << true << QStringList{"1", "0", " "} << zero;
-    QTest::newRow("P: s = -0") << true << QStringList{"1", "0", "-0"} << zero;
-    QTest::newRow("P: z beyond reals") << true << QStringList{"1e308", "-1e308", "1"}
+    QTest::newRow("P: s = 0") << true << QStringList{"1", "0", "0"} << "s" << zero;
+    QTest::newRow("P: s = -0") << true << QStringList{"1", "0", "-0"} << "s" << zero;
+    QTest::newRow("P: s negative") << true << QStringList{"1.96", "0", "-1"} << "s" << "s: \"-1\" must be above 0";
+    QTest::newRow("P: s empty") << true << QStringList{"1", "0", " "} << "s" << "s: the box is empty";
+    QTest::newRow("P: X letters") << true << QStringList{"abc", "0", "1"} << "X" << "X: \"abc\" is not a number";
+    QTest::newRow("P: X decimal comma") << true << QStringList{"1,96", "0", "1"} << "X"
+                                        << "X: \"1,96\": use a point as the decimal separator";
+    QTest::newRow("P: X blank inside") << true << QStringList{"1 96", "0", "1"} << "X"
+                                       << "X: \"1 96\" has a blank inside the number";
+    QTest::newRow("P: mean empty") << true << QStringList{"1", "", "1"} << "mean" << "mean: the box is empty";
+    QTest::newRow("P: s with a unit") << true << QStringList{"1", "0", "1 m"} << "s" << "s: \"1 m\" is not a number";
+    QTest::newRow("P: number beyond reals") << true << QStringList{"1e400", "0", "1"} << "X"
+                                            << "X: \"1e400\" is beyond the range of a real";
+    QTest::newRow("P: z beyond reals") << true << QStringList{"1e308", "-1e308", "1"} << ""
                                        << "Overflow: the standard score (X - mean) / s is beyond the range of a real";
-    QTest::newRow("P: number beyond reals") << true << QStringList{"1e400", "0", "1"}
-                                            << "Overflow: the number '1e400' is beyond the range of a real";
-    QTest::newRow("X: P = 0 before s = 0") << false << QStringList{"0", "0", "0"} << range;
-    QTest::newRow("X: P = 1 before s = 0") << false << QStringList{"1", "0", "0"} << range;
-    QTest::newRow("X: P negative") << false << QStringList{"-0.5", "0", "1"} << range;
-    QTest::newRow("X: P above 1") << false << QStringList{"1.5", "0", "1"} << range;
-    QTest::newRow("X: P text") << false << QStringList{"half", "0", "1"} << range;
-    QTest::newRow("X: s = 0") << false << QStringList{"0.5", "0", "0"} << zero;
-    QTest::newRow("X: X beyond reals") << false << QStringList{"0.01", "0", "1e308"}
+    QTest::newRow("X: P = 0 before s = 0") << false << QStringList{"0", "0", "0"} << "P" << range;
+    QTest::newRow("X: P = 1 before s = 0") << false << QStringList{"1", "0", "0"} << "P" << range;
+    QTest::newRow("X: P negative") << false << QStringList{"-0.5", "0", "1"} << "P" << range;
+    QTest::newRow("X: P above 1") << false << QStringList{"1.5", "0", "1"} << "P" << range;
+    QTest::newRow("X: P text") << false << QStringList{"half", "0", "1"} << "P" << "P: \"half\" is not a number";
+    // Every box holds a number before the probability's range is looked at.
+    QTest::newRow("X: s text before P range") << false << QStringList{"2", "0", "abc"} << "s"
+                                              << "s: \"abc\" is not a number";
+    QTest::newRow("X: s = 0") << false << QStringList{"0.5", "0", "0"} << "s" << zero;
+    QTest::newRow("X: s negative") << false << QStringList{"0.975", "0", "-1"} << "s" << "s: \"-1\" must be above 0";
+    QTest::newRow("X: X beyond reals") << false << QStringList{"0.01", "0", "1e308"} << ""
                                        << "Overflow: the value X = mean + s Z is beyond the range of a real";
 }
 
@@ -201,12 +215,15 @@ void TestNormal::refusals()
 {
     QFETCH(bool, probability);
     QFETCH(QStringList, boxes);
+    QFETCH(QString, box);
     QFETCH(QString, message);
     const std::string a = boxes[0].toStdString(), b = boxes[1].toStdString(), c = boxes[2].toStdString();
     const std::optional<shell::Error> error =
-        probability ? ComputeProbability({a, b, c}).error : ComputeQuantile({a, b, c}).error;
+        probability ? ComputeProbability({{a, "X"}, {b, "mean"}, {c, "s"}}).error
+                    : ComputeQuantile({{a, "P"}, {b, "mean"}, {c, "s"}}).error;
     QVERIFY(error.has_value());
     QCOMPARE(QString::fromStdString(error->what()), message);
+    QCOMPARE(QString::fromStdString(error->box()), box);
 }
 
 void TestNormal::outputMasks_data()
