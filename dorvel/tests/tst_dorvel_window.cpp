@@ -272,15 +272,9 @@ void TestDorvelWindow::typedValues_data()
     };
     for (const auto& b : boxes) {
         const QString label = b.label;
-        const auto row = [&](const char* name, const QString& typed, const QString& why) {
-            QTest::addRow("%s %s", b.box, name) << b.box << typed << label + ": " + why;
-        };
-        row("letters", "abc", "\"abc\" is not a number");
-        row("empty", "", "the box is empty");
-        row("blanks only", "   ", "the box is empty");
-        row("decimal comma", "1,96", "\"1,96\": use a point as the decimal separator");
-        row("blank inside", "1 96", "\"1 96\" has a blank inside the number");
-        row("beyond a real", "1e400", "\"1e400\" is beyond the range of a real");
+        for (const suitetest::TypingSlip& slip : suitetest::typingSlips()) {
+            QTest::addRow("%s %s", b.box, slip.name) << b.box << slip.typed << label + ": " + slip.why;
+        }
     }
     QTest::newRow("n zero") << "Text1(1)" << "0" << "Enter root order [n]: \"0\" must not be 0";
     QTest::newRow("tolerance zero") << "Text1(2)" << "0" << "Enter tolerance limit: \"0\" must be above 0";

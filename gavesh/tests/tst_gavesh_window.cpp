@@ -205,15 +205,9 @@ void TestGaveshWindow::typedValues_data()
     };
     for (const auto& b : boxes) {
         const QString label = b.label;
-        const auto row = [&](const char* name, const QString& typed, const QString& why) {
-            QTest::addRow("%s %s", b.box, name) << b.command << b.box << typed << label + ": " + why;
-        };
-        row("letters", "abc", "\"abc\" is not a number");
-        row("empty", "", "the box is empty");
-        row("blanks only", "   ", "the box is empty");
-        row("decimal comma", "1,96", "\"1,96\": use a point as the decimal separator");
-        row("blank inside", "1 96", "\"1 96\" has a blank inside the number");
-        row("beyond a real", "1e400", "\"1e400\" is beyond the range of a real");
+        for (const suitetest::TypingSlip& slip : suitetest::typingSlips()) {
+            QTest::addRow("%s %s", b.box, slip.name) << b.command << b.box << slip.typed << label + ": " + slip.why;
+        }
     }
     QTest::newRow("P deviation -1") << "Command2" << "Text1(2)" << "-1"
                                     << "Enter Standard Deviation of X (Get P): \"-1\" must be above 0";
