@@ -1028,6 +1028,35 @@ void TestHostile::addReportCases(Cases& cases, const Program& p, const Example* 
     } else {
         qInfo("%s: skipped the report on a full tmpfs: only root may mount one", qPrintable(p.name));
     }
+    // The report's side file fails as a disk or a network file system fails
+    // it: a write, the sync before the rename, the close (a write-back that
+    // failed) or the rename itself.  The earlier report stays whole, the
+    // side file goes, and the message names the real error.
+    if (e) {
+        const struct {
+            const char* call;
+            const char* errnoName;
+            const char* action;
+            const char* text;
+        } faults[] = {
+            {"write", "ENOSPC", "write", "No space left on device"},
+            {"fsync", "EIO", "write", "Input/output error"},
+            {"close", "EIO", "write", "Input/output error"},
+            {"close", "ENOSPC", "write", "No space left on device"},
+            {"rename", "EIO", "replace", "Input/output error"},
+        };
+        for (const auto& f : faults) {
+            Case& c = reportCase(QString("report whose %1 fails with %2").arg(f.call, f.errnoName), "out.txt");
+            c.reportFile = c.dir + "/out.txt";
+            c.earlier = kEarlierReport;
+            suitetest::writeFile(c.reportFile, kEarlierReport);
+            // The sanitizers' runtime must come first; the shim goes after it.
+            c.run.environment = {QString("LD_PRELOAD=") + FAULT_SHIM, QString("FAULT_CALL=") + f.call,
+                                 QString("FAULT_ERRNO=") + f.errnoName, "ASAN_OPTIONS=verify_asan_link_order=0"};
+            c.expect.kind = Expect::Refusal;
+            c.expect.messageHas = {QString("Cannot %1 the report file 'out.txt': %2").arg(f.action, f.text)};
+        }
+    }
     // A folder the report cannot be written in.
     if (isRoot()) {
         qInfo("%s: skipped the report in a read-only folder: permissions do not bind root", qPrintable(p.name));

@@ -53,8 +53,17 @@ extern "C" void removeSideFilesAndStop(int signal)
 // Only signals left at their default action are taken over: an ignored
 // SIGHUP (nohup) stays ignored, and a handler of the program's own stays.
 // Looked at for every side file, since a program may set its signals back.
+//
+// A report that outgrows the shell's file-size limit (ulimit -f) would end
+// the program by SIGXFSZ, without a word and with its side file left; with
+// the signal ignored the write fails with EFBIG and is reported like any
+// other failed write.
 void installSignalCleanup()
 {
+    struct sigaction sizeLimit {};
+    if (::sigaction(SIGXFSZ, nullptr, &sizeLimit) == 0 && sizeLimit.sa_handler == SIG_DFL) {
+        ::signal(SIGXFSZ, SIG_IGN);
+    }
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction old {};
         if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) {
@@ -136,6 +145,18 @@ fs::path followLinks(const fs::path& path)
     }
     errno = ELOOP;
     return {};
+}
+
+// Makes a folder's entries durable after a rename into it.  Best effort:
+// some file systems cannot sync a folder, and the report is in place then.
+void syncFolder(const fs::path& file)
+{
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 bool writeAll(int fd, const char* data, std::size_t size)
@@ -230,15 +251,19 @@ void ReportFile::openSideFile()
     std::random_device random;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const fs::path side = target.parent_path() / sideFileName(target, static_cast<unsigned>(random()));
+        // Listed before it exists, so that a signal at any moment after the
+        // file is made removes it.
+        sideSlot_ = listSideFile(side.string());
         // O_EXCL: never take over a file that happens to have the name.
         fd_ = ::open(side.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
             sidePath_ = side.string();
-            sideSlot_ = listSideFile(sidePath_);
             return;
         }
-        if (errno != EEXIST) {
-            fail("create the", errno);
+        const int err = errno;
+        unlistSideFile(sideSlot_);
+        if (err != EEXIST) {
+            fail("create the", err);
         }
     }
     fail("create the", EEXIST);
@@ -323,20 +348,34 @@ void ReportFile::flush()
     writeBuffer();
     if (mode_ == Mode::Direct) {
         if (!sidePath_.empty()) {
+            // The open side file becomes the report and stays open for the
+            // commands to come.
+            prepareCommit();
             commit();
         }
         committed_ = written_;
     }
 }
 
-// Puts the side file in the report's place, with the permissions of the
-// file it replaces.
-void ReportFile::commit()
+// Before a side file takes the report's place: its bytes on the disk, and
+// the permissions of the file it replaces.
+void ReportFile::prepareCommit()
 {
+    if (::fsync(fd_) != 0) {
+        const int err = errno;
+        failed_ = true;
+        fail("write the", err);
+    }
     struct stat st {};
     if (::stat(target_.c_str(), &st) == 0) {
         ::fchmod(fd_, st.st_mode & 07777);
     }
+}
+
+// Puts the prepared side file in the report's place, and makes the new name
+// durable.
+void ReportFile::commit()
+{
     if (::rename(sidePath_.c_str(), target_.c_str()) != 0) {
         const int err = errno;
         failed_ = true;
@@ -344,8 +383,25 @@ void ReportFile::commit()
     }
     sidePath_.clear();
     unlistSideFile(sideSlot_);
+    syncFolder(target_);
 }
 
+// Closes the file; a failed close (a write-back that failed, as NFS reports
+// it) is a failed write.
+void ReportFile::closeFile()
+{
+    const int closed = ::close(fd_);
+    const int err = errno;
+    fd_ = -1;
+    if (closed != 0 && err != EINTR) {
+        failed_ = true;
+        fail("write the", err);
+    }
+}
+
+// The report takes its place only once every byte is written, on the disk
+// and the file closed without an error: until then an earlier report of
+// the name stays whole.
 void ReportFile::close()
 {
     if (fd_ < 0) {
@@ -359,21 +415,20 @@ void ReportFile::close()
         // A Direct report never flushed takes its place now, as a
         // Replace report does.
         if (!sidePath_.empty()) {
+            prepareCommit();
+            closeFile();
             commit();
+            return;
         }
     } catch (const Error&) {
-        ::close(fd_);
-        fd_ = -1;
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
         dropSideFile();
         throw;
     }
-    const int closed = ::close(fd_);
-    const int err = errno;
-    fd_ = -1;
-    if (closed != 0 && err != EINTR) {
-        failed_ = true;
-        fail("write the", err);
-    }
+    closeFile();
 }
 
 void ReportFile::dropSideFile()

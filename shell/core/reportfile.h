@@ -16,7 +16,8 @@ namespace shell {
 // is refused before a line is computed.
 //
 // Replace mode (a report written by one computation): the side file takes
-// the report's name on close().  A report destroyed without close() (the
+// the report's name on close(), once it is written, synced to the disk and
+// closed without an error; the folder is synced after the rename.  A report destroyed without close() (the
 // computation stopped) is dropped and an earlier report of that name stays
 // as it was; a program whose run keeps the lines written before a stop
 // calls close() itself.
@@ -30,7 +31,8 @@ namespace shell {
 // an open Direct report closes it.
 //
 // Side files are removed if the program is stopped by SIGINT, SIGTERM or
-// SIGHUP.  Write failures throw shell::Error (File) naming the report; once
+// SIGHUP; SIGXFSZ is ignored, so a report beyond the file-size limit fails
+// with a message instead of ending the program.  Write failures throw shell::Error (File) naming the report; once
 // one has failed, further writes throw too (a report with a gap is worse
 // than none).
 class ReportFile : public TextSink {
@@ -59,7 +61,9 @@ private:
     void openSideFile();
     void openInPlace(const std::string& target, bool standardOutput);
     void writeBuffer();
+    void prepareCommit();
     void commit();
+    void closeFile();
     void dropSideFile();
     [[noreturn]] void fail(const char* action, int err);
 

@@ -197,6 +197,7 @@ struct ProgramRun {
     QStringList args;
     QString workDir;          // empty: the test's own
     QByteArray standardInput;  // written to the program's standard input, then closed
+    QStringList environment;   // "NAME=value" added to the test's own environment
 
     bool ended = false;
     int code = -1;
@@ -220,6 +221,13 @@ inline void runConcurrently(const std::vector<ProgramRun*>& runs, int atOnce, in
             timer->setSingleShot(true);
             if (!run->workDir.isEmpty()) {
                 process->setWorkingDirectory(run->workDir);
+            }
+            if (!run->environment.isEmpty()) {
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                for (const QString& entry : run->environment) {
+                    environment.insert(entry.section('=', 0, 0), entry.section('=', 1));
+                }
+                process->setProcessEnvironment(environment);
             }
             ++running;
             // Shared by the three ways a run ends; only the first counts.
