@@ -5,6 +5,7 @@
 #include "printer.h"
 #include "simulation.h"
 #include "toolframe.h"
+#include "typedboxes.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -134,6 +135,15 @@ void Form1::forgetFile()
     fileChosen_ = false;
 }
 
+// After a refused or failed "Start" the print window must not show the
+// previous results beside the new input.  The report file is left as it is.
+void Form1::emptyResults()
+{
+    if (form2_ != nullptr) {
+        form2_->view()->clear();
+    }
+}
+
 shell::PrintWindow* Form1::printWindow()
 {
     if (form2_ == nullptr) {
@@ -147,12 +157,14 @@ shell::PrintWindow* Form1::printWindow()
 
 void Form1::simulateNormalValues()
 {
+    // Every box is read and checked before anything is drawn or shown.
     SimulationInput input;
     try {
-        input = ReadSimulationInput(count_->text().toStdString(), sigma_->text().toStdString(),
-                                    mean_->text().toStdString());
+        input = ReadSimulationInput(
+            {shell::typedText(count_), shell::typedText(sigma_), shell::typedText(mean_)});
     } catch (const shell::Error& e) {
-        dialogs_.message(this, QString::fromStdString(e.what()));
+        emptyResults();
+        shell::showError(dialogs_, this, e);
         return;
     }
 
@@ -162,11 +174,11 @@ void Form1::simulateNormalValues()
     try {
         simulation = SimulateNormalValues(input, random_);
     } catch (const shell::Error& e) {
-        window->view()->clear();
-        dialogs_.message(this, QString::fromStdString(e.what()));
+        emptyResults();
+        shell::showError(dialogs_, this, e);
         return;
     } catch (const std::bad_alloc&) {
-        window->view()->clear();
+        emptyResults();
         dialogs_.message(this, "Not enough memory for this simulation");
         return;
     }

@@ -27,6 +27,7 @@ public:
 
 private:
     void simulateNormalValues();
+    void emptyResults();
     void chooseFile();
     void forgetFile();
     shell::PrintWindow* printWindow();

@@ -25,9 +25,16 @@ using shell::Tab;
 const shell::Mask kFigureMask("######0.000000");
 constexpr const char* kRule = "     ==============================";
 
-shell::Error refusal(const std::string& message)
+// The message for an N outside 2..kMaxValues, or null when N is within.
+const std::string* countProblem(std::int32_t n)
 {
-    return shell::Error(shell::Error::Kind::Read, message);
+    if (n < 2) {
+        return &kTooFewValuesMessage;
+    }
+    if (n > kMaxValues) {
+        return &kTooManyValuesMessage;
+    }
+    return nullptr;
 }
 
 bool isDigit(char c)
@@ -42,7 +49,7 @@ double valueAt(const std::vector<double>& grid, std::int32_t k, const Simulation
     return input.mean + g;
 }
 
-// The median of values in grid order (ascending for sigma >= 0).
+// The median of values in grid order (ascending, sigma being above 0).
 double medianOf(const std::vector<double>& v)
 {
     const std::size_t n = v.size();
@@ -96,23 +103,29 @@ void printSpread(shell::Printer& out, const Simulation& s)
 
 }  // namespace
 
-SimulationInput CheckedInput(double count, double sigma, double mean)
+std::int32_t ReadCount(const shell::TypedText& count)
 {
-    const double n = std::nearbyint(count);  // the default rounding: a half to the even one
-    if (!(n >= 2)) {
-        throw refusal(kTooFewValuesMessage);
+    const std::int32_t n = shell::typedCount32(count);
+    if (const std::string* problem = countProblem(n)) {
+        // The program's own limits keep their own words; the box is named
+        // so that the window can take the student back to it.
+        throw shell::Error(count.box, *problem);
     }
-    if (n > kMaxValues) {
-        throw refusal(kTooManyValuesMessage);
-    }
-    return SimulationInput{static_cast<std::int32_t>(n), sigma, mean};
+    return n;
 }
 
-SimulationInput ReadSimulationInput(std::string_view countText, std::string_view sigmaText,
-                                    std::string_view meanText)
+double ReadSigma(const shell::TypedText& sigma)
 {
-    const SimulationInput checked = CheckedInput(shell::leadingNumber(countText), 0, 0);
-    return CheckedInput(checked.count, shell::leadingNumber(sigmaText), shell::leadingNumber(meanText));
+    return shell::typedPositive(sigma);
+}
+
+SimulationInput ReadSimulationInput(const SimulationBoxes& boxes)
+{
+    SimulationInput input;
+    input.count = ReadCount(boxes.count);
+    input.sigma = ReadSigma(boxes.sigma);
+    input.mean = shell::typedReal(boxes.mean);
+    return input;
 }
 
 double OperandNumber(std::string_view text, std::string_view name)
@@ -150,17 +163,21 @@ double OperandNumber(std::string_view text, std::string_view name)
                            std::string(name) + ": '" + std::string(text) + "' is not a number");
     }
     try {
-        return shell::leadingNumber(text);
-    } catch (const shell::Error& e) {
-        // A number beyond the double range: say which operand it is.
-        throw shell::Error(e.kind(), std::string(name) + ": '" + std::string(text) + "' is beyond the range of a real");
+        return shell::typedReal({std::string(text), std::string(name)});
+    } catch (const shell::Error&) {
+        // The whole operand is one number, so only its size can be wrong:
+        // a number beyond the double range.
+        throw shell::Error(shell::Error::Kind::Overflow,
+                           std::string(name) + ": '" + std::string(text) + "' is beyond the range of a real");
     }
 }
 
 Simulation SimulateNormalValues(const SimulationInput& input, shell::UniformRandom& random)
 {
     // Checked again here, so that no caller can ask for a grid that cannot be built.
-    CheckedInput(input.count, input.sigma, input.mean);
+    if (const std::string* problem = countProblem(input.count)) {
+        throw shell::Error(shell::Error::Kind::Read, *problem);
+    }
     const std::int32_t n = input.count;
     const std::int32_t points = 10 * n + 1;
     const std::int32_t lastUsed = 10 * n - 5;

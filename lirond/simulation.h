@@ -6,7 +6,7 @@
 // fixed by the grid.
 #pragma once
 
-
+#include "boxreader.h"
 #include "error.h"
 #include "normalgrid.h"
 #include "printer.h"
@@ -29,31 +29,44 @@ namespace lirond {
 // 500 keeps the values of every start short of that, below 3.8 sigma.
 constexpr std::int32_t kMaxValues = 500;
 
-// The messages of a refused number of values.
+// The messages of a number of values outside the limits above.
 extern const std::string kTooFewValuesMessage;
 extern const std::string kTooManyValuesMessage;
 
 struct SimulationInput {
     std::int32_t count = 0;  // N, 2..kMaxValues
-    double sigma = 0;        // standard deviation; 0 gives N times the mean, negative mirrors the values
+    double sigma = 0;        // standard deviation, above 0
     double mean = 0;
 };
 
-// N from a typed number rounded to the nearest whole number (a half to the
-// even one), refused below 2 or above kMaxValues with the messages above
-// (shell::Error, kind Read); sigma and the mean as given.
-SimulationInput CheckedInput(double count, double sigma, double mean);
+// The boxes of the window, their start texts and names.  Each must hold one
+// number (shell/core/boxreader.h); a typing slip, or a value the simulation
+// cannot use, is refused naming its box before anything is computed.
+struct SimulationBoxes {
+    shell::TypedText count{"10", "N"};     // a whole number from 2 to kMaxValues
+    shell::TypedText sigma{"1", "sigma"};  // above 0
+    shell::TypedText mean{"0", "mean"};    // any real
+};
 
-// The three boxes of the window: each text read by the leading-number
-// reading (blanks skipped, digits as far as they go, no digit gives 0), N
-// checked before sigma and the mean are read.
-SimulationInput ReadSimulationInput(std::string_view countText, std::string_view sigmaText,
-                                    std::string_view meanText);
+// N: a whole number (12.7 is refused, never rounded) within the 32-bit
+// range, and then from 2 to kMaxValues, refused outside those with the
+// messages above; each refusal is a shell::Error of kind Typed naming the
+// box.
+std::int32_t ReadCount(const shell::TypedText& count);
+// Sigma: a standard deviation, so above 0 (a sigma of 0 would give N times
+// the mean, a negative one the values mirrored about it).
+double ReadSigma(const shell::TypedText& sigma);
+
+// The three boxes in the order of the window, N, sigma, the mean: the first
+// box that does not read is the one refused.
+SimulationInput ReadSimulationInput(const SimulationBoxes& boxes);
 
 // A number given on the command line: the whole operand must be one number
 // (optional sign, digits with at most one point, optional exponent), else
 // shell::Error (Read) naming the operand; a number beyond the double range
-// is shell::Error (Overflow), naming the operand as well.
+// is shell::Error (Overflow), naming the operand as well.  Its range as N
+// or sigma is then checked by ReadCount and ReadSigma, the operand's name
+// standing for the box's.
 double OperandNumber(std::string_view text, std::string_view name);
 
 struct Simulation {
@@ -81,7 +94,8 @@ struct Simulation {
 // Maximum, minimum and median are taken before the shuffle (ShuffleValues),
 // the spread after it.  Throws shell::Error: the count messages for an N out
 // of range, Overflow when sigma or the mean is so large that a value or a
-// figure is beyond the range of a real.
+// figure is beyond the range of a real.  The input is as ReadSimulationInput
+// gives it; N is checked again, since the grid is built from it.
 Simulation SimulateNormalValues(const SimulationInput& input, shell::UniformRandom& random);
 
 // The window's first block: the input values (mean masked) and the figures.

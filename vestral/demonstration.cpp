@@ -2,7 +2,6 @@
 
 #include "error.h"
 #include "files.h"
-#include "numtext.h"
 #include "printer.h"
 #include "report.h"
 
@@ -18,6 +17,13 @@ CommandResult Demonstration::refuse(std::string_view message)
     CommandResult result;
     result.message = message;
     result.refused = true;
+    return result;
+}
+
+CommandResult Demonstration::refuse(const shell::Error& typed)
+{
+    CommandResult result = refuse(typed.what());
+    result.typedRefusal = typed;
     return result;
 }
 
@@ -98,13 +104,19 @@ CommandResult Demonstration::ChooseReport(const std::string& path)
     return result;
 }
 
-CommandResult Demonstration::Initialize(std::string_view solutionsText, std::string_view saveModeText)
+CommandResult Demonstration::Initialize(const shell::TypedText& solutions, std::string_view saveModeText,
+                                        const std::function<bool()>& replace)
 {
     std::int16_t n = 0;
     try {
-        n = NumberOfSolutions(solutionsText);
+        n = NumberOfSolutions(solutions);
     } catch (const shell::Error& e) {
-        return refuse(e.what());
+        return refuse(e);
+    }
+    // Asked only for a number that will be used: a student is never made to
+    // confirm a new population that is then refused.
+    if (initialized_ && replace && !replace()) {
+        return {};
     }
     saveMode_ = saveModeText;
     initialized_ = true;
@@ -120,12 +132,18 @@ CommandResult Demonstration::Crossover()
     return run([&] { algorithm_.Crossover(); });
 }
 
-CommandResult Demonstration::Mutate(std::string_view probabilityText)
+CommandResult Demonstration::Mutate(const shell::TypedText& probability)
 {
     if (!population().steps.crossover) {
         return refuse(kCrossoverFirst);
     }
-    return run([&] { algorithm_.Mutate(shell::leadingNumber(probabilityText)); });
+    double pm = 0;
+    try {
+        pm = MutationProbability(probability);
+    } catch (const shell::Error& e) {
+        return refuse(e);
+    }
+    return run([&] { algorithm_.Mutate(pm); });
 }
 
 CommandResult Demonstration::Reproduce()
@@ -173,17 +191,18 @@ CommandResult Demonstration::Iterate()
     return run([&] { algorithm_.NextIteration(); });
 }
 
-CommandResult Demonstration::AllOperations(std::string_view probabilityText)
+CommandResult Demonstration::AllOperations(const shell::TypedText& probability)
 {
     if (!initialized_) {
         return refuse(kInitializeFirst);
     }
+    // A probability from 0 to 1 gives at most 60 mutations for 10 rows, so
+    // the number of mutations always fits a 16-bit count.
     double pm = 0;
     try {
-        pm = shell::leadingNumber(probabilityText);
-        MutationCount(population().n, pm);
+        pm = MutationProbability(probability);
     } catch (const shell::Error& e) {
-        return refuse(e.what());
+        return refuse(e);
     }
     return run([&] {
         algorithm_.NextIteration();

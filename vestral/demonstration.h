@@ -9,7 +9,9 @@
 #include "history.h"
 #include "reportfile.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,7 +33,10 @@ inline constexpr std::string_view kReinitializeQuestion =
 struct CommandResult {
     Shown shown;          // what the window must show again
     std::string message;  // for a message box; empty when all went well
-    bool refused = false; // a guard refused the command: nothing changed
+    bool refused = false; // a guard or a typed value refused the command: nothing changed
+    // A refused typed value: the window shows it at its box (the focus on
+    // the box, its text selected) so the student mends it at once.
+    std::optional<shell::Error> typedRefusal;
 };
 
 class Demonstration {
@@ -57,16 +62,20 @@ public:
     // that cannot be created leaves the earlier one open and in use.
     CommandResult ChooseReport(const std::string& path);
 
-    // "Initialize" once its question, if any, was answered yes: the number
-    // of solutions from its box (NumberOfSolutions; a refused number changes
-    // nothing), the save mode from its box, then InitializePopulation with
-    // its decoding, evaluation, probabilities and selection.
-    CommandResult Initialize(std::string_view solutionsText, std::string_view saveModeText);
+    // "Initialize": the number of solutions from its box (NumberOfSolutions;
+    // a refused number changes nothing and asks nothing).  Then, when a
+    // population is there and `replace` is given, `replace` asks whether to
+    // start a new one; answered no, nothing changes.  Then the save mode
+    // from its box, and InitializePopulation with its decoding, evaluation,
+    // probabilities and selection.
+    CommandResult Initialize(const shell::TypedText& solutions, std::string_view saveModeText,
+                             const std::function<bool()>& replace = nullptr);
 
     // The steps of a generation, each refused until the one before it ran.
     CommandResult Crossover();
-    // The mutation probability from its box (leading-number reading).
-    CommandResult Mutate(std::string_view probabilityText);
+    // The mutation probability from its box (MutationProbability), read
+    // once the crossover is done; a refused probability changes nothing.
+    CommandResult Mutate(const shell::TypedText& probability);
     CommandResult Reproduce();
     CommandResult NewPopulation();
     CommandResult Decode();
@@ -74,10 +83,10 @@ public:
     CommandResult Probability();
     // Opens the next generation; always allowed.
     CommandResult Iterate();
-    // "Iterate" and the seven steps from Crossover to Probability.  A
-    // mutation probability whose number of mutations cannot be formed
-    // refuses the whole command before anything changes.
-    CommandResult AllOperations(std::string_view probabilityText);
+    // "Iterate" and the seven steps from Crossover to Probability.  The
+    // mutation probability is read first: a refused one refuses the whole
+    // command before the iteration number or anything else changes.
+    CommandResult AllOperations(const shell::TypedText& probability);
 
     // "Save mode": the box's text exactly "Yes" gives "No", anything else
     // "Yes".  Needs a report file.
@@ -98,6 +107,7 @@ private:
     template <typename Operators>
     CommandResult run(Operators operators);
     static CommandResult refuse(std::string_view message);
+    static CommandResult refuse(const shell::Error& typed);
     void writeBlock(CommandResult& result);
     // Closes the report; the message of a failure, or empty.
     std::string closeReport();

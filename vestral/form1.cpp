@@ -8,6 +8,7 @@
 #include "numtext.h"
 #include "toolframe.h"
 #include "twips.h"
+#include "typedboxes.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -207,9 +208,9 @@ QWidget* Form1::buildFrame2()
     }
     grid->setRowStretch(kMaxRows + 4, 1);
 
-    const auto probabilityText = [this] { return mutation_->text().toStdString(); };
     connect(buttons[0], &QPushButton::clicked, this, [this] { apply(demo_.Crossover()); });
-    connect(buttons[1], &QPushButton::clicked, this, [=, this] { apply(demo_.Mutate(probabilityText())); });
+    connect(buttons[1], &QPushButton::clicked, this,
+            [this] { apply(demo_.Mutate(shell::typedText(mutation_))); });
     connect(buttons[2], &QPushButton::clicked, this, [this] { apply(demo_.Reproduce()); });
     connect(buttons[3], &QPushButton::clicked, this, [this] { apply(demo_.NewPopulation()); });
     connect(buttons[4], &QPushButton::clicked, this, [this] { apply(demo_.Decode()); });
@@ -217,7 +218,7 @@ QWidget* Form1::buildFrame2()
     connect(buttons[6], &QPushButton::clicked, this, [this] { apply(demo_.Probability()); });
     connect(buttons[7], &QPushButton::clicked, this, [this] { apply(demo_.Iterate()); });
     connect(buttons[8], &QPushButton::clicked, this,
-            [=, this] { apply(demo_.AllOperations(probabilityText())); });
+            [this] { apply(demo_.AllOperations(shell::typedText(mutation_))); });
     connect(fitness, &QPushButton::clicked, this, &Form1::openFitnessWindow);
     return frame;
 }
@@ -233,14 +234,13 @@ void Form1::chooseReport()
 
 void Form1::initialize()
 {
-    if (demo_.initialized()) {
+    // Asked only once the number of solutions is read and accepted.
+    const auto reinitialize = [this] {
         const std::optional<QString> answer =
             dialogs_.input(this, qt(kReinitializeQuestion), "Vestral", QString(), std::nullopt);
-        if (!answer || !(answer->startsWith('y') || answer->startsWith('Y'))) {
-            return;
-        }
-    }
-    apply(demo_.Initialize(solutions_->text().toStdString(), saveMode_->text().toStdString()));
+        return answer && (answer->startsWith('y') || answer->startsWith('Y'));
+    };
+    apply(demo_.Initialize(shell::typedText(solutions_), saveMode_->text().toStdString(), reinitialize));
 }
 
 void Form1::showChromosomes(const QVector<QLineEdit*>& column, const Rows<std::string>& rows)
@@ -312,7 +312,11 @@ void Form1::apply(const CommandResult& result)
     if (s.report) {
         label2_->setPath(demo_.reportChosen() ? qt(demo_.reportPath()) : kNoReport);
     }
-    if (!result.message.empty()) {
+    // A refused typed value changed nothing: every box still shows the
+    // population the next command works on, so none is emptied.
+    if (result.typedRefusal) {
+        shell::showError(dialogs_, this, *result.typedRefusal);
+    } else if (!result.message.empty()) {
         dialogs_.message(this, qt(result.message));
     }
 }

@@ -14,16 +14,18 @@ float SingleDraw(shell::UniformRandom& random)
     return r < 1.0f ? r : std::nextafter(1.0f, 0.0f);
 }
 
-std::int16_t NumberOfSolutions(std::string_view text)
+std::int16_t NumberOfSolutions(const shell::TypedText& typed)
 {
-    std::int16_t n = 0;
-    try {
-        n = shell::roundToInt16(shell::leadingNumber(text), "the number of solutions");
-    } catch (const shell::Error&) {
-        // A number beyond any whole number is out of the range all the same.
-        throw shell::Error(shell::Error::Kind::Read, std::string(kSolutionsRangeMessage));
+    const double value = shell::typedReal(typed);
+    // A whole number outside the range gets the range message; a fraction is
+    // refused as not whole below, wherever it lies (4.5 and 10.5 alike).
+    if (value == std::floor(value) && (value < kFewestSolutions || value > kMostSolutions)) {
+        throw shell::Error(typed.box, std::string(kSolutionsRangeMessage));
     }
-    CheckSolutions(n);
+    const auto n = static_cast<std::int16_t>(shell::typedWholeBetween(typed, kFewestSolutions, kMostSolutions));
+    if (n % 2 != 0) {
+        throw shell::Error(typed.box, std::string(kSolutionsEvenMessage));
+    }
     return n;
 }
 
@@ -35,6 +37,11 @@ void CheckSolutions(std::int16_t n)
     if (n % 2 != 0) {
         throw shell::Error(shell::Error::Kind::Read, std::string(kSolutionsEvenMessage));
     }
+}
+
+double MutationProbability(const shell::TypedText& typed)
+{
+    return shell::typedBetween(typed, 0.0, 1.0);
 }
 
 std::int16_t DecodeChromosome(std::string_view chromosome)

@@ -18,6 +18,7 @@
 // that the window can show exactly those columns.
 #pragma once
 
+#include "boxreader.h"
 #include "random.h"
 
 #include <array>
@@ -40,7 +41,7 @@ using Rows = std::array<T, kMaxRows + 1>;
 
 // The messages of a refused number of solutions.
 inline constexpr std::string_view kSolutionsRangeMessage = " Number of solutions must be between 4 and 10";
-inline constexpr std::string_view kSolutionsEvenMessage = " Number of solutions must be an even integer mumber";
+inline constexpr std::string_view kSolutionsEvenMessage = " Number of solutions must be an even integer number";
 // A population whose y values are all 0 (every chromosome 000000 or
 // 111111) gives the roulette wheel no sectors.
 inline constexpr std::string_view kZeroSummationMessage =
@@ -51,14 +52,21 @@ inline constexpr std::string_view kZeroSummationMessage =
 // single precision would carry up to 1 becomes the largest single below 1.
 float SingleDraw(shell::UniformRandom& random);
 
-// The number of solutions typed into its box: leading-number reading,
-// rounded to the nearest whole number (a half to the even one, so 7.5 gives
-// 8).  Throws shell::Error (Read) with kSolutionsRangeMessage below 4 or
-// above 10 (also for a number beyond any whole number), then with
-// kSolutionsEvenMessage for an odd number.
-std::int16_t NumberOfSolutions(std::string_view text);
-// The same checks on a number of solutions already whole.
+// The number of solutions typed into its box.  The box must hold one whole
+// number (shell/core/boxreader.h): a typing slip or a fraction such as 4.5
+// is refused with the box reader's message, never read as 0 or rounded.  A
+// whole number below 4 or above 10 is refused with kSolutionsRangeMessage,
+// an odd one with kSolutionsEvenMessage: the crossover takes the parents in
+// pairs.  Every refusal is a shell::Error of kind Typed naming the box.
+std::int16_t NumberOfSolutions(const shell::TypedText& typed);
+// The range and evenness checks on a number of solutions already whole;
+// shell::Error (Read) with the same messages.
 void CheckSolutions(std::int16_t n);
+
+// The mutation probability typed into its box: one number from 0 to 1, both
+// included (shell::typedBetween); a shell::Error of kind Typed naming the
+// box otherwise.
+double MutationProbability(const shell::TypedText& typed);
 
 // d = sum over genes j = 1..6 of gene(j) * 2^(6 - j), built gene by gene.
 std::int16_t DecodeChromosome(std::string_view chromosome);

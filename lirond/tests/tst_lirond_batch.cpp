@@ -44,10 +44,11 @@ void TestLirondBatch::reportOfARun_data()
     QTest::addColumn<double>("mean");
     QTest::newRow("start texts") << QStringList{"10", "1", "0"} << 10 << "    Mean =  0 "
                                  << QString::fromUtf8("    \xCF\x83 =  1 ") << 0.0;
-    QTest::newRow("negative sigma and mean") << QStringList{"7", "-2.5", "-.5"} << 7 << "    Mean = -.5 "
-                                             << QString::fromUtf8("    \xCF\x83 = -2.5 ") << -0.5;
-    QTest::newRow("N rounded, exponent") << QStringList{"12.5", "2E-3", "1e3"} << 12 << "    Mean =  1000 "
-                                         << QString::fromUtf8("    \xCF\x83 =  .002 ") << 1000.0;
+    QTest::newRow("negative mean") << QStringList{"7", "2.5", "-.5"} << 7 << "    Mean = -.5 "
+                                   << QString::fromUtf8("    \xCF\x83 =  2.5 ") << -0.5;
+    QTest::newRow("whole N with a point, exponent") << QStringList{"12.0", "2E-3", "1e3"} << 12
+                                                    << "    Mean =  1000 "
+                                                    << QString::fromUtf8("    \xCF\x83 =  .002 ") << 1000.0;
     QTest::newRow("the bound") << QStringList{"500", "1", "0"} << 500 << "    Mean =  0 "
                                << QString::fromUtf8("    \xCF\x83 =  1 ") << 0.0;
 }
@@ -124,10 +125,16 @@ void TestLirondBatch::failures_data()
     QTest::newRow("N not a number") << QStringList{"ten", "1", "0"} << "N: 'ten' is not a number";
     QTest::newRow("sigma too large") << QStringList{"10", "1e200", "0"} << "beyond the range of a real";
     // Hostile numbers: each refused, and no real past the range anywhere.
-    QTest::newRow("sigma of -1e300") << QStringList{"10", "-1e300", "0"} << "beyond the range of a real";
+    // N is never rounded, and sigma is a standard deviation: above 0.
+    QTest::newRow("N 12.7") << QStringList{"12.7", "1", "0"} << "N: \"12.7\" is not a whole number";
+    QTest::newRow("N 12.5") << QStringList{"12.5", "1", "0"} << "N: \"12.5\" is not a whole number";
+    QTest::newRow("sigma 0") << QStringList{"10", "0", "0"} << "SIGMA: \"0\" must be above 0";
+    QTest::newRow("sigma -1") << QStringList{"10", "-1", "0"} << "SIGMA: \"-1\" must be above 0";
+    QTest::newRow("sigma of -1e300") << QStringList{"10", "-1e300", "0"} << "SIGMA: \"-1e300\" must be above 0";
     QTest::newRow("mean of 1.7e308") << QStringList{"10", "1e308", "1.7e308"} << "beyond the range of a real";
-    QTest::newRow("N of 1e100") << QStringList{"1e100", "1", "0"} << "Number of values must not be greater than 500";
-    QTest::newRow("N of 1e-300") << QStringList{"1e-300", "1", "0"} << "Number of values must be greater than 1";
+    QTest::newRow("N of 1e100") << QStringList{"1e100", "1", "0"}
+                                << "N: \"1e100\" is outside the 32-bit range -2147483648 to 2147483647";
+    QTest::newRow("N of 1e-300") << QStringList{"1e-300", "1", "0"} << "N: \"1e-300\" is not a whole number";
     QTest::newRow("mean beyond the reals") << QStringList{"10", "1", "1e999"} << "beyond the range of a real";
     QTest::newRow("mean beyond a real") << QStringList{"10", "1", "-1e400"}
                                         << "MEAN: '-1e400' is beyond the range of a real";

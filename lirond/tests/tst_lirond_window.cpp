@@ -56,8 +56,10 @@ private slots:
     void eachStartRewritesTheFile();
     void refusedCounts_data();
     void refusedCounts();
+    void typedValues_data();
+    void typedValues();
     void fileThatCannotBeCreated();
-    void sigmaZeroAndNegativeWithoutMessage();
+    void smallSigma();
     void overflowLeavesNoResults();
     void returnHidesAndStartShowsAgain();
     void information();
@@ -198,12 +200,14 @@ void TestLirondWindow::eachStartRewritesTheFile()
     QVERIFY(dialogs_.messages.isEmpty());
 }
 
+// A refused first Start: nothing else happens, and the window stays usable.
 void TestLirondWindow::refusedCounts_data()
 {
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("message");
     QTest::newRow("one") << "1" << "   Number of values must be greater than 1";
-    QTest::newRow("empty") << "" << "   Number of values must be greater than 1";
+    QTest::newRow("a fraction") << "12.7" << "Number of values: \"12.7\" is not a whole number";
+    QTest::newRow("empty") << "" << "Number of values: the box is empty";
     QTest::newRow("above the bound") << "501" << QString::fromStdString(lirond::kTooManyValuesMessage);
     QTest::newRow("a million") << "1000000" << QString::fromStdString(lirond::kTooManyValuesMessage);
 }
@@ -217,7 +221,6 @@ void TestLirondWindow::refusedCounts()
     type(count, "1", "0");
     click("Command1");
     QCOMPARE(dialogs_.messages, QStringList{message});
-    QVERIFY(message.contains(QString::number(lirond::kMaxValues)) || message.contains("greater than 1"));
     // Nothing else happens: no window, no file, no draw.
     QCOMPARE(form_->form2(), nullptr);
     QVERIFY(!QFile::exists(path));
@@ -227,6 +230,66 @@ void TestLirondWindow::refusedCounts()
     click("Command1");
     QCOMPARE(dialogs_.messages.size(), 1);
     QCOMPARE(readString(path), readString(examples() + "n10-report.txt"));
+}
+
+// Typing slips and values the simulation cannot use, in every box: the
+// message names the box by its label, nothing is drawn or written, the
+// previous results are gone from the print window, and the focus is on the
+// box with its text selected.
+void TestLirondWindow::typedValues_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const struct {
+        const char* box;
+        const char* label;
+    } boxes[] = {{"Text4", "Number of values"}, {"Text5", "Sigma"}, {"Text1", "Mean"}};
+    for (const auto& b : boxes) {
+        const QString label = b.label;
+        const auto row = [&](const char* name, const QString& typed, const QString& why) {
+            QTest::addRow("%s %s", b.box, name) << b.box << typed << label + ": " + why;
+        };
+        row("letters", "abc", "\"abc\" is not a number");
+        row("empty", "", "the box is empty");
+        row("blanks only", "   ", "the box is empty");
+        row("decimal comma", "1,96", "\"1,96\": use a point as the decimal separator");
+        row("blank inside", "1 96", "\"1 96\" has a blank inside the number");
+        row("beyond a real", "1e400", "\"1e400\" is beyond the range of a real");
+    }
+    QTest::newRow("sigma zero") << "Text5" << "0" << "Sigma: \"0\" must be above 0";
+    QTest::newRow("sigma negative") << "Text5" << "-1" << "Sigma: \"-1\" must be above 0";
+    QTest::newRow("N fraction") << "Text4" << "12.7" << "Number of values: \"12.7\" is not a whole number";
+    QTest::newRow("N zero") << "Text4" << "0" << "   Number of values must be greater than 1";
+    QTest::newRow("N one") << "Text4" << "1" << "   Number of values must be greater than 1";
+    QTest::newRow("N above the bound") << "Text4" << "501" << QString::fromStdString(lirond::kTooManyValuesMessage);
+    QTest::newRow("N beyond 32 bits")
+        << "Text4" << "2147483648"
+        << "Number of values: \"2147483648\" is outside the 32-bit range -2147483648 to 2147483647";
+}
+
+void TestLirondWindow::typedValues()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    const QString path = dir_->filePath("values.txt");
+    chooseFile(path);
+    click("Command1");
+    QCOMPARE(windowText(), kWindowN10);
+    const std::size_t drawn = random_->drawn();
+    QVERIFY(suitetest::writeFile(path, "earlier\r\n"));
+
+    suitetest::typeInto(form_, box, typed);
+    click("Command1");
+    QCOMPARE(dialogs_.messages, QStringList{message});
+    // Nothing drawn, the file untouched, the previous results gone.
+    QCOMPARE(random_->drawn(), drawn);
+    QCOMPARE(readString(path), std::string("earlier\r\n"));
+    QCOMPARE(windowText(), QString());
+    QCOMPARE(this->box(box)->text(), typed);
+    QCOMPARE(form_->focusWidget(), this->box(box));
+    QCOMPARE(this->box(box)->selectedText(), typed);
 }
 
 void TestLirondWindow::fileThatCannotBeCreated()
@@ -250,30 +313,19 @@ void TestLirondWindow::fileThatCannotBeCreated()
     QVERIFY(QFile::exists(other));
 }
 
-void TestLirondWindow::sigmaZeroAndNegativeWithoutMessage()
+// A sigma far below 1 is printed unmasked, without a zero before the
+// point, and scales the whole spread.
+void TestLirondWindow::smallSigma()
 {
-    type("5", "0", "7.25");
+    type("5", "0.001", "7.25");
     click("Command1");
     QVERIFY(dialogs_.messages.isEmpty());
-    const QStringList zero = windowText().split('\n');
-    QCOMPARE(zero[4], QString::fromUtf8("    \xCF\x83 =  0 "));
-    for (int i = 7; i < zero.size() - 1; ++i) {
-        if (i == 10) {
-            QCOMPARE(zero[i], "    The range = 0.000000");
-        } else {
-            QVERIFY2(zero[i].endsWith(" 7.250000"), qPrintable(zero[i]));
-        }
-    }
-    QCOMPARE(zero.last(), "    Variance of simulated values = 0.000000");
-
-    type("10", "-1", "0");
-    click("Command1");
-    QVERIFY(dialogs_.messages.isEmpty());
-    const QStringList negative = windowText().split('\n');
-    QCOMPARE(negative[4], QString::fromUtf8("    \xCF\x83 = -1 "));
-    QCOMPARE(negative[7], "    Max = 1.763004");
-    QCOMPARE(negative[8], "    Min = -1.475842");
-    QCOMPARE(negative[9], "    Median = -0.085913");
+    const QStringList lines = windowText().split('\n');
+    QCOMPARE(lines[3], "    Mean = 7.250000");
+    QCOMPARE(lines[4], QString::fromUtf8("    \xCF\x83 =  .001 "));
+    QCOMPARE(lines.mid(7, 4), QStringList({"    Max = 7.251076", "    Min = 7.248557", "    Median = 7.250163",
+                                           "    The range = 0.002518"}));
+    QCOMPARE(lines.last(), "    Variance of simulated values = 0.000985");
 }
 
 void TestLirondWindow::overflowLeavesNoResults()

@@ -55,11 +55,14 @@ private slots:
     void workedValues();
     void drawsOnePerSwap();
     void figuresComeBeforeTheShuffle();
-    void sigmaZeroGivesTheMean();
-    void negativeSigmaMirrors();
+    void sigmaScalesAndTheMeanShifts();
     void everyCountAndStartUpToTheBound();
     void readInput_data();
     void readInput();
+    void refusals_data();
+    void refusals();
+    void simulationChecksTheCount_data();
+    void simulationChecksTheCount();
     void operandNumber_data();
     void operandNumber();
     void overflow_data();
@@ -134,29 +137,19 @@ void TestSimulation::figuresComeBeforeTheShuffle()
     QVERIFY(near(a.spread, b.spread));
 }
 
-void TestSimulation::sigmaZeroGivesTheMean()
+// The values are the grid scaled by sigma and shifted by the mean; the
+// figures follow them.
+void TestSimulation::sigmaScalesAndTheMeanShifts()
 {
-    const Simulation s = simulate(7, 0, 12.5, {0.6, 0.1});
-    for (double v : s.values)
-        QCOMPARE(v, 12.5);
-    QCOMPARE(s.maximum, 12.5);
-    QCOMPARE(s.minimum, 12.5);
-    QCOMPARE(s.median, 12.5);
-    QCOMPARE(s.range, 0.0);
-    QCOMPARE(s.spread, 0.0);
-}
-
-void TestSimulation::negativeSigmaMirrors()
-{
-    const Simulation up = simulate(8, 2, 100, {0.45, 0.8, 0.1});
-    const Simulation down = simulate(8, -2, 100, {0.45, 0.8, 0.1});
-    for (std::size_t i = 0; i < up.values.size(); ++i)
-        QCOMPARE(down.values[i] - 100, -(up.values[i] - 100));
-    QCOMPARE(down.maximum - 100, -(up.minimum - 100));
-    QCOMPARE(down.minimum - 100, -(up.maximum - 100));
-    QCOMPARE(down.median - 100, -(up.median - 100));
-    QCOMPARE(down.range, up.range);
-    QCOMPARE(down.spread, up.spread);
+    const Simulation unit = simulate(8, 1, 0, {0.45, 0.8, 0.1});
+    const Simulation s = simulate(8, 2, 100, {0.45, 0.8, 0.1});
+    for (std::size_t i = 0; i < unit.values.size(); ++i)
+        QCOMPARE(s.values[i], 100 + 2 * unit.values[i]);
+    QCOMPARE(s.maximum, 100 + 2 * unit.maximum);
+    QCOMPARE(s.minimum, 100 + 2 * unit.minimum);
+    QCOMPARE(s.median, 100 + 2 * unit.median);
+    QCOMPARE(s.range, s.maximum - s.minimum);
+    QVERIFY(near(s.spread, 2 * unit.spread));
 }
 
 // The bound: every N up to it gives its values at the start nearest the
@@ -181,57 +174,134 @@ void TestSimulation::everyCountAndStartUpToTheBound()
     QVERIFY(simulate(263, 1, 0, {0.0}).maximum < 3.1);
 }
 
+// The boxes' start texts with some replaced: "N=12 sigma=1_5" ('_' stands
+// for a blank inside a typed text).
+SimulationBoxes boxes(const QString& changes)
+{
+    SimulationBoxes in;
+    for (const QString& change : changes.split(' ', Qt::SkipEmptyParts)) {
+        const QString key = change.section('=', 0, 0);
+        const std::string value = change.section('=', 1).replace('_', ' ').toStdString();
+        if (key == "N") in.count.text = value;
+        else if (key == "sigma") in.sigma.text = value;
+        else if (key == "mean") in.mean.text = value;
+        else qFatal("unknown box %s", qPrintable(key));
+    }
+    return in;
+}
+
 void TestSimulation::readInput_data()
 {
-    QTest::addColumn<QString>("count");
-    QTest::addColumn<QString>("sigma");
-    QTest::addColumn<QString>("mean");
-    QTest::addColumn<int>("n");  // 0: refused with `message`
+    QTest::addColumn<QString>("changes");
+    QTest::addColumn<int>("n");
     QTest::addColumn<double>("sigmaRead");
     QTest::addColumn<double>("meanRead");
-    QTest::addColumn<QString>("message");
-    const QString tooFew = QString::fromStdString(kTooFewValuesMessage);
-    const QString tooMany = QString::fromStdString(kTooManyValuesMessage);
-    QTest::newRow("start texts") << "10" << "1" << "0" << 10 << 1.0 << 0.0 << "";
-    QTest::newRow("half to even down") << "10.5" << "2.5" << "-3" << 10 << 2.5 << -3.0 << "";
-    QTest::newRow("half to even up") << "11.5" << "1" << "0" << 12 << 1.0 << 0.0 << "";
-    QTest::newRow("1.5 rounds to 2") << "1.5" << "1" << "0" << 2 << 1.0 << 0.0 << "";
-    QTest::newRow("blanks inside") << "1 0" << " 2 .5" << "1e2" << 10 << 2.5 << 100.0 << "";
-    QTest::newRow("words after") << "20 values" << "0.5m" << "x" << 20 << 0.5 << 0.0 << "";
-    QTest::newRow("the bound") << "500" << "1" << "0" << 500 << 1.0 << 0.0 << "";
-    QTest::newRow("half above the bound") << "500.5" << "1" << "0" << 500 << 1.0 << 0.0 << "";
-    QTest::newRow("N 1") << "1" << "1" << "0" << 0 << 0.0 << 0.0 << tooFew;
-    QTest::newRow("empty") << "" << "1" << "0" << 0 << 0.0 << 0.0 << tooFew;
-    QTest::newRow("no digits") << "ten" << "1" << "0" << 0 << 0.0 << 0.0 << tooFew;
-    QTest::newRow("2.5 rounds to 2") << "2.5" << "1" << "0" << 2 << 1.0 << 0.0 << "";
-    QTest::newRow("negative") << "-20" << "1" << "0" << 0 << 0.0 << 0.0 << tooFew;
-    QTest::newRow("above the bound") << "501" << "1" << "0" << 0 << 0.0 << 0.0 << tooMany;
-    QTest::newRow("far above") << "1e12" << "1" << "0" << 0 << 0.0 << 0.0 << tooMany;
-    // N is checked before sigma is read.
-    QTest::newRow("N first") << "1" << "1e999" << "0" << 0 << 0.0 << 0.0 << tooFew;
-    QTest::newRow("sigma beyond a real") << "10" << "1e999" << "0" << 0 << 0.0 << 0.0
-                                         << "Overflow: the number '1e999' is beyond the range of a real";
+    QTest::newRow("start texts") << "" << 10 << 1.0 << 0.0;
+    QTest::newRow("fraction, negative mean") << "sigma=2.5 mean=-3" << 10 << 2.5 << -3.0;
+    QTest::newRow("blanks around") << "N=_12_ sigma=_.5 mean=1e2_" << 12 << 0.5 << 100.0;
+    // A whole number may be written with a point or an exponent.
+    QTest::newRow("N with a point") << "N=12.0" << 12 << 1.0 << 0.0;
+    QTest::newRow("N in exponent form") << "N=1.2E1" << 12 << 1.0 << 0.0;
+    QTest::newRow("the lowest") << "N=2" << 2 << 1.0 << 0.0;
+    QTest::newRow("the bound") << "N=500" << 500 << 1.0 << 0.0;
+    QTest::newRow("tiny sigma") << "sigma=1e-300" << 10 << 1e-300 << 0.0;
 }
 
 void TestSimulation::readInput()
 {
-    QFETCH(QString, count);
-    QFETCH(QString, sigma);
-    QFETCH(QString, mean);
+    QFETCH(QString, changes);
     QFETCH(int, n);
     QFETCH(double, sigmaRead);
     QFETCH(double, meanRead);
+    const SimulationInput in = ReadSimulationInput(boxes(changes));
+    QCOMPARE(in.count, n);
+    QCOMPARE(in.sigma, sigmaRead);
+    QCOMPARE(in.mean, meanRead);
+}
+
+// A typing slip or a value the simulation cannot use is refused naming its
+// box, never read as a number: N is never rounded, sigma is a standard
+// deviation.  The program's own limits of N keep their own messages.
+void TestSimulation::refusals_data()
+{
+    QTest::addColumn<QString>("changes");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("message");
+    const QString tooFew = QString::fromStdString(kTooFewValuesMessage);
+    const QString tooMany = QString::fromStdString(kTooManyValuesMessage);
+    QTest::newRow("N 12.7") << "N=12.7" << "N" << "N: \"12.7\" is not a whole number";
+    QTest::newRow("N half") << "N=10.5" << "N" << "N: \"10.5\" is not a whole number";
+    QTest::newRow("N 1.5") << "N=1.5" << "N" << "N: \"1.5\" is not a whole number";
+    QTest::newRow("N just above the bound") << "N=500.5" << "N" << "N: \"500.5\" is not a whole number";
+    QTest::newRow("N tiny") << "N=1e-300" << "N" << "N: \"1e-300\" is not a whole number";
+    QTest::newRow("N 1") << "N=1" << "N" << tooFew;
+    QTest::newRow("N 0") << "N=0" << "N" << tooFew;
+    QTest::newRow("N negative") << "N=-20" << "N" << tooFew;
+    QTest::newRow("N above the bound") << "N=501" << "N" << tooMany;
+    QTest::newRow("N at the 32-bit end") << "N=2147483647" << "N" << tooMany;
+    QTest::newRow("N beyond 32 bits") << "N=2147483648" << "N"
+                                      << "N: \"2147483648\" is outside the 32-bit range -2147483648 to 2147483647";
+    QTest::newRow("N far beyond") << "N=1e12" << "N"
+                                  << "N: \"1e12\" is outside the 32-bit range -2147483648 to 2147483647";
+    QTest::newRow("N empty") << "N=" << "N" << "N: the box is empty";
+    QTest::newRow("N blanks only") << "N=___" << "N" << "N: the box is empty";
+    QTest::newRow("N words") << "N=ten" << "N" << "N: \"ten\" is not a number";
+    QTest::newRow("N words after") << "N=20_values" << "N" << "N: \"20 values\" is not a number";
+    QTest::newRow("N blank inside") << "N=1_0" << "N" << "N: \"1 0\" has a blank inside the number";
+    QTest::newRow("sigma 0") << "sigma=0" << "sigma" << "sigma: \"0\" must be above 0";
+    QTest::newRow("sigma negative") << "sigma=-1" << "sigma" << "sigma: \"-1\" must be above 0";
+    QTest::newRow("sigma decimal comma") << "sigma=1,5" << "sigma"
+                                         << "sigma: \"1,5\": use a point as the decimal separator";
+    QTest::newRow("sigma unit after") << "sigma=0.5m" << "sigma" << "sigma: \"0.5m\" is not a number";
+    QTest::newRow("sigma beyond a real") << "sigma=1e999" << "sigma"
+                                         << "sigma: \"1e999\" is beyond the range of a real";
+    QTest::newRow("mean words") << "mean=x" << "mean" << "mean: \"x\" is not a number";
+    QTest::newRow("mean empty") << "mean=" << "mean" << "mean: the box is empty";
+    QTest::newRow("mean beyond a real") << "mean=-1e400" << "mean"
+                                        << "mean: \"-1e400\" is beyond the range of a real";
+    // The first box in the window's order is named when several are wrong.
+    QTest::newRow("N before sigma") << "N=1 sigma=1e999" << "N" << tooFew;
+    QTest::newRow("sigma before the mean") << "sigma=0 mean=x" << "sigma" << "sigma: \"0\" must be above 0";
+}
+
+void TestSimulation::refusals()
+{
+    QFETCH(QString, changes);
+    QFETCH(QString, box);
     QFETCH(QString, message);
     try {
-        const SimulationInput in = ReadSimulationInput(count.toStdString(), sigma.toStdString(), mean.toStdString());
-        QVERIFY2(message.isEmpty(), "not refused");
-        QCOMPARE(in.count, n);
-        QCOMPARE(in.sigma, sigmaRead);
-        QCOMPARE(in.mean, meanRead);
+        ReadSimulationInput(boxes(changes));
+        QFAIL("not refused");
     } catch (const shell::Error& e) {
+        QCOMPARE(e.kind(), shell::Error::Kind::Typed);
+        QCOMPARE(QString::fromStdString(e.box()), box);
         QCOMPARE(QString(e.what()), message);
-        QCOMPARE(n, 0);
     }
+}
+
+// The computation itself checks N again: no caller gets a grid it cannot
+// build, and nothing is drawn.
+void TestSimulation::simulationChecksTheCount_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("1") << 1 << QString::fromStdString(kTooFewValuesMessage);
+    QTest::newRow("above the bound") << kMaxValues + 1 << QString::fromStdString(kTooManyValuesMessage);
+}
+
+void TestSimulation::simulationChecksTheCount()
+{
+    QFETCH(int, n);
+    QFETCH(QString, message);
+    shell::ScriptedRandom random({0.0});
+    try {
+        SimulateNormalValues(SimulationInput{n, 1, 0}, random);
+        QFAIL("not refused");
+    } catch (const shell::Error& e) {
+        QCOMPARE(e.kind(), shell::Error::Kind::Read);
+        QCOMPARE(QString(e.what()), message);
+    }
+    QCOMPARE(random.drawn(), std::size_t(0));
 }
 
 void TestSimulation::operandNumber_data()

@@ -54,6 +54,33 @@ std::vector<double> exampleDraws()
            std::vector<double>{0.5, 0.3} + std::vector<double>{0.05, 0.5, 0.75, 0.95};
 }
 
+// The boxes as Demonstration's callers hand them over, named as the window
+// names them.
+shell::TypedText solutions(const char* text)
+{
+    return {text, "Number of solutions"};
+}
+
+shell::TypedText probability(const char* text)
+{
+    return {text, "Mutation probability"};
+}
+
+// Everything a command could change, as one text to compare.
+std::string state(const Demonstration& demo)
+{
+    const Population& p = demo.population();
+    std::ostringstream s;
+    s << demo.initialized() << ' ' << p.n << ' ' << p.length << ' ' << p.iteration << ' ' << p.best << ' '
+      << p.summation << ' ' << p.steps.crossover << p.steps.mutation << p.steps.reproduce << p.steps.newPopulation
+      << p.steps.decoding << p.steps.evaluation << ' ' << demo.saveMode() << ' ' << demo.history().points().size();
+    for (int i = 1; i <= kMaxRows; ++i) {
+        s << '|' << p.initial[i] << ',' << p.current[i] << ',' << p.matingPool[i] << ',' << p.offspring[i] << ','
+          << p.selection[i] << ',' << p.decoded[i] << ',' << p.y[i] << ',' << p.accumulated[i];
+    }
+    return s.str();
+}
+
 int differences(const std::string& a, const std::string& b)
 {
     int count = 0;
@@ -77,6 +104,8 @@ private slots:
     void mutationCount_data();
     void mutationCount();
     void mutationCountOverflow();
+    void mutationProbability_data();
+    void mutationProbability();
     void pairRepair_data();
     void pairRepair();
     void genesInSinglePrecision_data();
@@ -92,7 +121,9 @@ private slots:
     void exampleReport();
     void selectionBlockWithEmptyColumns();
     void guardsOfTheSteps();
-    void allOperationsRefusesAnUnusableProbability();
+    void typedRefusals_data();
+    void typedRefusals();
+    void reinitializeAskedOnlyForAUsableNumber();
     void iterationNumberOverflow();
     void saveMode_data();
     void saveMode();
@@ -144,25 +175,37 @@ void TestGenetic::thirtyOneAndThirtyTwoAreBest()
     }
 }
 
+// One whole number from 4 to 10 and even; a typing slip or a fraction is
+// refused with the box reader's message, never read as 0 or rounded, while
+// the range and the evenness keep their own messages.  Every refusal names
+// the box, so the window can put the focus back on it.
 void TestGenetic::numberOfSolutions_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("n");  // 0: refused
     QTest::addColumn<QString>("message");
     const QString range = QString::fromLatin1(kSolutionsRangeMessage.data());
-    const QString even = QString::fromLatin1(kSolutionsEvenMessage.data());
+    const QString even = " Number of solutions must be an even integer number";
     QTest::newRow("10") << "10" << 10 << "";
     QTest::newRow("4") << "4" << 4 << "";
+    QTest::newRow("blanks around") << " 6\t" << 6 << "";
+    QTest::newRow("8.0 is whole") << "8.0" << 8 << "";
+    QTest::newRow("exponent") << "1E1" << 10 << "";
     QTest::newRow("odd 5") << "5" << 0 << even;
     QTest::newRow("3") << "3" << 0 << range;
     QTest::newRow("12") << "12" << 0 << range;
-    QTest::newRow("7.5 rounds to 8") << "7.5" << 8 << "";
-    QTest::newRow("10.5 rounds to 10") << "10.5" << 10 << "";
-    QTest::newRow("3.5 rounds to 4") << "3.5" << 4 << "";
-    QTest::newRow("no digits") << "abc" << 0 << range;
-    QTest::newRow("beyond 16 bits") << "99999" << 0 << range;
-    QTest::newRow("beyond any real") << "1E999" << 0 << range;
     QTest::newRow("negative") << "-6" << 0 << range;
+    QTest::newRow("beyond 16 bits") << "99999" << 0 << range;
+    QTest::newRow("whole beyond 32 bits") << "1e300" << 0 << range;
+    QTest::newRow("4.5 is not rounded") << "4.5" << 0 << "Number of solutions: \"4.5\" is not a whole number";
+    QTest::newRow("7.5 is not rounded") << "7.5" << 0 << "Number of solutions: \"7.5\" is not a whole number";
+    QTest::newRow("10.5 above the range") << "10.5" << 0 << "Number of solutions: \"10.5\" is not a whole number";
+    QTest::newRow("letters") << "abc" << 0 << "Number of solutions: \"abc\" is not a number";
+    QTest::newRow("digits then words") << "6 rows" << 0 << "Number of solutions: \"6 rows\" is not a number";
+    QTest::newRow("empty") << "" << 0 << "Number of solutions: the box is empty";
+    QTest::newRow("decimal comma") << "6,0" << 0 << "Number of solutions: \"6,0\": use a point as the decimal separator";
+    QTest::newRow("blank inside") << "1 0" << 0 << "Number of solutions: \"1 0\" has a blank inside the number";
+    QTest::newRow("beyond any real") << "1E999" << 0 << "Number of solutions: \"1E999\" is beyond the range of a real";
 }
 
 void TestGenetic::numberOfSolutions()
@@ -170,15 +213,18 @@ void TestGenetic::numberOfSolutions()
     QFETCH(QString, text);
     QFETCH(int, n);
     QFETCH(QString, message);
+    const shell::TypedText typed{text.toStdString(), "Number of solutions"};
     if (n != 0) {
-        QCOMPARE(int(NumberOfSolutions(text.toStdString())), n);
+        QCOMPARE(int(NumberOfSolutions(typed)), n);
         return;
     }
     try {
-        NumberOfSolutions(text.toStdString());
+        NumberOfSolutions(typed);
         QFAIL("accepted");
     } catch (const shell::Error& e) {
         QCOMPARE(QString(e.what()), message);
+        QCOMPARE(e.kind(), shell::Error::Kind::Typed);
+        QCOMPARE(e.box(), std::string("Number of solutions"));
     }
 }
 
@@ -190,7 +236,8 @@ void TestGenetic::mutationCount_data()
     QTest::newRow("n 4, pm 0.001: 0.024 raised to 1") << 4 << 0.001 << 1;
     QTest::newRow("n 10, pm 0.1: 6") << 10 << 0.1 << 6;
     QTest::newRow("n 10, pm 0.5: 30 cut to 10") << 10 << 0.5 << 10;
-    QTest::newRow("pm 0 (text without digits): 1") << 4 << 0.0 << 1;
+    QTest::newRow("pm 0: 1") << 4 << 0.0 << 1;
+    QTest::newRow("pm 1: 60 cut to 10") << 10 << 1.0 << 10;
     QTest::newRow("1.5 to the even 2") << 4 << 0.0625 << 2;
     QTest::newRow("4.5 to the even 4") << 4 << 0.1875 << 4;
     QTest::newRow("negative: no mutation") << 4 << -0.5 << -12;
@@ -208,6 +255,48 @@ void TestGenetic::mutationCountOverflow()
 {
     QVERIFY_THROWS_EXCEPTION(shell::Error, MutationCount(10, 1000.0));
     QCOMPARE(int(MutationCount(10, 500.0)), 10);  // 30000 still fits
+}
+
+// A probability: one number from 0 to 1, both ends included.
+void TestGenetic::mutationProbability_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("pm");  // -1: refused
+    QTest::addColumn<QString>("message");
+    QTest::newRow("0.001") << "0.001" << 0.001 << "";
+    QTest::newRow("0") << "0" << 0.0 << "";
+    QTest::newRow("1") << "1" << 1.0 << "";
+    QTest::newRow("exponent, blanks around") << " 5E-2 " << 0.05 << "";
+    QTest::newRow("-0.5") << "-0.5" << -1.0 << "Mutation probability: \"-0.5\" must be between 0 and 1";
+    QTest::newRow("2") << "2" << -1.0 << "Mutation probability: \"2\" must be between 0 and 1";
+    QTest::newRow("1000") << "1000" << -1.0 << "Mutation probability: \"1000\" must be between 0 and 1";
+    QTest::newRow("letters") << "abc" << -1.0 << "Mutation probability: \"abc\" is not a number";
+    QTest::newRow("blanks only") << "  " << -1.0 << "Mutation probability: the box is empty";
+    QTest::newRow("percent") << "5%" << -1.0 << "Mutation probability: \"5%\" is not a number";
+    QTest::newRow("decimal comma") << "0,01" << -1.0
+                                   << "Mutation probability: \"0,01\": use a point as the decimal separator";
+    QTest::newRow("beyond any real") << "1E999" << -1.0
+                                     << "Mutation probability: \"1E999\" is beyond the range of a real";
+}
+
+void TestGenetic::mutationProbability()
+{
+    QFETCH(QString, text);
+    QFETCH(double, pm);
+    QFETCH(QString, message);
+    const shell::TypedText typed{text.toStdString(), "Mutation probability"};
+    if (pm >= 0) {
+        QCOMPARE(MutationProbability(typed), pm);
+        return;
+    }
+    try {
+        MutationProbability(typed);
+        QFAIL("accepted");
+    } catch (const shell::Error& e) {
+        QCOMPARE(QString(e.what()), message);
+        QCOMPARE(e.kind(), shell::Error::Kind::Typed);
+        QCOMPARE(e.box(), std::string("Mutation probability"));
+    }
 }
 
 void TestGenetic::pairRepair_data()
@@ -479,9 +568,9 @@ void TestGenetic::exampleReport()
     {
         Demonstration demo(random);
         QVERIFY(demo.ChooseReport(report.toStdString()).message.empty());
-        CommandResult result = demo.Initialize("4", "Yes");
+        CommandResult result = demo.Initialize(solutions("4"), "Yes");
         QVERIFY2(result.message.empty(), result.message.c_str());
-        result = demo.AllOperations("0.001");
+        result = demo.AllOperations(probability("0.001"));
         QVERIFY2(result.message.empty(), result.message.c_str());
         // Written at once: the blocks are in the file while it is open.
         QCOMPARE(slurp(report), slurp(examples() + "scripted-report.txt"));
@@ -524,13 +613,13 @@ void TestGenetic::guardsOfTheSteps()
     };
     const std::vector<Step> steps = {
         {"Crossover", [&] { return demo.Crossover(); }, kInitializeFirst},
-        {"Mutate", [&] { return demo.Mutate("0.001"); }, kCrossoverFirst},
+        {"Mutate", [&] { return demo.Mutate(probability("0.001")); }, kCrossoverFirst},
         {"Reproduce", [&] { return demo.Reproduce(); }, kMutationFirst},
         {"New Population", [&] { return demo.NewPopulation(); }, kReproduceFirst},
         {"Decode", [&] { return demo.Decode(); }, kReproductionFirst},
         {"Evaluate", [&] { return demo.Evaluate(); }, kDecodingFirst},
         {"Probability", [&] { return demo.Probability(); }, kEvaluateFirst},
-        {"All operations", [&] { return demo.AllOperations("0.001"); }, kInitializeFirst},
+        {"All operations", [&] { return demo.AllOperations(probability("0.001")); }, kInitializeFirst},
     };
     for (const Step& step : steps) {
         const CommandResult result = step.run();
@@ -540,16 +629,16 @@ void TestGenetic::guardsOfTheSteps()
     }
     QCOMPARE(int(random.drawn()), 0);
 
-    QVERIFY(!demo.Initialize("4", "No").refused);
+    QVERIFY(!demo.Initialize(solutions("4"), "No").refused);
     // Each step now needs the one before it, except Evaluate and Probability,
     // which the initialization ran.
-    QCOMPARE(demo.Mutate("0.001").message, std::string(kCrossoverFirst));
+    QCOMPARE(demo.Mutate(probability("0.001")).message, std::string(kCrossoverFirst));
     QCOMPARE(demo.Reproduce().message, std::string(kMutationFirst));
     QCOMPARE(demo.NewPopulation().message, std::string(kReproduceFirst));
     QCOMPARE(demo.Decode().message, std::string(kReproductionFirst));
     QVERIFY(!demo.Evaluate().refused);
     QVERIFY(!demo.Crossover().refused);
-    QVERIFY(!demo.Mutate("0.001").refused);
+    QVERIFY(!demo.Mutate(probability("0.001")).refused);
     QVERIFY(!demo.Reproduce().refused);
     QVERIFY(!demo.NewPopulation().refused);
     const CommandResult decoded = demo.Decode();
@@ -557,37 +646,101 @@ void TestGenetic::guardsOfTheSteps()
 
     // "Iterate" clears the steps; a new initialization too.
     QVERIFY(demo.Iterate().shown.iteration);
-    QCOMPARE(demo.Mutate("0.001").message, std::string(kCrossoverFirst));
+    QCOMPARE(demo.Mutate(probability("0.001")).message, std::string(kCrossoverFirst));
     QCOMPARE(demo.Evaluate().message, std::string(kDecodingFirst));
     QVERIFY(!demo.Crossover().refused);
-    QVERIFY(!demo.Mutate("0.001").refused);
-    QVERIFY(!demo.Initialize("4", "No").refused);
+    QVERIFY(!demo.Mutate(probability("0.001")).refused);
+    QVERIFY(!demo.Initialize(solutions("4"), "No").refused);
     QCOMPARE(demo.Reproduce().message, std::string(kMutationFirst));
     QCOMPARE(int(demo.population().iteration), 0);
 }
 
-void TestGenetic::allOperationsRefusesAnUnusableProbability()
+// A refused typed value refuses its command before anything changes: no
+// draw, no operator, no step flag, no iteration, no block in the report,
+// no point of the curve.  Each row starts from a population of 4 with its
+// crossover made and the save mode on, so that every command could run.
+void TestGenetic::typedRefusals_data()
 {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Initialize, letters") << "Initialize" << "abc" << "Number of solutions: \"abc\" is not a number";
+    QTest::newRow("Initialize, 4.5") << "Initialize" << "4.5" << "Number of solutions: \"4.5\" is not a whole number";
+    QTest::newRow("Initialize, 12") << "Initialize" << "12" << QString::fromLatin1(kSolutionsRangeMessage.data());
+    QTest::newRow("Initialize, 7") << "Initialize" << "7" << QString::fromLatin1(kSolutionsEvenMessage.data());
+    QTest::newRow("Mutate, letters") << "Mutate" << "abc" << "Mutation probability: \"abc\" is not a number";
+    QTest::newRow("Mutate, 2") << "Mutate" << "2" << "Mutation probability: \"2\" must be between 0 and 1";
+    QTest::newRow("Mutate, 1000") << "Mutate" << "1000" << "Mutation probability: \"1000\" must be between 0 and 1";
+    QTest::newRow("All operations, empty") << "All operations" << "" << "Mutation probability: the box is empty";
+    QTest::newRow("All operations, -0.5") << "All operations" << "-0.5"
+                                          << "Mutation probability: \"-0.5\" must be between 0 and 1";
+    QTest::newRow("All operations, 1E999") << "All operations" << "1E999"
+                                           << "Mutation probability: \"1E999\" is beyond the range of a real";
+}
+
+void TestGenetic::typedRefusals()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
     shell::ScriptedRandom random(exampleDraws());
     Demonstration demo(random);
-    demo.Initialize("10", "No");
+    const QString report = path("refused.raf");
+    QVERIFY(demo.ChooseReport(report.toStdString()).message.empty());
+    QVERIFY(demo.Initialize(solutions("4"), "Yes").message.empty());
+    QVERIFY(demo.Crossover().message.empty());
+    const std::string before = state(demo);
+    const std::string written = slurp(report);
     const std::size_t drawn = random.drawn();
-    for (const char* text : {"1000", "1E999"}) {
-        const CommandResult result = demo.AllOperations(text);
-        QVERIFY(result.refused);
-        QVERIFY2(result.message.rfind("Overflow", 0) == 0, result.message.c_str());
-    }
-    QCOMPARE(int(demo.population().iteration), 0);
+
+    const std::string typed = text.toStdString();
+    const std::string box = command == "Initialize" ? "Number of solutions" : "Mutation probability";
+    bool asked = false;
+    const CommandResult result =
+        command == "Initialize"
+            ? demo.Initialize({typed, box}, "No", [&] { return asked = true; })
+        : command == "Mutate" ? demo.Mutate({typed, box})
+                              : demo.AllOperations({typed, box});
+    QVERIFY(result.refused);
+    QCOMPARE(QString::fromStdString(result.message), message);
+    QVERIFY(result.typedRefusal);
+    QCOMPARE(result.typedRefusal->kind(), shell::Error::Kind::Typed);
+    QCOMPARE(result.typedRefusal->box(), box);
+    QCOMPARE(QString(result.typedRefusal->what()), message);
+    QVERIFY(!result.shown.any());
+    QVERIFY(!asked);
+    QCOMPARE(state(demo), before);
     QCOMPARE(random.drawn(), drawn);
-    // Mutate alone: the same message, no flip, and the step not done.
-    QVERIFY(!demo.Crossover().refused);
-    const Rows<std::string> offspring = demo.population().offspring;
-    const std::size_t afterCrossover = random.drawn();
-    const CommandResult result = demo.Mutate("1000");
-    QVERIFY(result.message.rfind("Overflow", 0) == 0);
-    QCOMPARE(demo.population().offspring, offspring);
-    QCOMPARE(random.drawn(), afterCrossover);
-    QCOMPARE(demo.Reproduce().message, std::string(kMutationFirst));
+    QCOMPARE(slurp(report), written);
+    // The run goes on from where it stood.
+    QVERIFY(demo.Mutate(probability("0.001")).message.empty());
+    QVERIFY(random.drawn() > drawn);
+}
+
+// The question before a new population replaces the one there is comes
+// only for a number that will be used; answered no, nothing changes.
+void TestGenetic::reinitializeAskedOnlyForAUsableNumber()
+{
+    shell::ScriptedRandom random(exampleDraws() + exampleDraws());
+    Demonstration demo(random);
+    int asked = 0;
+    const auto no = [&] { return ++asked, false; };
+    const auto yes = [&] { return ++asked, true; };
+    QVERIFY(demo.Initialize(solutions("4"), "No", no).message.empty());
+    QCOMPARE(asked, 0);  // nothing to replace yet
+    demo.Iterate();
+    const std::string before = state(demo);
+    QVERIFY(demo.Initialize(solutions("five"), "Yes", yes).refused);
+    QCOMPARE(asked, 0);
+    const CommandResult declined = demo.Initialize(solutions("6"), "Yes", no);
+    QCOMPARE(asked, 1);
+    QVERIFY(declined.message.empty() && !declined.shown.any());
+    QCOMPARE(state(demo), before);
+    QVERIFY(demo.Initialize(solutions("6"), "Yes", yes).message.empty());
+    QCOMPARE(asked, 2);
+    QCOMPARE(int(demo.population().n), 6);
+    QCOMPARE(int(demo.population().iteration), 0);
+    QCOMPARE(demo.saveMode(), std::string("Yes"));
 }
 
 void TestGenetic::iterationNumberOverflow()
@@ -637,17 +790,17 @@ void TestGenetic::noBlockWithoutSaveModeOrReport()
     {
         // "Yes" typed, but no report: nothing written, no message.
         Demonstration demo(random);
-        const CommandResult result = demo.Initialize("4", "Yes");
+        const CommandResult result = demo.Initialize(solutions("4"), "Yes");
         QVERIFY(result.message.empty());
     }
     const QString report = path("quiet.raf");
     Demonstration demo(random);
     demo.ChooseReport(report.toStdString());
-    demo.Initialize("4", "yes");  // not exactly "Yes"
-    demo.AllOperations("0.001");
+    demo.Initialize(solutions("4"), "yes");  // not exactly "Yes"
+    demo.AllOperations(probability("0.001"));
     QCOMPARE(QFileInfo(report).size(), qint64(0));
     demo.SaveMode("No");
-    demo.AllOperations("0.001");
+    demo.AllOperations(probability("0.001"));
     QVERIFY(slurp(report).rfind("  \r\nIteration =  2 ", 0) == 0);
 }
 
@@ -658,7 +811,7 @@ void TestGenetic::reportChosenAgain()
     const std::string first = path("first.raf").toStdString();
     const std::string second = path("second.raf").toStdString();
     QVERIFY(demo.ChooseReport(first).shown.report);
-    demo.Initialize("4", "Yes");
+    demo.Initialize(solutions("4"), "Yes");
     const std::string firstBlocks = slurp(QString::fromStdString(first));
     QVERIFY(firstBlocks.size() > 100);
 
@@ -666,7 +819,7 @@ void TestGenetic::reportChosenAgain()
     CommandResult result = demo.ChooseReport(second);
     QVERIFY(result.message.empty());
     QCOMPARE(demo.reportPath(), second);
-    demo.AllOperations("0.001");
+    demo.AllOperations(probability("0.001"));
     QCOMPARE(slurp(QString::fromStdString(first)), firstBlocks);
     QVERIFY(slurp(QString::fromStdString(second)).rfind("  \r\nIteration =  1 ", 0) == 0);
 
@@ -675,7 +828,7 @@ void TestGenetic::reportChosenAgain()
     const std::string secondBlocks = slurp(QString::fromStdString(second));
     QVERIFY(demo.ChooseReport(second).message.empty());
     QCOMPARE(slurp(QString::fromStdString(second)), secondBlocks);
-    demo.AllOperations("0.001");
+    demo.AllOperations(probability("0.001"));
     QVERIFY(slurp(QString::fromStdString(second)).rfind("  \r\nIteration =  2 ", 0) == 0);
 }
 
@@ -693,7 +846,7 @@ void TestGenetic::reportThatCannotBeCreated()
     QVERIFY(result.message.find("stays in use") != std::string::npos);
     QVERIFY(demo.reportChosen());
     QCOMPARE(demo.reportPath(), good);
-    demo.Initialize("4", "Yes");
+    demo.Initialize(solutions("4"), "Yes");
     QVERIFY(slurp(QString::fromStdString(good)).rfind("  \r\nIteration =  0 ", 0) == 0);
 }
 
@@ -705,14 +858,14 @@ void TestGenetic::reportThatCannotBeWritten()
     shell::ScriptedRandom random(exampleDraws());
     Demonstration demo(random);
     QVERIFY(demo.ChooseReport("/dev/full").message.empty());
-    const CommandResult result = demo.Initialize("4", "Yes");
+    const CommandResult result = demo.Initialize(solutions("4"), "Yes");
     QVERIFY(result.message.find("Cannot write the report file '/dev/full'") != std::string::npos);
     QVERIFY(result.message.find("choose one again") != std::string::npos);
     QVERIFY(result.shown.report && result.shown.selection);
     QVERIFY(!demo.reportChosen());
     QVERIFY(demo.initialized());
     // The program goes on without a report.
-    QVERIFY(demo.AllOperations("0.001").message.empty());
+    QVERIFY(demo.AllOperations(probability("0.001")).message.empty());
     QCOMPARE(demo.SaveMode("Yes").message, std::string(kReportFirst));
 }
 

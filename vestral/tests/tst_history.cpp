@@ -18,6 +18,17 @@ using namespace vestral;
 
 namespace {
 
+// The boxes as the window hands them over, named as it names them.
+shell::TypedText solutions(const char* text)
+{
+    return {text, "Number of solutions"};
+}
+
+shell::TypedText probability(const char* text)
+{
+    return {text, "Mutation probability"};
+}
+
 struct Point {
     int generation;
     double best;
@@ -221,11 +232,11 @@ void TestHistory::evaluationsOfARun()
     shell::ClockSeededRandom random(7);
     Demonstration demo(random);
     QVERIFY(demo.history().empty());
-    QVERIFY(demo.Initialize("6", "No").message.empty());
+    QVERIFY(demo.Initialize(solutions("6"), "No").message.empty());
     QList<Point> expected{evaluated(demo.population())};
     QCOMPARE(pointsOf(demo.history()), expected);
     for (int g = 1; g <= 3; ++g) {
-        QVERIFY(demo.AllOperations("0.05").message.empty());
+        QVERIFY(demo.AllOperations(probability("0.05")).message.empty());
         expected << evaluated(demo.population());
         QCOMPARE(pointsOf(demo.history()), expected);
     }
@@ -233,7 +244,7 @@ void TestHistory::evaluationsOfARun()
     // A generation stepped through: only Evaluate gives its point.
     demo.Iterate();
     demo.Crossover();
-    demo.Mutate("0.05");
+    demo.Mutate(probability("0.05"));
     demo.Reproduce();
     demo.NewPopulation();
     demo.Decode();
@@ -256,12 +267,12 @@ void TestHistory::reevaluationReplacesItsPoint()
 {
     shell::ClockSeededRandom random(11);
     Demonstration demo(random);
-    demo.Initialize("4", "No");
+    demo.Initialize(solutions("4"), "No");
     const Point first = evaluated(demo.population());
     demo.Evaluate();
     QCOMPARE(pointsOf(demo.history()), QList<Point>{first});
     demo.Crossover();
-    demo.Mutate("0.5");
+    demo.Mutate(probability("0.5"));
     demo.Reproduce();
     demo.NewPopulation();
     demo.Decode();  // at iteration 0 on to the evaluation
@@ -274,13 +285,13 @@ void TestHistory::initializeStartsANewCurve()
 {
     shell::ClockSeededRandom random(3);
     Demonstration demo(random);
-    demo.Initialize("4", "No");
-    demo.AllOperations("0.001");
-    demo.AllOperations("0.001");
+    demo.Initialize(solutions("4"), "No");
+    demo.AllOperations(probability("0.001"));
+    demo.AllOperations(probability("0.001"));
     QCOMPARE(demo.history().points().size(), std::size_t(3));
-    QVERIFY(demo.Initialize("5", "No").refused);  // refused: the curve stays
+    QVERIFY(demo.Initialize(solutions("5"), "No").refused);  // refused: the curve stays
     QCOMPARE(demo.history().points().size(), std::size_t(3));
-    demo.Initialize("8", "No");
+    demo.Initialize(solutions("8"), "No");
     QCOMPARE(pointsOf(demo.history()), QList<Point>{evaluated(demo.population())});
     QCOMPARE(demo.history().points().front().generation, std::int16_t(0));
 }
@@ -290,7 +301,7 @@ void TestHistory::zeroSummationStillGivesItsPoint()
 {
     shell::ScriptedRandom zeros({0.0});
     Demonstration demo(zeros);
-    QCOMPARE(demo.Initialize("4", "No").message, std::string(kZeroSummationMessage));
+    QCOMPARE(demo.Initialize(solutions("4"), "No").message, std::string(kZeroSummationMessage));
     QCOMPARE(pointsOf(demo.history()), (QList<Point>{Point{0, 0, 0}}));
 }
 
@@ -298,8 +309,8 @@ void TestHistory::csvFile()
 {
     shell::ClockSeededRandom random(5);
     Demonstration demo(random);
-    demo.Initialize("4", "No");
-    demo.AllOperations("0.1");
+    demo.Initialize(solutions("4"), "No");
+    demo.AllOperations(probability("0.1"));
     std::string expected = "generation,best,mean\r\n";
     for (const GenerationPoint& p : demo.history().points()) {
         expected += shell::displayText(int(p.generation)) + "," + shell::roundTripText(p.best) + "," +
@@ -327,7 +338,7 @@ void TestHistory::csvNeverReplacesTheOpenReport()
     shell::ClockSeededRandom random(5);
     Demonstration demo(random);
     demo.ChooseReport(path("run.raf").toStdString());
-    demo.Initialize("4", "Yes");
+    demo.Initialize(solutions("4"), "Yes");
     const std::string report = suitetest::readString(path("run.raf"));
     QVERIFY(!report.empty());
     const CommandResult result = demo.SaveFitnessCsv(path("./run.raf").toStdString());
@@ -335,7 +346,7 @@ void TestHistory::csvNeverReplacesTheOpenReport()
     QCOMPARE(result.message, "The values file '" + path("./run.raf").toStdString() +
                                  "' is the open report file: choose another name");
     QCOMPARE(suitetest::readString(path("run.raf")), report);
-    demo.AllOperations("0.001");
+    demo.AllOperations(probability("0.001"));
     QVERIFY(suitetest::readString(path("run.raf")).size() > report.size());
 }
 
@@ -343,7 +354,7 @@ void TestHistory::csvThatCannotBeWritten()
 {
     shell::ClockSeededRandom random(5);
     Demonstration demo(random);
-    demo.Initialize("4", "No");
+    demo.Initialize(solutions("4"), "No");
     const CommandResult result = demo.SaveFitnessCsv(dir_.path().toStdString());
     QVERIFY(!result.message.empty());
     QVERIFY2(result.message.find("values file") != std::string::npos, result.message.c_str());

@@ -17,6 +17,18 @@ void TestVestralSoak::soak()
         },
         .information = "Form1/Command5",
         .ends = {"Form1/Command4"},
+        // A refused number changes nothing, so every box still shows the
+        // population the next command works on: no result box is emptied.
+        .typedCommands = {{
+                              .triggers = {"Form1/Command3"},
+                              .boxes = {"Form1/Text1"},
+                              .results = {},
+                          },
+                          {
+                              .triggers = {"Form1/Command9", "Form1/Command7"},
+                              .boxes = {"Form1/Text8"},
+                              .results = {},
+                          }},
         .seed = 9112,
     });
 }

@@ -68,7 +68,9 @@ private slots:
     void guardsBeforeInitialize();
     void guardChainAfterInitialize();
     void firstGenerationStepsThrough();
-    void mutationProbabilityWithoutDigits();
+    void mutationProbabilityZero();
+    void typedValues_data();
+    void typedValues();
     void reinitializeQuestion_data();
     void reinitializeQuestion();
     void saveModeToggles();
@@ -220,9 +222,10 @@ void TestVestralWindow::numberOfSolutions_data()
     QTest::newRow("5") << "5" << qt(vestral::kSolutionsEvenMessage) << 0;
     QTest::newRow("3") << "3" << qt(vestral::kSolutionsRangeMessage) << 0;
     QTest::newRow("12") << "12" << qt(vestral::kSolutionsRangeMessage) << 0;
-    QTest::newRow("7.5") << "7.5" << "" << 8;
+    QTest::newRow("7.5 is not rounded") << "7.5" << "Number of solutions: \"7.5\" is not a whole number" << 0;
     QTest::newRow("4") << "4" << "" << 4;
-    QTest::newRow("empty") << "" << qt(vestral::kSolutionsRangeMessage) << 0;
+    QTest::newRow("8.0") << "8.0" << "" << 8;
+    QTest::newRow("empty") << "" << "Number of solutions: the box is empty" << 0;
 }
 
 void TestVestralWindow::numberOfSolutions()
@@ -361,13 +364,13 @@ void TestVestralWindow::firstGenerationStepsThrough()
     QCOMPARE(text("Text14"), "7.99798437893676");
 }
 
-// A text without digits reads as 0: one mutation, exactly one gene changed.
-void TestVestralWindow::mutationProbabilityWithoutDigits()
+// A probability of 0 still makes one mutation: exactly one gene changed.
+void TestVestralWindow::mutationProbabilityZero()
 {
     cleanup();
     shell::ClockSeededRandom seeded(20240611);
     form_ = new Form1(dialogs_, seeded);
-    type("Text8", "abc");
+    type("Text8", "0");
     click("Command3");
     click("Command8");
     const vestral::Rows<std::string> before = form_->demonstration().population().offspring;
@@ -382,6 +385,96 @@ void TestVestralWindow::mutationProbabilityWithoutDigits()
     QCOMPARE(changed, 1);
     QCOMPARE(dialogs_.messages, QStringList());
     cleanup();  // before the generator goes
+}
+
+// Typing slips and values out of their range, in every box a command reads:
+// the message names the box by its label, the command changes nothing (no
+// box, no draw, no question, no report block), and the focus goes to the
+// box with its text selected.  Every box shows the population that is still
+// there, so no box is emptied.
+void TestVestralWindow::typedValues_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const struct {
+        const char* box;
+        const char* command;
+        const char* name;
+        const char* label;
+    } uses[] = {
+        {"Text1", "Command3", "Initialize", "Number of solutions"},
+        {"Text8", "Command9", "Mutate", "Mutation probability"},
+        {"Text8", "Command7", "All operations", "Mutation probability"},
+    };
+    for (const auto& u : uses) {
+        const QString label = u.label;
+        const auto row = [&](const char* name, const QString& typed, const QString& why) {
+            QTest::addRow("%s, %s", u.name, name) << u.box << u.command << typed << label + ": " + why;
+        };
+        row("letters", "abc", "\"abc\" is not a number");
+        row("empty", "", "the box is empty");
+        row("blanks only", "   ", "the box is empty");
+        row("decimal comma", "1,96", "\"1,96\": use a point as the decimal separator");
+        row("blank inside", "1 96", "\"1 96\" has a blank inside the number");
+        row("beyond a real", "1e400", "\"1e400\" is beyond the range of a real");
+    }
+    QTest::newRow("Initialize, 4.5") << "Text1" << "Command3" << "4.5"
+                                     << "Number of solutions: \"4.5\" is not a whole number";
+    QTest::newRow("Initialize, 3") << "Text1" << "Command3" << "3" << " Number of solutions must be between 4 and 10";
+    QTest::newRow("Initialize, 12") << "Text1" << "Command3" << "12" << " Number of solutions must be between 4 and 10";
+    QTest::newRow("Initialize, 5") << "Text1" << "Command3" << "5"
+                                   << " Number of solutions must be an even integer number";
+    for (const auto& u : {uses[1], uses[2]}) {
+        QTest::addRow("%s, -0.5", u.name) << "Text8" << u.command << "-0.5"
+                                           << "Mutation probability: \"-0.5\" must be between 0 and 1";
+        QTest::addRow("%s, 2", u.name) << "Text8" << u.command << "2"
+                                        << "Mutation probability: \"2\" must be between 0 and 1";
+    }
+}
+
+void TestVestralWindow::typedValues()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, command);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    // A population of 4 with its crossover made and the save mode on: each
+    // command could run and write a block.
+    dialogs_.files << path("typed.raf");
+    click("Command2");
+    type("Text15", "Yes");
+    type("Text1", "4");
+    click("Command3");
+    click("Command8");
+    QCOMPARE(dialogs_.messages, QStringList());
+    const auto boxes = [this, &box] {
+        QStringList texts;
+        for (const QLineEdit* b : form_->findChildren<QLineEdit*>()) {
+            if (b->objectName() != box) {
+                texts << b->objectName() + "=" + b->text();
+            }
+        }
+        return texts;
+    };
+    const QStringList before = boxes();
+    const std::string written = slurp(path("typed.raf"));
+    QVERIFY(!written.empty());
+    const std::size_t drawn = random_->drawn();
+
+    type(box, typed);
+    click(command);
+    QCOMPARE(dialogs_.messages, QStringList{message});
+    QCOMPARE(dialogs_.prompts, QStringList());  // no question before a refused number
+    QCOMPARE(boxes(), before);
+    QCOMPARE(random_->drawn(), drawn);
+    QCOMPARE(slurp(path("typed.raf")), written);
+    QCOMPARE(int(form_->demonstration().population().n), 4);
+    QVERIFY(!form_->demonstration().population().steps.mutation);
+    QCOMPARE(text(box), typed);
+    QCOMPARE(form_->focusWidget(), this->box(box));
+    QCOMPARE(this->box(box)->selectedText(), typed);
 }
 
 void TestVestralWindow::reinitializeQuestion_data()
