@@ -6,6 +6,7 @@
 #include "keyboard.h"
 #include "numtext.h"
 #include "printer.h"
+#include "typedboxes.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -14,13 +15,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace fendric {
 
 namespace {
 
 const QString kNoInputFile = "Enter input and output file name first";
 const QString kNoMoreData = "No more data in the input file";
-const QString kInputOpen = " You must close the opened file first";
+const QString kInputOpen = "You must close the opened file first";
 
 QString qt(const std::string& text)
 {
@@ -59,13 +62,58 @@ QLabel* newLabel(const QString& name, const QString& caption, QWidget* parent)
     return label;
 }
 
+// The boxes' texts with the names their labels give them.
+template <std::size_t N>
+std::array<shell::TypedText, N> typedTexts(const QVector<QLineEdit*>& boxes)
+{
+    std::array<shell::TypedText, N> typed;
+    for (std::size_t k = 0; k < N; ++k) {
+        typed[k] = shell::typedText(boxes[qsizetype(k)]);
+    }
+    return typed;
+}
+
 }  // namespace
+
+// The dialogs of the file commands: the program's own, except that a file to
+// be read is only asked for once `mayOpen` allows it.  The frame asks for a
+// file to read for "Input File" alone (the report is named in a save
+// dialog), so this is where the open input file can be closed first.
+class Form1::FileDialogs : public shell::Dialogs {
+public:
+    FileDialogs(shell::Dialogs& dialogs, std::function<bool(QWidget*)> mayOpen)
+        : dialogs_(dialogs), mayOpen_(std::move(mayOpen))
+    {
+    }
+
+    void message(QWidget* parent, const QString& text) override { dialogs_.message(parent, text); }
+    QString openFileName(QWidget* parent, const QString& filter) override
+    {
+        return mayOpen_(parent) ? dialogs_.openFileName(parent, filter) : QString();
+    }
+    QString saveFileName(QWidget* parent, const QString& filter) override
+    {
+        return dialogs_.saveFileName(parent, filter);
+    }
+    std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
+                                 const QString& defaultText, std::optional<QPoint> position) override
+    {
+        return dialogs_.input(parent, prompt, title, defaultText, position);
+    }
+    bool question(QWidget* parent, const QString& text) override { return dialogs_.question(parent, text); }
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override { return dialogs_.choosePrinter(parent, printer); }
+
+private:
+    shell::Dialogs& dialogs_;
+    std::function<bool(QWidget*)> mayOpen_;
+};
 
 Form1::Form1(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs)
 {
     setObjectName("Form1");
     setWindowTitle("Orientation Matrix from angles w-f-k and reverse");
-    frame_ = new shell::ToolFrame(toolFrameSpec(), dialogs_, this);
+    fileDialogs_ = std::make_unique<FileDialogs>(dialogs_, [this](QWidget* asking) { return mayChooseInput(asking); });
+    frame_ = new shell::ToolFrame(toolFrameSpec(), *fileDialogs_, this);
 
     // The file and program commands stand in one column left of the frame,
     // the two "Enter" commands between the file commands and the others.
@@ -136,11 +184,11 @@ QWidget* Form1::buildBoxes()
     grid->addWidget(title, 0, 0, 1, 6);
 
     grid->addWidget(newLabel("Label4", " w-f-k Data [D.deg]", this), 1, 0, 1, 6);
-    const char* angleNames[] = {"OMEGA", "PHI", "KAPPA"};
     for (int k = 0; k < 3; ++k) {
-        grid->addWidget(newLabel(QString("Label3(%1)").arg(k), angleNames[k], this), 2, 2 * k);
+        const QString caption = kAngleNames[std::size_t(k)];
+        grid->addWidget(newLabel(QString("Label3(%1)").arg(k), caption, this), 2, 2 * k);
         angleBoxes_ << addBox(QString("Text1(%1)").arg(k), "0");
-        shell::nameControl(angleBoxes_.back(), angleNames[k]);
+        shell::nameControl(angleBoxes_.back(), caption);
         grid->addWidget(angleBoxes_.back(), 2, 2 * k + 1);
     }
     QPushButton* calculateMatrix = newButton("Command3", "Calculate O-Matrix", this);
@@ -160,7 +208,7 @@ QWidget* Form1::buildBoxes()
     grid->addWidget(newLabel("Label5", "Orientation-Matrix Data", this), 4, 0, 1, 6);
     for (int k = 0; k < 9; ++k) {
         const int i = k / 3, j = k % 3;
-        const QString caption = QString("m-%1%2").arg(i + 1).arg(j + 1);
+        const QString caption = kMatrixNames[std::size_t(k)];
         grid->addWidget(newLabel(QString("Label6(%1)").arg(k), caption, this), 5 + i, 2 * j);
         matrixBoxes_ << addBox(QString("Text2(%1)").arg(k), QString());
         shell::nameControl(matrixBoxes_.back(), caption);
@@ -176,7 +224,6 @@ void Form1::openInput(const QString& path)
 {
     try {
         input_ = OrientationInput::open(path.toStdString());
-        frame_->refuseInput(kInputOpen);
     } catch (const shell::Error& e) {
         frame_->forgetInput();
         dialogs_.message(this, qt(e.what()));
@@ -196,7 +243,24 @@ void Form1::openReport(const QString& path)
 void Form1::closeInput()
 {
     input_.reset();
-    frame_->acceptInput();
+}
+
+// An input file stays open until its end row is read.  Choosing another one
+// before that closes it, if the user wants to: the rows not read yet are
+// left, and until another file is opened there is none, as at the start.
+// The report stays open.
+bool Form1::mayChooseInput(QWidget* parent)
+{
+    if (!input_) {
+        return true;
+    }
+    const QString question = kInputOpen + ".\n\nClose the input file " + frame_->inputPath() + " and open another?";
+    if (!dialogs_.question(parent, question)) {
+        return false;
+    }
+    closeInput();
+    frame_->forgetInput();
+    return true;
 }
 
 void Form1::enterAngles()
@@ -254,18 +318,19 @@ void Form1::showMatrix(const Matrix3& m)
 
 Angles Form1::readAngles() const
 {
-    return {angleValues_[0].read(angleBoxes_[0]->text().toStdString()),
-            angleValues_[1].read(angleBoxes_[1]->text().toStdString()),
-            angleValues_[2].read(angleBoxes_[2]->text().toStdString())};
+    return ReadAngles(typedTexts<3>(angleBoxes_), angleValues_);
 }
 
 Matrix3 Form1::readMatrix() const
 {
-    Matrix3 m;
-    for (int k = 0; k < 9; ++k) {
-        m[k / 3][k % 3] = matrixValues_[k].read(matrixBoxes_[k]->text().toStdString());
+    return ReadMatrix(typedTexts<9>(matrixBoxes_), matrixValues_);
+}
+
+void Form1::emptyResults(const QVector<QLineEdit*>& boxes)
+{
+    for (QLineEdit* box : boxes) {
+        shell::emptyBoxes({box});
     }
-    return m;
 }
 
 template <typename Print>
@@ -285,8 +350,10 @@ void Form1::writeReport(Print print)
     }
 }
 
-// A calculation that cannot be made changes nothing: no run number, no
-// report lines, the boxes as they were.
+// A calculation that cannot be made (a box that holds no number, a matrix
+// without angles) writes no report lines and takes no run number.  Its
+// result boxes are emptied, so that the result of earlier input never stands
+// beside the input now in the boxes; a refused box gets the focus.
 void Form1::ComputeMatrixFromAngles()
 {
     try {
@@ -296,7 +363,8 @@ void Form1::ComputeMatrixFromAngles()
         showMatrix(m);
         writeReport([&](shell::Printer& out) { PrintAnglesToMatrix(out, run, angles, m); });
     } catch (const shell::Error& e) {
-        dialogs_.message(this, qt(e.what()));
+        emptyResults(matrixBoxes_);
+        shell::showError(dialogs_, this, e);
     }
 }
 
@@ -309,7 +377,8 @@ void Form1::ComputeAnglesFromMatrix()
         showAngles(angles);
         writeReport([&](shell::Printer& out) { PrintMatrixToAngles(out, run, m, angles); });
     } catch (const shell::Error& e) {
-        dialogs_.message(this, qt(e.what()));
+        emptyResults(angleBoxes_);
+        shell::showError(dialogs_, this, e);
     }
 }
 

@@ -32,9 +32,12 @@ public:
     bool reportOpen() const { return report_ != nullptr; }
 
 private:
+    class FileDialogs;
+
     void openInput(const QString& path);
     void openReport(const QString& path);
     void closeInput();
+    bool mayChooseInput(QWidget* parent);
     void enterAngles();
     void enterMatrix();
     void ComputeMatrixFromAngles();
@@ -50,11 +53,13 @@ private:
     void showMatrix(const Matrix3& m);
     Angles readAngles() const;
     Matrix3 readMatrix() const;
+    static void emptyResults(const QVector<QLineEdit*>& boxes);
 
     QWidget* buildBoxes();
     QLineEdit* addBox(const QString& name, const QString& start);
 
     shell::Dialogs& dialogs_;
+    std::unique_ptr<FileDialogs> fileDialogs_;  // the frame's file choices
     shell::ToolFrame* frame_;
     shell::PrintWindow* form2_ = nullptr;
     QVector<QLineEdit*> angleBoxes_;   // Text1(0..2): omega, phi, kappa

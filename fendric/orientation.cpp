@@ -50,12 +50,34 @@ std::string BoxValue::show(double value)
     return text_;
 }
 
-double BoxValue::read(std::string_view boxText) const
+double BoxValue::read(const shell::TypedText& box) const
 {
-    if (kept_ && boxText == text_) {
+    if (kept_ && box.text == text_) {
         return value_;
     }
-    return shell::leadingNumber(boxText);
+    return shell::typedReal(box);
+}
+
+Angles ReadAngles(const AngleTexts& typed, const std::array<BoxValue, 3>& kept)
+{
+    std::array<double, 3> values{};
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        values[k] = kept[k].read(typed[k]);
+        if (!std::isfinite(DegreesToRadians(values[k]))) {
+            throw shell::typedRefusal(typed[k],
+                                      shell::quotedTyped(typed[k].text) + " is too large to be turned into radians");
+        }
+    }
+    return {values[0], values[1], values[2]};
+}
+
+Matrix3 ReadMatrix(const MatrixTexts& typed, const std::array<BoxValue, 9>& kept)
+{
+    Matrix3 m;
+    for (std::size_t k = 0; k < typed.size(); ++k) {
+        m[k / 3][k % 3] = kept[k].read(typed[k]);
+    }
+    return m;
 }
 
 Matrix3 MatrixFromAngles(const Angles& degrees)

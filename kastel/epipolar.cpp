@@ -1,5 +1,6 @@
 #include "epipolar.h"
 
+#include "boxreader.h"
 #include "error.h"
 #include "fieldreader.h"
 #include "numtext.h"
@@ -86,10 +87,10 @@ WindowTexts StationTexts(const StationFile& file)
 {
     WindowTexts texts;
     for (std::size_t k = 0; k < file.image1.size(); ++k) {
-        texts.image1[k] = shell::displayText(file.image1[k]);
-        texts.image2[k] = shell::displayText(file.image2[k]);
+        texts.image1[k].text = shell::displayText(file.image1[k]);
+        texts.image2[k].text = shell::displayText(file.image2[k]);
     }
-    texts.angles[0] = shell::displayText(file.F);
+    texts.F.text = shell::displayText(file.F);
     return texts;
 }
 
@@ -97,11 +98,11 @@ WindowValues ReadWindowValues(const WindowTexts& texts)
 {
     WindowValues values;
     for (std::size_t k = 0; k < values.image1.size(); ++k) {
-        values.image1[k] = shell::leadingNumber(texts.image1[k]);
-        values.image2[k] = shell::leadingNumber(texts.image2[k]);
-    }
-    for (std::size_t k = 0; k < values.angles.size(); ++k) {
-        values.angles[k] = shell::leadingNumber(texts.angles[k]);
+        values.image1[k] = shell::typedReal(texts.image1[k]);
+        values.image2[k] = shell::typedReal(texts.image2[k]);
+        if (k == 0) {
+            values.F = shell::typedPositive(texts.F);  // F stands beside X
+        }
     }
     return values;
 }
@@ -230,8 +231,8 @@ EpipolarRun ComputeEpipolar(const WindowValues& values, const std::vector<PointR
             const std::string name = "point " + std::to_string(row.number);
             PointResult r;
             r.row = row;
-            r.image1 = EpipolarCoordinates(run.matrices.ME1, row.x1, row.y1, values.F(), name + " in photograph 1");
-            r.image2 = EpipolarCoordinates(run.matrices.ME2, row.x2, row.y2, values.F(), name + " in photograph 2");
+            r.image1 = EpipolarCoordinates(run.matrices.ME1, row.x1, row.y1, values.F, name + " in photograph 1");
+            r.image2 = EpipolarCoordinates(run.matrices.ME2, row.x2, row.y2, values.F, name + " in photograph 2");
             run.points.push_back(r);
         }
     }
@@ -248,9 +249,13 @@ void WriteEpipolarReport(shell::Printer& out, const WindowValues& values, std::i
     out << " " << endl;
     out << "  Input station data Xo, Yo, Zo, w, f, k" << endl;
     out << "  -----------------------------------------------" << endl;
-    // X, Y, Z, omega, phi, kappa, x, y of both photographs side by side.
+    // X, Y, Z, omega, phi, kappa, x, y of both photographs side by side; no
+    // point is read yet, so x and y are 0.
     for (std::size_t k = 0; k < values.image1.size(); ++k) {
         out << Masked{values.image1[k], kStationMask} << Tab{20} << Masked{values.image2[k], kStationMask} << endl;
+    }
+    for (int xy = 0; xy < 2; ++xy) {
+        out << Masked{0.0, kStationMask} << Tab{20} << Masked{0.0, kStationMask} << endl;
     }
     out << "  Input coordinates x1, y1, x2, y2" << endl;
     out << "  --------------------------------------" << endl;

@@ -4,6 +4,7 @@
 // photographs has the same v.
 #pragma once
 
+#include "boxreader.h"
 #include "printer.h"
 #include "rotation.h"
 
@@ -44,30 +45,47 @@ struct StationFile {
 // row is cut off by the end of the file, or there are more than 32767 rows.
 StationFile ReadStationFile(const std::string& path);
 
-// The texts of the window's input boxes: Text1(0..7) (X, Y, Z, omega, phi,
-// kappa, x, y of the first photograph), Text2(0..7) (the same of the
-// second) and Text3(0..3) (F, a-o, t-o, s-o).
+// The typed station boxes as Compute reads them, each with the name its
+// label gives it in the window: X, Y, Z, omega, phi, kappa of the first
+// photograph (Text1(0..5)), the same of the second (Text2(0..5)) and F
+// (Text3(0)).  The other boxes are not read: x, y, u, v show the last point
+// transformed, and a-o, t-o, s-o are notes the computation never uses, so
+// they may hold anything.
 struct WindowTexts {
-    std::array<std::string, 8> image1;
-    std::array<std::string, 8> image2;
-    std::array<std::string, 4> angles;
+    std::array<shell::TypedText, 6> image1{{{"", "X-1"},
+                                            {"", "Y-1"},
+                                            {"", "Z-1"},
+                                            {"", "Omega-1"},
+                                            {"", "Phi-1"},
+                                            {"", "Kappa-1"}}};
+    std::array<shell::TypedText, 6> image2{{{"", "X-2"},
+                                            {"", "Y-2"},
+                                            {"", "Z-2"},
+                                            {"", "Omega-2"},
+                                            {"", "Phi-2"},
+                                            {"", "Kappa-2"}}};
+    shell::TypedText F{"", "F"};
 };
 
-// The boxes after an input file was read into a window whose boxes were
-// empty: the display texts of the station values and of F, the rest empty.
+// The boxes after an input file was read: the display texts of the station
+// values and of F.
 WindowTexts StationTexts(const StationFile& file);
 
-// The values the computation works with, read from the boxes by
-// leading-number reading (a box without a number reads as 0): image values
-// 1 to 8 of each photograph, and F, a-o, t-o, s-o (the last three are shown
-// only; nothing uses them).
+// The values the computation works with.
 struct WindowValues {
-    std::array<double, 8> image1{};
-    std::array<double, 8> image2{};
-    std::array<double, 4> angles{};
-    double F() const { return angles[0]; }
+    Station image1{};
+    Station image2{};
+    double F = 0;
 };
-// Throws shell::Error (Overflow) for a typed number beyond the range of a real.
+
+// Reads every box with the box reader (shell/core/boxreader.h), row by row
+// as they stand on the screen (X-1, X-2, F, Y-1, Y-2, Z-1, ...), so that
+// the first slip the student meets is the one named.  Coordinates and
+// angles are any reals; F is a focal length, the distance from the
+// projection centre to the image plane, and must be above 0: with F = 0
+// every point would fall on u = v = 0, and a negative F would mirror the
+// image through the projection centre.  Throws the refusal (shell::Error,
+// kind Typed, naming the box) before anything is computed.
 WindowValues ReadWindowValues(const WindowTexts& texts);
 
 // pi / 180, pi being 4 times the arc tangent of 1.
@@ -127,7 +145,7 @@ struct PointResult {
     EpipolarPoint image2;
 };
 
-// "Compute": the matrices and, when the input file is open, the epipolar
+// "Compute": the matrices and, when an input file is chosen, the epipolar
 // coordinates of its points in file order.  Everything is computed before
 // anything is shown or written, so a refusal (shell::Error) changes nothing.
 struct EpipolarRun {
@@ -137,8 +155,10 @@ struct EpipolarRun {
 EpipolarRun ComputeEpipolar(const WindowValues& values, const std::vector<PointRow>* points);
 
 // The report of one computation.  `numberOfPoints` is the count of the
-// last input file read; `points` is null when no input file is open (no
-// point lines then).
+// last input file read; `points` is null when no input file is chosen (no
+// point lines then).  The station block has the eight lines X, Y, Z, omega,
+// phi, kappa, x, y; x and y belong to the point being transformed, and the
+// station data are listed before any point is, so they stand at 0.
 void WriteEpipolarReport(shell::Printer& out, const WindowValues& values, std::int16_t numberOfPoints,
                          const std::vector<PointRow>* points, const EpipolarRun& run);
 

@@ -6,6 +6,7 @@
 #include "keyboard.h"
 #include "numtext.h"
 #include "printer.h"
+#include "typedboxes.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -124,7 +125,9 @@ QWidget* Form1::buildStations()
         } else if (k == 8) {
             grid->addWidget(newLabel("Label7", "Epipolar Coordinates", this), row++, 0, 1, 4);
         }
-        const bool output = k >= 8;
+        // x, y and u, v show the last point of the input file transformed:
+        // the computation fills them and reads none of them.
+        const bool output = k >= 6;
         grid->addWidget(newLabel(QString("Label1(%1)").arg(k), QString("%1-1").arg(names[k]), this), row, 0);
         image1_ << addBox(QString("Text1(%1)").arg(k), output);
         shell::nameControl(image1_.back(), QString("%1-1").arg(names[k]));
@@ -171,21 +174,19 @@ QWidget* Form1::buildMatrices()
     return matrices;
 }
 
-// A new choice replaces the open input file; a file that cannot be read
-// leaves none open and the station boxes as they were.
+// A new choice replaces the input file; a file that cannot be read leaves
+// none chosen and the station boxes as they were.
 void Form1::openInput(const QString& path)
 {
-    input_.reset();
     try {
-        StationFile file = ReadStationFile(path.toStdString());
+        const StationFile file = ReadStationFile(path.toStdString());
         const WindowTexts texts = StationTexts(file);
         for (int k = 0; k < 6; ++k) {
-            shell::fillBox(image1_[k], qt(texts.image1[k]));
-            shell::fillBox(image2_[k], qt(texts.image2[k]));
+            shell::fillBox(image1_[k], qt(texts.image1[k].text));
+            shell::fillBox(image2_[k], qt(texts.image2[k].text));
         }
-        shell::fillBox(angles_[0], qt(texts.angles[0]));
+        shell::fillBox(angles_[0], qt(texts.F.text));
         numberOfPoints_ = static_cast<std::int16_t>(file.points.size());
-        input_ = std::move(file);
     } catch (const shell::Error& e) {
         frame_->forgetInput();
         dialogs_.message(this, qt(e.what()));
@@ -219,71 +220,96 @@ void Form1::closeReport()
 WindowTexts Form1::readBoxes() const
 {
     WindowTexts texts;
-    for (int k = 0; k < 8; ++k) {
-        texts.image1[k] = image1_[k]->text().toStdString();
-        texts.image2[k] = image2_[k]->text().toStdString();
+    for (int k = 0; k < 6; ++k) {
+        texts.image1[k] = shell::typedText(image1_[k]);
+        texts.image2[k] = shell::typedText(image2_[k]);
     }
-    for (int k = 0; k < 4; ++k) {
-        texts.angles[k] = angles_[k]->text().toStdString();
-    }
+    texts.F = shell::typedText(angles_[0]);
     return texts;
 }
 
-// A computation that refuses (a vertical base, a point without epipolar
-// coordinates) changes nothing: the files stay open, the boxes as they were.
+// Every run reads the boxes as they stand now and the input file's point
+// rows from the file again, so a box corrected after a refusal, or a second
+// run with other station values, is computed as the first run was.  A run
+// that is refused (a box without a number) or fails (a vertical base, a
+// point without epipolar coordinates, an input file no longer readable)
+// writes nothing and empties the results, so that the previous ones never
+// stand beside the new input; the files stay chosen for the next run.
 void Form1::compute()
 {
+    const bool withPoints = frame_->inputChosen();
     WindowValues values;
+    StationFile file;
     EpipolarRun run;
-    const std::vector<PointRow>* points = input_ ? &input_->points : nullptr;
     try {
         values = ReadWindowValues(readBoxes());
-        run = ComputeEpipolar(values, points);
+        if (withPoints) {
+            // Only the point rows count: the station values are the boxes'.
+            file = ReadStationFile(frame_->inputPath().toStdString());
+        }
+        run = ComputeEpipolar(values, withPoints ? &file.points : nullptr);
     } catch (const shell::Error& e) {
-        dialogs_.message(this, qt(e.what()));
+        emptyResults();
+        shell::showError(dialogs_, this, e);
         return;
     }
-
-    QString reportFailure;
-    if (report_) {
-        try {
-            shell::Printer out(*report_);
-            WriteEpipolarReport(out, values, numberOfPoints_, points, run);
-            report_->close();
-        } catch (const shell::Error& e) {
-            reportFailure = qt(e.what()) + "\nThe report file is closed.";
-        }
-        report_.reset();
+    if (withPoints) {
+        numberOfPoints_ = static_cast<std::int16_t>(file.points.size());
     }
-    if (!input_) {
+
+    const QString reportFailure = writeReport(values, withPoints ? &file.points : nullptr, run);
+    if (!withPoints) {
         dialogs_.message(this, "Enter input file name");
     }
-    for (const PointResult& p : run.points) {
-        showPoint(p);
-    }
-    input_.reset();
     if (!reportFailure.isEmpty()) {
         dialogs_.message(this, reportFailure);
     }
-    ShowEpipolarResults(run.matrices);
+    ShowEpipolarResults(run);
 }
 
-void Form1::showPoint(const PointResult& p)
+// The report of the run, in the file created when it was chosen or, after
+// the first run, created anew, so that each run's report replaces the one
+// before.  A report that cannot be written is given up (chosen no longer)
+// and the message returned; the results are shown all the same.
+QString Form1::writeReport(const WindowValues& values, const std::vector<PointRow>* points, const EpipolarRun& run)
 {
-    shell::fillBox(image1_[6], qt(shell::displayText(p.row.x1)));
-    shell::fillBox(image1_[7], qt(shell::displayText(p.row.y1)));
-    shell::fillBox(image2_[6], qt(shell::displayText(p.row.x2)));
-    shell::fillBox(image2_[7], qt(shell::displayText(p.row.y2)));
-    last1_ = p.image1;
-    last2_ = p.image2;
+    if (!frame_->outputChosen()) {
+        return {};
+    }
+    try {
+        std::unique_ptr<shell::ReportFile> report = std::move(report_);
+        if (!report) {
+            report = std::make_unique<shell::ReportFile>(frame_->outputPath().toStdString());
+        }
+        shell::Printer out(*report);
+        WriteEpipolarReport(out, values, numberOfPoints_, points, run);
+        report->close();
+    } catch (const shell::Error& e) {
+        frame_->forgetOutput();
+        return qt(e.what()) + "\nThe report file is closed.";
+    }
+    return {};
 }
 
-void Form1::ShowEpipolarResults(const EpipolarMatrices& m)
+// The last point's image and epipolar coordinates (none when no point was
+// transformed), the angles and the matrices.
+void Form1::ShowEpipolarResults(const EpipolarRun& run)
 {
-    shell::fillBox(image1_[8], masked(last1_.u, kEpipolarBoxMask));
-    shell::fillBox(image1_[9], masked(last1_.v, kEpipolarBoxMask));
-    shell::fillBox(image2_[8], masked(last2_.u, kEpipolarBoxMask));
-    shell::fillBox(image2_[9], masked(last2_.v, kEpipolarBoxMask));
+    if (run.points.empty()) {
+        shell::emptyBoxes({image1_[6], image1_[7], image1_[8], image1_[9], image2_[6], image2_[7], image2_[8],
+                           image2_[9]});
+    } else {
+        const PointResult& last = run.points.back();
+        shell::fillBox(image1_[6], qt(shell::displayText(last.row.x1)));
+        shell::fillBox(image1_[7], qt(shell::displayText(last.row.y1)));
+        shell::fillBox(image2_[6], qt(shell::displayText(last.row.x2)));
+        shell::fillBox(image2_[7], qt(shell::displayText(last.row.y2)));
+        shell::fillBox(image1_[8], masked(last.image1.u, kEpipolarBoxMask));
+        shell::fillBox(image1_[9], masked(last.image1.v, kEpipolarBoxMask));
+        shell::fillBox(image2_[8], masked(last.image2.u, kEpipolarBoxMask));
+        shell::fillBox(image2_[9], masked(last.image2.v, kEpipolarBoxMask));
+    }
+    const EpipolarMatrices& m = run.matrices;
     const double degree = DegreeFactor();
     shell::fillBox(angles_[4], masked(m.s / degree, kAngleBoxMask));
     shell::fillBox(angles_[5], masked(m.t / degree, kAngleBoxMask));
@@ -293,6 +319,17 @@ void Form1::ShowEpipolarResults(const EpipolarMatrices& m)
         const Matrix3& matrix = *all[n / 9];
         const int k = n % 9;
         shell::fillBox(matrices_[n], masked(matrix[k / 3][k % 3], kAngleBoxMask));
+    }
+}
+
+// Every box "Compute" fills: the last point, the angles s, t, a and the
+// three matrices.
+void Form1::emptyResults()
+{
+    shell::emptyBoxes({image1_[6], image1_[7], image1_[8], image1_[9], image2_[6], image2_[7], image2_[8], image2_[9],
+                       angles_[4], angles_[5], angles_[6]});
+    for (QLineEdit* box : matrices_) {
+        shell::emptyBoxes({box});
     }
 }
 

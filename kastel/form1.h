@@ -1,6 +1,8 @@
 // The epipolar window: station values of both photographs, the angles and
-// matrices of the epipolar system, the input file read when chosen and the
-// report created when chosen, both closed by "Compute".
+// matrices of the epipolar system.  The input file's station data fill the
+// boxes when it is chosen; every "Compute" reads the typed boxes and the
+// file's point rows again and writes the report anew, so a corrected box is
+// computed just as the first run was.
 #pragma once
 
 #include "dialogs.h"
@@ -13,7 +15,6 @@
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 namespace kastel {
 
@@ -24,8 +25,10 @@ public:
     ~Form1() override;
 
     shell::ToolFrame* toolFrame() const { return frame_; }
-    bool inputOpen() const { return input_.has_value(); }
-    bool reportOpen() const { return report_ != nullptr; }
+    // The files every "Compute" uses: the input file whose point rows it
+    // reads, the report it writes.
+    bool inputChosen() const { return frame_->inputChosen(); }
+    bool reportChosen() const { return frame_->outputChosen(); }
 
 private:
     void openInput(const QString& path);
@@ -33,8 +36,9 @@ private:
     void closeReport();
     void compute();
     WindowTexts readBoxes() const;
-    void showPoint(const PointResult& p);
-    void ShowEpipolarResults(const EpipolarMatrices& m);
+    QString writeReport(const WindowValues& values, const std::vector<PointRow>* points, const EpipolarRun& run);
+    void ShowEpipolarResults(const EpipolarRun& run);
+    void emptyResults();
     void endProgram();
 
     QWidget* buildStations();
@@ -43,17 +47,17 @@ private:
 
     shell::Dialogs& dialogs_;
     shell::ToolFrame* frame_;
-    QVector<QLineEdit*> image1_;    // Text1(0..9): X, Y, Z, omega, phi, kappa, x, y, u, v
+    // Text1(0..9): X, Y, Z, omega, phi, kappa typed; x, y, u, v of the last
+    // point shown.
+    QVector<QLineEdit*> image1_;
     QVector<QLineEdit*> image2_;    // Text2(0..9)
     QVector<QLineEdit*> angles_;    // Text3(0..6): F, a-o, t-o, s-o, s, t, a
     QVector<QLineEdit*> matrices_;  // Text4(0..26): ME, ME1, ME2, each row by row
 
-    std::optional<StationFile> input_;  // the open input file: its point rows come next
-    std::int16_t numberOfPoints_ = 0;    // of the last input file read
+    std::int16_t numberOfPoints_ = 0;  // of the last input file read
+    // The report as created when it was chosen, until the first "Compute"
+    // writes it; later runs create it anew.
     std::unique_ptr<shell::ReportFile> report_;
-    // u, v of the last point transformed in each photograph.
-    EpipolarPoint last1_;
-    EpipolarPoint last2_;
 };
 
 }  // namespace kastel

@@ -28,11 +28,15 @@ private slots:
     void helpExampleBothWays();
     void typedMatrixIsReadAsTyped();
     void omega120BothWays();
-    void divisionByZeroChangesNothing();
+    void matrixWithoutAnglesWritesNothing();
     void hostileTypedValues_data();
     void hostileTypedValues();
+    void typedSlips_data();
+    void typedSlips();
     void mixedFileInOrder();
-    void inputRefusedWhileOpen();
+    void secondInputKeptOnNo();
+    void secondInputClosesTheFirstOnYes();
+    void secondInputClosedThenCancelled();
     void enterWithoutInput();
     void endOfFileWithoutEndRow();
     void malformedRowClosesTheInput();
@@ -55,6 +59,11 @@ private:
     QString write(const QString& name, const char* content) { return suitetest::writeFixture(dir_, name, content); }
     void chooseInput(const QString& path) { suitetest::chooseFile(dialogs_, form_, "Command1", path); }
     void chooseReport(const QString& path) { suitetest::chooseFile(dialogs_, form_, "Command2", path); }
+    QLineEdit* box(const QString& name) const { return form_->findChild<QLineEdit*>(name); }
+    QString closeQuestion(const QString& path) const
+    {
+        return "You must close the opened file first.\n\nClose the input file " + path + " and open another?";
+    }
 
     QTemporaryDir dir_;
     shell::ScriptedDialogs dialogs_;
@@ -146,40 +155,47 @@ void TestFendricWindow::omega120BothWays()
     QCOMPARE(texts("Text1", 3), QStringList({"120", "0", "0"}));
 }
 
-void TestFendricWindow::divisionByZeroChangesNothing()
+// A matrix whose angles cannot be computed writes nothing and takes no run
+// number; the angles of an earlier matrix do not stay in their boxes.
+void TestFendricWindow::matrixWithoutAnglesWritesNothing()
 {
     const QString report = dir_.filePath("r.txt");
     chooseReport(report);
-    type("Text1", {"1", "2", "3"});
-    click("Command9");  // the matrix boxes are empty: m-11 is 0
+    type("Text2", kHelpMatrix);
+    click("Command9");
+    QCOMPARE(texts("Text1", 3), QStringList({"3.1395", "0.30426", "8.50600000000001E-02"}));
+    const std::string before = readString(report);
+    type("Text2", {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8"});
+    click("Command9");
     QCOMPARE(dialogs_.messages.size(), 1);
     QVERIFY(dialogs_.messages[0].contains("division by zero"));
     QVERIFY(dialogs_.messages[0].contains("m-11 is 0"));
-    QCOMPARE(texts("Text1", 3), QStringList({"1", "2", "3"}));
+    QCOMPARE(texts("Text1", 3), QStringList(3, QString()));
+    QCOMPARE(texts("Text2", 9), QStringList({"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8"}));
+    type("Text1", {"1", "2", "3"});
     type("Text2", {"0.5", "0", "0", "0", "1", "0", "0", "0", "0"});
     click("Command9");
     QVERIFY(dialogs_.messages.last().contains("m-33 is 0"));
-    QCOMPARE(texts("Text1", 3), QStringList({"1", "2", "3"}));
-    QCOMPARE(readString(report), std::string());
-    // The window goes on: the next calculation is run 1.
+    QCOMPARE(texts("Text1", 3), QStringList(3, QString()));
+    QCOMPARE(readString(report), before);
+    // The window goes on: the next calculation is run 2.
+    type("Text1", {"1", "2", "3"});
     click("Command3");
-    QVERIFY(readString(report).starts_with(" Input values for run No.  1 \r\n 1  2  3 \r\n"));
+    QCOMPARE(dialogs_.messages.size(), 2);
+    QVERIFY(readString(report).find(" Input values for run No.  2 \r\n 1  2  3 \r\n") != std::string::npos);
 }
 
-// Typed angles and matrices at the edge of the reals: an angle too large
-// for radians is refused, extreme matrix elements still give angles; no
-// box ever shows a real past the range.
+// Typed matrices at the edge of the reals still give angles, and an angle
+// just below the largest that radians hold still gives a matrix; no box
+// ever shows a real past the range.
 void TestFendricWindow::hostileTypedValues_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QStringList>("angles");
     QTest::addColumn<QStringList>("matrix");
     QTest::addColumn<QString>("message");
-    const QStringList none(9, "");
-    QTest::newRow("omega of 1.7e308") << "Command3" << QStringList{"1.7e308", "0", "0"} << none
-                                      << "Overflow: an angle is too large to be turned into radians";
-    QTest::newRow("kappa of -1e308") << "Command3" << QStringList{"0", "0", "-1e308"} << none
-                                     << "Overflow: an angle is too large to be turned into radians";
+    QTest::newRow("omega of 5e307") << "Command3" << QStringList{"5e307", "0", "-5e307"} << QStringList(9, "")
+                                    << "";
     QTest::newRow("matrix of 1e300 and 1e-300")
         << "Command9" << QStringList{"", "", ""}
         << QStringList{"1e-300", "0", "0", "1e300", "1", "0", "1e300", "1e300", "1e-300"} << "";
@@ -206,6 +222,74 @@ void TestFendricWindow::hostileTypedValues()
         QCOMPARE(texts("Text2", 9), matrix);
     }
     QCOMPARE(suitetest::nonFiniteTexts(form_), QStringList());
+}
+
+// Typing slips in every box, and angles too large for radians: the message
+// names the box by its label, no calculation is made (no report lines),
+// the result of the previous calculation is emptied, and the box gets the
+// focus with its text selected, to be typed over.
+void TestFendricWindow::typedSlips_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    struct Box {
+        QString name;
+        QString label;
+    };
+    QList<Box> boxes;
+    for (int k = 0; k < 3; ++k) {
+        boxes << Box{QString("Text1(%1)").arg(k), fendric::kAngleNames[std::size_t(k)]};
+    }
+    for (int k = 0; k < 9; ++k) {
+        boxes << Box{QString("Text2(%1)").arg(k), fendric::kMatrixNames[std::size_t(k)]};
+    }
+    for (const Box& b : boxes) {
+        const auto row = [&](const char* name, const QString& typed, const QString& why) {
+            QTest::addRow("%s %s", qPrintable(b.name), name) << b.name << typed << b.label + ": " + why;
+        };
+        row("letters", "abc", "\"abc\" is not a number");
+        row("empty", "", "the box is empty");
+        row("blanks only", "   ", "the box is empty");
+        row("decimal comma", "1,96", "\"1,96\": use a point as the decimal separator");
+        row("blank inside", "1 96", "\"1 96\" has a blank inside the number");
+        row("beyond a real", "1e400", "\"1e400\" is beyond the range of a real");
+    }
+    QTest::newRow("omega too large for radians")
+        << "Text1(0)" << "1.7e308" << "OMEGA: \"1.7e308\" is too large to be turned into radians";
+    QTest::newRow("kappa too large for radians")
+        << "Text1(2)" << "-1e308" << "KAPPA: \"-1e308\" is too large to be turned into radians";
+}
+
+void TestFendricWindow::typedSlips()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    const QString report = dir_.filePath("typed.txt");
+    chooseReport(report);
+    // A calculation in the direction of the box first, so that a result stands.
+    const bool angles = box.startsWith("Text1");
+    const QString command = angles ? "Command3" : "Command9";
+    const QString results = angles ? "Text2" : "Text1";
+    const int resultCount = angles ? 9 : 3;
+    type("Text1", {"3.1395", ".30426", ".08506"});
+    type("Text2", kHelpMatrix);
+    click(command);
+    QCOMPARE(texts(results, resultCount).count(QString()), 0);
+    const std::string before = readString(report);
+    QCOMPARE(QString::fromStdString(before).count("\r\n"), 8);
+
+    suitetest::typeInto(form_, box, typed);
+    click(command);
+    QCOMPARE(dialogs_.messages, QStringList{message});
+    QCOMPARE(texts(results, resultCount), QStringList(resultCount, QString()));
+    QCOMPARE(text(box), typed);
+    QCOMPARE(form_->focusWidget(), this->box(box));
+    QCOMPARE(this->box(box)->selectedText(), typed);
+    QCOMPARE(readString(report), before);
 }
 
 // The mixed example of the help, read and calculated in its order.
@@ -235,25 +319,91 @@ void TestFendricWindow::mixedFileInOrder()
     QCOMPARE(readString(report), readString(examples() + "mixed-report.txt"));
 }
 
-void TestFendricWindow::inputRefusedWhileOpen()
+// "Input File" while a file is open asks whether to close it; No leaves
+// everything as it was, without a file dialog.
+void TestFendricWindow::secondInputKeptOnNo()
 {
     const QString other = write("other.txt", "5 6 7\n0 0 0\n");
     chooseInput(examples() + "angles.txt");
+    click("Command8");
+    dialogs_.answers << false;
     chooseInput(other);
-    QCOMPARE(dialogs_.messages, QStringList({" You must close the opened file first"}));
+    QCOMPARE(dialogs_.prompts, QStringList{closeQuestion(examples() + "angles.txt")});
+    QCOMPARE(dialogs_.files, QStringList{other});  // no file dialog was shown
+    dialogs_.files.clear();
+    QCOMPARE(dialogs_.messages, QStringList());
     QCOMPARE(label("Label1"), examples() + "angles.txt");
-    for (int k = 0; k < 4; ++k) {
+    QVERIFY(form_->inputOpen());
+    // The file goes on from the row after the one read.
+    click("Command8");
+    QCOMPARE(texts("Text1", 3), QStringList({"3.8256", "-2.9167", "1.0612"}));
+    for (int k = 0; k < 2; ++k) {
         click("Command8");
     }
     QCOMPARE(text("Text1(0)"), "120");
     click("Command8");
-    QCOMPARE(dialogs_.messages.last(), "No more data in the input file");
-    // Free again after the end row.
+    QCOMPARE(dialogs_.messages, QStringList{"No more data in the input file"});
+    // Closed by its end row: chosen again without a question.
     chooseInput(other);
+    QCOMPARE(dialogs_.prompts.size(), 1);
     QCOMPARE(label("Label1"), other);
     click("Command8");
     QCOMPARE(texts("Text1", 3), QStringList({"5", "6", "7"}));
-    QCOMPARE(dialogs_.messages.size(), 2);
+    QCOMPARE(dialogs_.messages.size(), 1);
+}
+
+// Yes closes the open file and goes on to the file dialog; the new file is
+// read from its start, and the report goes on with its next run.
+void TestFendricWindow::secondInputClosesTheFirstOnYes()
+{
+    const QString other = write("other.txt", "5 6 7\n0 0 0\n");
+    const QString report = dir_.filePath("report.txt");
+    chooseInput(examples() + "angles.txt");
+    chooseReport(report);
+    click("Command8");
+    click("Command3");
+    const std::string before = readString(report);
+    dialogs_.answers << true;
+    chooseInput(other);
+    QCOMPARE(dialogs_.prompts, QStringList{closeQuestion(examples() + "angles.txt")});
+    QCOMPARE(dialogs_.messages, QStringList());
+    QCOMPARE(label("Label1"), other);
+    QVERIFY(form_->inputOpen());
+    QCOMPARE(readString(report), before);
+    QCOMPARE(label("Label2"), report);
+    click("Command8");
+    QCOMPARE(texts("Text1", 3), QStringList({"5", "6", "7"}));
+    click("Command3");
+    QVERIFY(readString(report).starts_with(before + " Input values for run No.  2 \r\n 5  6  7 \r\n"));
+    click("Command8");
+    QCOMPARE(dialogs_.messages, QStringList{"No more data in the input file"});
+    // A third choice: the question names the file open now.
+    chooseInput(examples() + "angles.txt");
+    dialogs_.answers << true;
+    chooseInput(other);
+    QCOMPARE(dialogs_.prompts.last(), closeQuestion(examples() + "angles.txt"));
+    QCOMPARE(label("Label1"), other);
+}
+
+// Yes, then the file dialog cancelled: the first file stays closed and no
+// input file is chosen any more, as at the start.
+void TestFendricWindow::secondInputClosedThenCancelled()
+{
+    chooseInput(examples() + "angles.txt");
+    dialogs_.answers << true;
+    click("Command1");  // no file given: the dialog is cancelled
+    QCOMPARE(dialogs_.prompts.size(), 1);
+    QVERIFY(!form_->inputOpen());
+    QCOMPARE(label("Label1"), "None");
+    QVERIFY(!form_->toolFrame()->inputChosen());
+    click("Command8");
+    QCOMPARE(dialogs_.messages, QStringList{"Enter input and output file name first"});
+    QCOMPARE(texts("Text1", 3), QStringList({"0", "0", "0"}));
+    // The next choice opens a file without a question.
+    chooseInput(examples() + "angles.txt");
+    QCOMPARE(dialogs_.prompts.size(), 1);
+    click("Command8");
+    QCOMPARE(text("Text1(0)"), "0.1256");
 }
 
 void TestFendricWindow::enterWithoutInput()
@@ -432,6 +582,17 @@ void TestFendricWindow::enterCalculates()
     QTest::keyClick(form_->findChild<QLineEdit*>("Text2(4)"), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(texts("Text1", 3), QStringList({"3.1395", "0.30426", "0.08506"}));
     QVERIFY(dialogs_.messages.isEmpty());
+    // Enter in a box with a slip: the message, and the previous result gone.
+    suitetest::typeInto(form_, "Text1(1)", "abc");
+    QTest::keyClick(form_->findChild<QLineEdit*>("Text1(1)"), Qt::Key_Return);
+    QCOMPARE(dialogs_.messages, QStringList({"PHI: \"abc\" is not a number"}));
+    QCOMPARE(texts("Text2", 9), QStringList(9, QString()));
+    type("Text2", kHelpMatrix);
+    suitetest::typeInto(form_, "Text2(4)", "1,5");
+    QTest::keyClick(form_->findChild<QLineEdit*>("Text2(4)"), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(dialogs_.messages.last(), "m-22: \"1,5\": use a point as the decimal separator");
+    QCOMPARE(texts("Text1", 3), QStringList(3, QString()));
+    dialogs_.messages.clear();
     QTest::keyClick(form_->findChild<QPushButton*>("Command8"), Qt::Key_Return);
     QCOMPARE(dialogs_.messages, QStringList({"Enter input and output file name first"}));
 }

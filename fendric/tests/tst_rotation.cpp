@@ -70,6 +70,9 @@ private slots:
     void divisionByZero();
     void hugeAnglesRefused();
     void boxValues();
+    void typedBoxesRead();
+    void typedRefusals_data();
+    void typedRefusals();
     void runNumbers();
     void reportBlocks();
     void inputFileOnDemand();
@@ -225,17 +228,132 @@ void TestRotation::hugeAnglesRefused()
 void TestRotation::boxValues()
 {
     BoxValue box;
-    QCOMPARE(box.read("12.5 m"), 12.5);       // nothing kept yet: leading-number reading
-    QCOMPARE(box.read(""), 0.0);
+    const auto typed = [](const std::string& text) { return shell::TypedText{text, "KAPPA"}; };
+    QCOMPARE(box.read(typed(" 12.5 ")), 12.5);  // nothing kept yet: the number typed
     const double kappa = 0.08506000000000012;
     const std::string shown = box.show(kappa);
     QCOMPARE(shown, std::string("8.50600000000001E-02"));
-    QCOMPARE(box.read(shown), kappa);         // the kept value, all its bits
-    QCOMPARE(box.read("8.50600000000001E-02 "), 0.0850600000000001);  // edited: read as typed
-    QCOMPARE(box.read("0.1"), 0.1);
+    QCOMPARE(box.read(typed(shown)), kappa);  // the kept value, all its bits
+    QCOMPARE(box.read(typed("8.50600000000001E-02 ")), 0.0850600000000001);  // edited: read as typed
+    QCOMPARE(box.read(typed("0.1")), 0.1);
     box.show(1.0 / 3);
-    QCOMPARE(box.read("0.333333333333333"), 1.0 / 3);
-    QVERIFY_THROWS_EXCEPTION(shell::Error, box.read("1e999"));
+    QCOMPARE(box.read(typed("0.333333333333333")), 1.0 / 3);
+    // A slip in a box that once showed a kept value is refused, never read
+    // as the digits it starts with.
+    for (const char* slip : {"12.5 m", "", "0.333333333333333x", "1e999"}) {
+        try {
+            box.read(typed(slip));
+            QFAIL(slip);
+        } catch (const shell::Error& e) {
+            QCOMPARE(e.kind(), shell::Error::Kind::Typed);
+            QCOMPARE(QString::fromStdString(e.box()), "KAPPA");
+        }
+    }
+}
+
+namespace {
+
+AngleTexts angleTexts(const QStringList& texts)
+{
+    AngleTexts typed;
+    for (std::size_t k = 0; k < typed.size(); ++k) {
+        typed[k] = {texts.value(qsizetype(k)).toStdString(), kAngleNames[k]};
+    }
+    return typed;
+}
+
+MatrixTexts matrixTexts(const QStringList& texts)
+{
+    MatrixTexts typed;
+    for (std::size_t k = 0; k < typed.size(); ++k) {
+        typed[k] = {texts.value(qsizetype(k)).toStdString(), kMatrixNames[k]};
+    }
+    return typed;
+}
+
+}  // namespace
+
+// Boxes that hold one number each: signs, a leading point, exponents and
+// blanks around the number; angles up to the largest that radians hold.
+void TestRotation::typedBoxesRead()
+{
+    const Angles a = ReadAngles(angleTexts({" -12.5 ", "+.5", "1.77E-03"}), {});
+    QCOMPARE(a.omega, -12.5);
+    QCOMPARE(a.phi, 0.5);
+    QCOMPARE(a.kappa, 1.77E-03);
+    QCOMPARE(ReadAngles(angleTexts({"5e307", "0", "-5e307"}), {}).kappa, -5e307);
+    const Matrix3 m = ReadMatrix(matrixTexts({"1e-300", "0", "0", "1e300", "1", "0", "1e300", "1e300", "\t-2"}), {});
+    QCOMPARE(m[0][0], 1e-300);
+    QCOMPARE(m[1][0], 1e300);
+    QCOMPARE(m[2][2], -2.0);
+    // A box still showing the text of a value kept for it gives that value.
+    std::array<BoxValue, 3> kept;
+    const std::string shown = kept[2].show(0.08506000000000012);
+    QCOMPARE(ReadAngles(angleTexts({"0", "0", QString::fromStdString(shown)}), kept).kappa, 0.08506000000000012);
+}
+
+// Typing slips, and angles too large for radians, are refused before
+// anything is computed, naming the first such box in the order of the
+// screen.
+void TestRotation::typedRefusals_data()
+{
+    QTest::addColumn<bool>("matrix");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("message");
+    const QStringList angles = {"1", "2", "3"};
+    const auto angleRow = [&](const char* name, int k, const QString& typed, const QString& why) {
+        QStringList texts = angles;
+        texts[k] = typed;
+        const QString box = kAngleNames[std::size_t(k)];
+        QTest::newRow(name) << false << texts << box << box + ": " + why;
+    };
+    angleRow("omega letters", 0, "abc", "\"abc\" is not a number");
+    angleRow("phi empty", 1, "", "the box is empty");
+    angleRow("kappa blanks only", 2, "   ", "the box is empty");
+    angleRow("omega decimal comma", 0, "1,96", "\"1,96\": use a point as the decimal separator");
+    angleRow("phi blank inside", 1, "1 96", "\"1 96\" has a blank inside the number");
+    angleRow("kappa beyond a real", 2, "1e400", "\"1e400\" is beyond the range of a real");
+    angleRow("omega number then words", 0, "12.5 deg", "\"12.5 deg\" is not a number");
+    angleRow("omega too large for radians", 0, "1.7e308", "\"1.7e308\" is too large to be turned into radians");
+    angleRow("kappa too large for radians", 2, "-6e307", "\"-6e307\" is too large to be turned into radians");
+    QTest::newRow("first wrong angle") << false << QStringList{"1", "abc", ""} << "PHI"
+                                       << "PHI: \"abc\" is not a number";
+
+    const QStringList matrix = {"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9"};
+    const auto matrixRow = [&](const char* name, int k, const QString& typed, const QString& why) {
+        QStringList texts = matrix;
+        texts[k] = typed;
+        const QString box = kMatrixNames[std::size_t(k)];
+        QTest::newRow(name) << true << texts << box << box + ": " + why;
+    };
+    matrixRow("m-11 letters", 0, "abc", "\"abc\" is not a number");
+    matrixRow("m-23 empty", 5, "", "the box is empty");
+    matrixRow("m-33 decimal comma", 8, "0,998", "\"0,998\": use a point as the decimal separator");
+    matrixRow("m-31 beyond a real", 6, "-1e400", "\"-1e400\" is beyond the range of a real");
+    QTest::newRow("first wrong element")
+        << true << QStringList{"0.1", "x", "0.3", "0.4", "0.5", "0.6", "0.7", "", "0.9"} << "m-12"
+        << "m-12: \"x\" is not a number";
+}
+
+void TestRotation::typedRefusals()
+{
+    QFETCH(bool, matrix);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, box);
+    QFETCH(QString, message);
+    try {
+        if (matrix) {
+            ReadMatrix(matrixTexts(texts), {});
+        } else {
+            ReadAngles(angleTexts(texts), {});
+        }
+        QFAIL("the boxes were read");
+    } catch (const shell::Error& e) {
+        QCOMPARE(e.kind(), shell::Error::Kind::Typed);
+        QCOMPARE(QString::fromStdString(e.box()), box);
+        QCOMPARE(QString::fromStdString(e.what()), message);
+    }
 }
 
 void TestRotation::runNumbers()

@@ -29,12 +29,37 @@ const Pair kPair = {{1000, 2000, 1500, 1.5, -0.8, 12}, {1600, 2150, 1520, -0.7, 
 WindowValues windowValues(const Pair& pair)
 {
     WindowValues v;
-    for (int k = 0; k < 6; ++k) {
-        v.image1[k] = pair.image1[k];
-        v.image2[k] = pair.image2[k];
-    }
-    v.angles[0] = pair.F;
+    v.image1 = pair.image1;
+    v.image2 = pair.image2;
+    v.F = pair.F;
     return v;
+}
+
+// The boxes of the example pair as the window shows them after its input
+// file was read, with some replaced: "X-1=abc F=_152_" ('_' stands for a
+// blank).
+WindowTexts windowTexts(const QString& changes = {})
+{
+    WindowTexts texts;
+    for (int k = 0; k < 6; ++k) {
+        texts.image1[k].text = shell::displayText(kPair.image1[k]);
+        texts.image2[k].text = shell::displayText(kPair.image2[k]);
+    }
+    texts.F.text = "152";
+    for (const QString& change : changes.split(' ', Qt::SkipEmptyParts)) {
+        const std::string box = change.section('=', 0, 0).toStdString();
+        const std::string text = change.section('=', 1).replace('_', ' ').toStdString();
+        shell::TypedText* found = box == texts.F.box ? &texts.F : nullptr;
+        for (int k = 0; k < 6; ++k) {
+            if (texts.image1[k].box == box) found = &texts.image1[k];
+            if (texts.image2[k].box == box) found = &texts.image2[k];
+        }
+        if (found == nullptr) {
+            qFatal("no box %s", box.c_str());
+        }
+        found->text = text;
+    }
+    return texts;
 }
 
 Pair swapped(const Pair& pair)
@@ -101,7 +126,10 @@ private slots:
     void principalDirectionBreaksTheProperty();
     void swappingThePhotographs_data();
     void swappingThePhotographs();
-    void shownOnlyAnglesChangeNothing();
+    void typedBoxesRead();
+    void typedRefusals_data();
+    void typedRefusals();
+    void batchRefusesAFocalLengthOfZero();
     void refusals_data();
     void refusals();
     void stationFile();
@@ -224,20 +252,72 @@ void TestEpipolar::swappingThePhotographs()
     QVERIFY(std::fabs(std::fabs(w.a - m.a) - fendric::Pi()) < 1e-15);
 }
 
-void TestEpipolar::shownOnlyAnglesChangeNothing()
+// Every number in the suite's syntax is read as it stands, blanks around
+// it trimmed: the station texts of a file and what a student types alike.
+void TestEpipolar::typedBoxesRead()
 {
-    WindowTexts texts;
-    for (int k = 0; k < 6; ++k) {
-        texts.image1[k] = shell::displayText(kPair.image1[k]);
-        texts.image2[k] = shell::displayText(kPair.image2[k]);
+    const WindowValues shown = ReadWindowValues(windowTexts());
+    QCOMPARE(shown.image1, kPair.image1);
+    QCOMPARE(shown.image2, kPair.image2);
+    QCOMPARE(shown.F, 152.0);
+    const WindowValues typed =
+        ReadWindowValues(windowTexts("X-1=_1.0E3_ Omega-1=+1.5 Phi-2=1.2000 Kappa-2=.1e2 F=0.000152e6"));
+    QCOMPARE(typed.image1, kPair.image1);
+    QCOMPARE(typed.image2, kPair.image2);
+    QCOMPARE(typed.F, 152.0);
+    QCOMPARE(ReadWindowValues(windowTexts("F=1e-300")).F, 1e-300);  // small, but a distance
+}
+
+// A box that holds no number, or a focal length that is not a distance, is
+// refused with the box's name before anything is computed; the first such
+// box on the screen (row by row, F, Y-1, ...) is the one named.
+void TestEpipolar::typedRefusals_data()
+{
+    QTest::addColumn<QString>("changes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty X-1") << "X-1=" << "X-1: the box is empty";
+    QTest::newRow("blanks only") << "Kappa-2=___" << "Kappa-2: the box is empty";
+    QTest::newRow("letters") << "Phi-1=abc" << "Phi-1: \"abc\" is not a number";
+    QTest::newRow("decimal comma") << "Y-2=1,96" << "Y-2: \"1,96\": use a point as the decimal separator";
+    QTest::newRow("blank inside") << "Z-1=1_96" << "Z-1: \"1 96\" has a blank inside the number";
+    QTest::newRow("beyond a real") << "Omega-2=1e400" << "Omega-2: \"1e400\" is beyond the range of a real";
+    QTest::newRow("digits then letters") << "X-2=1600m" << "X-2: \"1600m\" is not a number";
+    QTest::newRow("F empty") << "F=" << "F: the box is empty";
+    QTest::newRow("F zero") << "F=0" << "F: \"0\" must be above 0";
+    QTest::newRow("F negative") << "F=-152" << "F: \"-152\" must be above 0";
+    QTest::newRow("X-2 before F") << "F=abc X-2=" << "X-2: the box is empty";
+    QTest::newRow("F before Y-1") << "Y-1=abc F=0" << "F: \"0\" must be above 0";
+    QTest::newRow("a row before the next") << "Kappa-1=x Phi-2=y" << "Phi-2: \"y\" is not a number";
+}
+
+void TestEpipolar::typedRefusals()
+{
+    QFETCH(QString, changes);
+    QFETCH(QString, message);
+    const WindowTexts texts = windowTexts(changes);
+    try {
+        ReadWindowValues(texts);
+        QFAIL("no refusal");
+    } catch (const shell::Error& e) {
+        QCOMPARE(QString(e.what()), message);
+        QCOMPARE(e.kind(), shell::Error::Kind::Typed);
+        QCOMPARE(QString::fromStdString(e.box()), message.section(':', 0, 0));
     }
-    texts.angles = {"152", "", "", ""};
-    const EpipolarMatrices plain = ComputeEpipolarMatrices(ReadWindowValues(texts));
-    texts.angles = {"152", "33.3", "junk", "-1e300"};
-    const EpipolarMatrices junk = ComputeEpipolarMatrices(ReadWindowValues(texts));
-    QCOMPARE(junk.ME, plain.ME);
-    QCOMPARE(junk.ME1, plain.ME1);
-    QCOMPARE(junk.a, plain.a);
+}
+
+// The batch reads the station data through the same boxes: a file's F of 0
+// is refused before a report is created.
+void TestEpipolar::batchRefusesAFocalLengthOfZero()
+{
+    const QString out = dir_.filePath("flat-report.txt");
+    const QString in = write("flat.txt", "0 0 1000 0 0 0\n500 0 1000 0 0 0\n0\n1 1 2 3 4\n");
+    try {
+        RunBatch(in.toStdString(), out.toStdString());
+        QFAIL("no refusal");
+    } catch (const shell::Error& e) {
+        QCOMPARE(QString(e.what()), "F: \"0\" must be above 0");
+    }
+    QVERIFY(!QFile::exists(out));
 }
 
 void TestEpipolar::refusals_data()
@@ -279,11 +359,12 @@ void TestEpipolar::stationFile()
     QCOMPARE(file.points[1].number, std::int16_t(2));
     QCOMPARE(file.points[1].y2, -18.723);
     const WindowTexts texts = StationTexts(file);
-    QCOMPARE(texts.image1[4], std::string("-0.8"));
-    QCOMPARE(texts.image2[0], std::string("1600"));
-    QCOMPARE(texts.angles[0], std::string("152"));
-    QCOMPARE(texts.image1[6], std::string());
-    QCOMPARE(texts.angles[1], std::string());
+    QCOMPARE(texts.image1[4].text, std::string("-0.8"));
+    QCOMPARE(texts.image1[4].box, std::string("Phi-1"));
+    QCOMPARE(texts.image2[0].text, std::string("1600"));
+    QCOMPARE(texts.image2[0].box, std::string("X-2"));
+    QCOMPARE(texts.F.text, std::string("152"));
+    QCOMPARE(ReadWindowValues(texts).image2, kPair.image2);
 }
 
 void TestEpipolar::stationFileWithoutEndRow()

@@ -51,8 +51,14 @@ void TestKastelBatch::failures_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("vertical base") << QByteArray("1000 2000 1500 0 0 0\n1000 2000 1700 0 0 0\n152\n1 1 1 1 1\n")
                                    << "the air base is vertical";
-    QTest::newRow("w3 is 0") << QByteArray("0 0 1000 0 0 0\n500 0 1000 0 0 0\n0\n4 1 2 3 4\n")
+    // The first photograph looks along the base; x cancels the rounding of
+    // cos 90 degrees, so the point's ray runs parallel to the image plane.
+    QTest::newRow("w3 is 0") << QByteArray("0 0 1000 0 90 0\n500 0 1000 0 0 0\n152\n4 -9.3073156735198839e-15 0 1 1\n")
                              << "division by zero for point 4 in photograph 1";
+    QTest::newRow("focal length 0") << QByteArray("0 0 1000 0 0 0\n500 0 1000 0 0 0\n0\n4 1 2 3 4\n")
+                                    << "F: \"0\" must be above 0";
+    QTest::newRow("negative focal length") << QByteArray("0 0 1000 0 0 0\n500 0 1000 0 0 0\n-152\n4 1 2 3 4\n")
+                                           << "F: \"-152\" must be above 0";
     QTest::newRow("junk") << QByteArray("1 2 3 4 5 6\n7 8 9 10 11 12\n152\n1 2 3 4 five\n")
                           << "line 4, field 5: expected a number, found 'five'";
     QTest::newRow("short") << QByteArray("1 2 3 4 5 6\n7 8 9\n") << "line 2: the file ends where a number was expected";
@@ -86,8 +92,6 @@ void TestKastelBatch::hostileNumbers_data()
                                     << "too small for its square, so the angle t cannot be computed";
     QTest::newRow("focal length 1e300") << "1000 2000 1500 1.5 -0.8 12\n1600 2150 1520 -0.7 1.2 10\n1e300\n" + points
                                         << "Overflow: u of point 1 in photograph 1 is beyond the range of a real";
-    QTest::newRow("focal length 0") << "0 0 1000 0 0 0\n500 0 1000 0 0 0\n0\n" + points
-                                    << "division by zero for point 1 in photograph 1";
     QTest::newRow("huge point number") << QByteArray("1000 2000 1500 1.5 -0.8 12\n1600 2150 1520 -0.7 1.2 10\n152\n"
                                                      "1e100 31.069 0.393 -28.957 1.573\n")
                                        << "line 4, field 1";
