@@ -92,23 +92,54 @@ void requireFinite(const AffineSolution& f)
 
 }  // namespace
 
-std::int16_t ControlPointCount(std::string_view answer)
+std::string PointBox(int point)
 {
-    const std::int16_t n = shell::roundToInt16(shell::leadingNumber(answer), "the number of control points");
-    if (n < 1 || n > kMaxControlPoints) {
-        throw shell::Error(shell::Error::Kind::Read, "The number of control points must be from 1 to " +
-                                                          std::to_string(kMaxControlPoints));
-    }
-    return n;
+    return "Point " + std::to_string(point);
 }
 
-std::optional<MapCoordinates> ParseMapCoordinates(std::string_view answer)
+std::string XBox(int point)
 {
+    return "X of point " + std::to_string(point);
+}
+
+std::string YBox(int point)
+{
+    return "Y of point " + std::to_string(point);
+}
+
+std::int16_t ControlPointCount(const shell::TypedText& answer)
+{
+    return static_cast<std::int16_t>(shell::typedWholeBetween(answer, kMinControlPoints, kMaxControlPoints));
+}
+
+namespace {
+
+// One side of an "X, Y" answer: a side left empty is named as such, since
+// "the box is empty" would not tell which side of the comma is missing.
+double coordinate(std::string_view text, const std::string& box, const char* where)
+{
+    const shell::TypedText typed{std::string(text), box};
+    if (text.find_first_not_of(" \t") == std::string_view::npos) {
+        throw shell::typedRefusal(typed, std::string("nothing is typed ") + where + " the comma");
+    }
+    return shell::typedReal(typed);
+}
+
+}  // namespace
+
+MapCoordinates ParseMapCoordinates(std::string_view answer, int point)
+{
+    const shell::TypedText whole{std::string(answer), PointBox(point)};
+    if (answer.find_first_not_of(" \t") == std::string_view::npos) {
+        throw shell::typedRefusal(whole, "the box is empty");
+    }
     const std::size_t comma = answer.find(',');
     if (comma == std::string_view::npos) {
-        return std::nullopt;
+        throw shell::typedRefusal(whole, shell::quotedTyped(answer) + " has no comma between X and Y");
     }
-    return MapCoordinates{shell::leadingNumber(answer.substr(0, comma)), shell::leadingNumber(answer.substr(comma + 1))};
+    const double X = coordinate(answer.substr(0, comma), XBox(point), "before");
+    const double Y = coordinate(answer.substr(comma + 1), YBox(point), "after");
+    return {X, Y};
 }
 
 AffineSolution SolveAffine(const ControlPointTable& table)

@@ -11,6 +11,7 @@
 //     Y = B1 + B2 x + B3 y
 #pragma once
 
+#include "boxreader.h"
 #include "error.h"
 #include "printer.h"
 
@@ -54,22 +55,34 @@ struct AffineParameters {
 // The identity: map coordinates are the image coordinates themselves.
 inline constexpr AffineParameters kIdentity{};
 
-// The count typed under "Enter total number of control points": the
-// leading-number reading rounded to a 16-bit whole number (ties to even).
-// Throws shell::Error when the count is beyond 16 bits or outside 1..100 (a
-// table of 100 points; no count would leave nothing to fit).
-std::int16_t ControlPointCount(std::string_view answer);
+// The fewest control points a fit can use: three fix the six parameters
+// exactly, and the RMS (divisor n - 2) needs at least three.
+inline constexpr int kMinControlPoints = 3;
 
-// An answer to "Enter X, Y coordinates for point No. i": X is the
-// leading-number reading before the first comma, Y the reading after it.
-// Without a comma (an empty or cancelled box included) there is no answer
-// and the point is asked again.  Throws shell::Error (Overflow) for a
-// number beyond the range of a real.
+// The names the messages give the typed answers of the control-point entry.
+inline constexpr const char* kCountBox = "Number of control points";
+std::string PointBox(int point);  // "Point 3": the whole "X, Y" answer
+std::string XBox(int point);      // "X of point 3"
+std::string YBox(int point);      // "Y of point 3"
+
+// The count typed under "Enter total number of control points": one whole
+// number from 3 to 100.  Fewer points can never be fitted (one or two give
+// no solution), so they are refused here, before the student types and
+// clicks them all, rather than at the fit.  Throws the box reader's refusal
+// (shell::Error of kind Typed naming kCountBox).
+std::int16_t ControlPointCount(const shell::TypedText& answer);
+
+// An answer to "Enter X, Y coordinates for point No. i": the first comma
+// separates X from Y, and each side must be one number ("4750.5, 6250";
+// "1,5" is X = 1 and Y = 5, the comma being the separator and never a
+// decimal comma).  Throws a refusal naming the point for an empty answer or
+// one without a comma ("1 2"), naming "X of point i" or "Y of point i" for
+// a side that is missing or is not one number.
 struct MapCoordinates {
     double X;
     double Y;
 };
-std::optional<MapCoordinates> ParseMapCoordinates(std::string_view answer);
+MapCoordinates ParseMapCoordinates(std::string_view answer, int point);
 
 // What a fit found, ready for the residual report.
 struct AffineSolution {
@@ -112,10 +125,6 @@ AffineSolution SolveAffine(const ControlPointTable& table);
 // The report is shown on the digitizer's message panel; its sigma is
 // shell::kSmallSigma, UTF-8 like all text of the suite.
 void PrintResidualReport(shell::Printer& out, const AffineSolution& solution);
-
-// The fewest control points a fit can use: three fix the six parameters
-// exactly, and the RMS (divisor n - 2) needs at least three.
-inline constexpr int kMinControlPoints = 3;
 
 // Residuals smaller than this (map units) are rounding noise of an exact fit:
 // half a unit of the sixth decimal, below anything a map is measured to.

@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 namespace pelorin {
 
@@ -45,7 +46,46 @@ MapPoint MapClick(const AffineParameters& p, float x, float y)
     return {shell::finiteReal(Xg, "the map coordinate Xg"), shell::finiteReal(Yg, "the map coordinate Yg")};
 }
 
+std::int32_t NextPointNumber(const shell::TypedText& answer)
+{
+    // The counter holds the number of the last point, one below the typed
+    // number, which must itself have a 32-bit number below it.
+    return shell::typedWholeBetween(answer, std::numeric_limits<std::int32_t>::min() + 1,
+                                    std::numeric_limits<std::int32_t>::max());
+}
+
+float ContourElevation(const shell::TypedText& answer)
+{
+    const double value = shell::typedReal(answer);
+    if (std::abs(value) > double(FLT_MAX)) {
+        throw shell::typedRefusal(answer, shell::quotedTyped(answer.text) +
+                                              " is beyond the range of a single-precision real");
+    }
+    return static_cast<float>(value);
+}
+
 Digitizer::Digitizer(DigitizerScreen& screen) : screen_(screen) {}
+
+// Asks `prompt` until `read` takes the answer.  A refused answer is asked
+// again with the reason above the same prompt, so the student reads what
+// was wrong while typing the answer anew, in one box and without a
+// message box to close first.  nullopt when the box was cancelled.
+template <typename Read>
+auto Digitizer::Ask(const std::string& prompt, Read read) -> std::optional<decltype(read(std::string()))>
+{
+    std::string shown = prompt;
+    for (;;) {
+        const std::optional<std::string> answer = screen_.input(shown);
+        if (!answer) {
+            return std::nullopt;
+        }
+        try {
+            return read(*answer);
+        } catch (const shell::Error& e) {
+            shown = std::string(e.what()) + "\n\n" + prompt;
+        }
+    }
+}
 
 void Digitizer::Show(const shell::Error& e)
 {
@@ -54,35 +94,30 @@ void Digitizer::Show(const shell::Error& e)
 
 void Digitizer::EnterControlPointCoords()
 {
-    std::int16_t n = 0;
-    try {
-        n = ControlPointCount(screen_.input(text::kCountPrompt).value_or(""));
-    } catch (const shell::Error& e) {
-        Show(e);
+    const std::optional<std::int16_t> n =
+        Ask(text::kCountPrompt, [](const std::string& answer) { return ControlPointCount({answer, kCountBox}); });
+    if (!n) {
         return;
     }
-    table_.n = n;
+    // The points are gathered aside, so that Cancel at any point leaves the
+    // table as it was.  The clicked image coordinates stay with the points.
+    ControlPointTable typed = table_;
+    for (int i = 1; i <= *n; ++i) {
+        const std::optional<MapCoordinates> point =
+            Ask(text::kPointPrompt + signedWhole(i),
+                [i](const std::string& answer) { return ParseMapCoordinates(answer, i); });
+        if (!point) {
+            return;
+        }
+        typed.points[std::size_t(i)].X = point->X;
+        typed.points[std::size_t(i)].Y = point->Y;
+    }
+    typed.n = *n;
+    table_ = typed;
     // A new set of control points: the crosses of the old set would carry
     // numbers that now mean other points.
     marks_.controlPoints.clear();
     ShowMarks();
-    for (int i = 1; i <= n; ++i) {
-        const std::string prompt = text::kPointPrompt + signedWhole(i);
-        for (;;) {
-            const std::optional<std::string> answer = screen_.input(prompt);
-            std::optional<MapCoordinates> typed;
-            try {
-                typed = ParseMapCoordinates(answer.value_or(""));
-            } catch (const shell::Error& e) {
-                Show(e);
-            }
-            if (typed) {
-                table_.points[std::size_t(i)].X = typed->X;
-                table_.points[std::size_t(i)].Y = typed->Y;
-                break;
-            }
-        }
-    }
     flags_.controlPointsEntered = true;
 }
 
@@ -130,16 +165,14 @@ void Digitizer::FitAffine()
     parameters_ = kIdentity;
     const AffineSolution solution = SolveAffine(table_);
     if (solution.outcome == AffineSolution::Outcome::ZeroDeterminant) {
+        EmptyFitShown();
         screen_.message(text::kZeroDeterminant);
-        ForgetResiduals();
-        ShowMarks();
         keepTransformationInUse();
         return;
     }
     if (solution.outcome == AffineSolution::Outcome::Failed) {
+        EmptyFitShown();
         Show(*solution.error);
-        ForgetResiduals();
-        ShowMarks();
         keepTransformationInUse();
         return;
     }
@@ -260,15 +293,11 @@ void Digitizer::Digitize()
 
 void Digitizer::ChangeCounter()
 {
-    const std::optional<std::string> answer = screen_.input(text::kCounterPrompt + signedWhole(counter_));
-    if (!answer) {
-        return;  // cancelled: the numbering stays
-    }
-    try {
-        const std::int32_t next = shell::roundToInt32(shell::leadingNumber(*answer), "the point counter");
-        counter_ = shell::checkedInt32(std::int64_t(next) - 1, "the point counter");
-    } catch (const shell::Error& e) {
-        Show(e);
+    const std::optional<std::int32_t> next =
+        Ask(text::kCounterPrompt + signedWhole(counter_),
+            [](const std::string& answer) { return NextPointNumber({answer, kCounterBox}); });
+    if (next) {
+        counter_ = *next - 1;
     }
 }
 
@@ -297,18 +326,10 @@ void Digitizer::WriteTextString()
 
 void Digitizer::SetContourElevation()
 {
-    const std::optional<std::string> answer = screen_.input(text::kElevationPrompt);
-    if (!answer) {
-        return;  // cancelled: the elevation stays
-    }
-    try {
-        const double value = shell::leadingNumber(*answer);
-        if (std::abs(value) > double(FLT_MAX)) {
-            throw shell::overflowError("the contour elevation is beyond the range of a single-precision real");
-        }
-        elevation_ = static_cast<float>(value);
-    } catch (const shell::Error& e) {
-        Show(e);
+    const std::optional<float> elevation = Ask(
+        text::kElevationPrompt, [](const std::string& answer) { return ContourElevation({answer, kElevationBox}); });
+    if (elevation) {
+        elevation_ = *elevation;
     }
 }
 
@@ -408,6 +429,17 @@ void Digitizer::MarkResiduals(const AffineSolution& solution)
     ShowMarks();
 }
 
+// A fit or a load that was refused: the panel no longer shows the report of
+// an earlier fit, nor the crosses its residuals, so that nothing of it
+// stands beside the refusal as if it were the result of this command.  The
+// crosses stay: they are the control points still held.
+void Digitizer::EmptyFitShown()
+{
+    screen_.clearPanel();
+    ForgetResiduals();
+    ShowMarks();
+}
+
 void Digitizer::ForgetResiduals()
 {
     for (ControlPointMark& mark : marks_.controlPoints) {
@@ -482,8 +514,14 @@ std::optional<PictureScale> Digitizer::ShownPictureScale()
     return scale;
 }
 
+// Whatever comes of a load, the panel and the residuals beside the crosses
+// no longer show the fit made before it: a refused file keeps the points
+// held (and the transformation in use), but a report left on the panel
+// would read as the fit of the file just chosen.  A load that succeeds
+// shows its own fit.
 void Digitizer::LoadControlPoints(const std::string& path)
 {
+    EmptyFitShown();
     const std::optional<PictureScale> scale = ShownPictureScale();
     if (!scale) {
         return;

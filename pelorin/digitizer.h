@@ -8,6 +8,7 @@
 #pragma once
 
 #include "affine.h"
+#include "boxreader.h"
 #include "coordinatefile.h"
 #include "marks.h"
 #include "picturescale.h"
@@ -105,6 +106,22 @@ struct MapPoint {
 };
 MapPoint MapClick(const AffineParameters& parameters, float x, float y);
 
+// The names the messages give the typed answers of "Change numbering" and
+// "Contour Elevation".
+inline constexpr const char* kCounterBox = "Counter";
+inline constexpr const char* kElevationBox = "Elevation";
+
+// The number typed under "Enter new value to the counter": the next point
+// carries it, so it is a whole number of 32 bits with a number below it
+// (-2147483647 to 2147483647).  Throws the box reader's refusal.
+std::int32_t NextPointNumber(const shell::TypedText& answer);
+
+// The contour elevation typed under "Enter elevation of contour line": one
+// real, kept in single precision as the coordinate file writes it.  Throws
+// the box reader's refusal, also for a real beyond the single-precision
+// range.
+float ContourElevation(const shell::TypedText& answer);
+
 class Digitizer {
 public:
     explicit Digitizer(DigitizerScreen& screen);
@@ -131,9 +148,12 @@ public:
     }
 
     // "Enter CP coords" / "X,Y GCPs": the number n of control points, then
-    // the map coordinates X, Y of each, typed as "X, Y".  A count beyond 1..100
-    // is refused with a message and changes nothing; an answer without a
-    // comma is asked again.
+    // the map coordinates X, Y of each, typed as "X, Y".  An answer that
+    // does not read (ControlPointCount, ParseMapCoordinates) is asked again
+    // with the reason above the prompt.  Cancel at any of the prompts ends
+    // the whole entry and changes nothing: the table, n, the flags and the
+    // crosses stay as they were.  The new points replace the table only
+    // when the last of them is answered.
     void EnterControlPointCoords();
     // "Digitize coords of CP" / "Digitize GCPs": the next n clicks store the
     // image coordinates of control points 1 to n.
@@ -148,11 +168,15 @@ public:
     // asked first whether to start a new file; No goes on in that file with
     // the numbering as it is.
     void Digitize();
-    // "Change numbering": the next point carries the number typed.
+    // "Change numbering": the next point carries the number typed.  An
+    // answer that does not read is asked again with the reason; Cancel
+    // keeps the numbering.
     void ChangeCounter();
     // "Character String": one typed line into the coordinate file.
     void WriteTextString();
-    // "Contour Elevation": the elevation written with the next points.
+    // "Contour Elevation": the elevation written with the next points.  An
+    // answer that does not read is asked again with the reason; Cancel
+    // keeps the elevation.
     void SetContourElevation();
     // "End" / "Exit": closes the coordinate file; the flags stay.
     void EndDigitizing();
@@ -169,10 +193,12 @@ public:
     // as it is shown now; clicked on a picture of another size, they are
     // scaled to the one shown, with a message naming both sizes), and the
     // fit runs at once.  A file that cannot be read, or no picture shown,
-    // changes nothing.  Fewer than three points
-    // are loaded with a message saying how many more the fit needs; points
-    // outside the picture are kept (they are the user's) with a message
-    // naming them.
+    // changes nothing but the display of the earlier fit: its report on the
+    // panel and its residuals beside the crosses go (EmptyFitShown), so
+    // that nothing of it can be taken for the file's.  Fewer than three
+    // points are loaded with a message saying how many more the fit needs;
+    // points outside the picture are kept (they are the user's) with a
+    // message naming them.
     void LoadControlPoints(const std::string& path);
 
     const DigitizerFlags& flags() const { return flags_; }
@@ -186,7 +212,10 @@ public:
     const MapMarks& marks() const { return marks_; }
 
 private:
+    template <typename Read>
+    auto Ask(const std::string& prompt, Read read) -> std::optional<decltype(read(std::string()))>;
     void FitAffine();
+    void EmptyFitShown();
     void PromptAt(const std::string& line);
     void DigitizePoint(float x, float y);
     void StartDigitizing();

@@ -101,62 +101,118 @@ private slots:
     void layout();
 };
 
+// The count must be one whole number from 3 to 100: a slip is refused with
+// the reason, never read as the digits before it or rounded.
 void TestAffine::count_data()
 {
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<int>("n");  // 0: refused
-    QTest::newRow("three") << "3" << 3;
-    QTest::newRow("words after") << "4 points" << 4;
-    QTest::newRow("half to even down") << "2.5" << 2;
-    QTest::newRow("half to even up") << "3.5" << 4;
-    QTest::newRow("one") << "1" << 1;
-    QTest::newRow("hundred") << "100" << 100;
-    QTest::newRow("zero") << "0" << 0;
-    QTest::newRow("empty") << "" << 0;
-    QTest::newRow("not a number") << "abc" << 0;
-    QTest::newRow("above 100") << "101" << 0;
-    QTest::newRow("negative") << "-3" << 0;
-    QTest::newRow("beyond 16 bits") << "40000" << 0;
+    QTest::addColumn<int>("n");           // when taken
+    QTest::addColumn<QString>("message");  // empty: taken
+    const QString box = "Number of control points: ";
+    QTest::newRow("three") << "3" << 3 << "";
+    QTest::newRow("hundred") << "100" << 100 << "";
+    QTest::newRow("blanks around") << " 7 " << 7 << "";
+    QTest::newRow("whole with a point") << "4.0" << 4 << "";
+    QTest::newRow("exponent") << "1E1" << 10 << "";
+    QTest::newRow("letters") << "abc" << 0 << box + "\"abc\" is not a number";
+    QTest::newRow("words after") << "4 points" << 0 << box + "\"4 points\" is not a number";
+    QTest::newRow("empty") << "" << 0 << box + "the box is empty";
+    QTest::newRow("blanks only") << "   " << 0 << box + "the box is empty";
+    QTest::newRow("decimal comma") << "1,96" << 0 << box + "\"1,96\": use a point as the decimal separator";
+    QTest::newRow("blank inside") << "1 96" << 0 << box + "\"1 96\" has a blank inside the number";
+    QTest::newRow("beyond a real") << "1e400" << 0 << box + "\"1e400\" is beyond the range of a real";
+    QTest::newRow("half") << "2.5" << 0 << box + "\"2.5\" is not a whole number";
+    QTest::newRow("zero") << "0" << 0 << box + "\"0\" must be between 3 and 100";
+    QTest::newRow("one: no fit") << "1" << 0 << box + "\"1\" must be between 3 and 100";
+    QTest::newRow("two: no RMS") << "2" << 0 << box + "\"2\" must be between 3 and 100";
+    QTest::newRow("negative") << "-3" << 0 << box + "\"-3\" must be between 3 and 100";
+    QTest::newRow("above 100") << "101" << 0 << box + "\"101\" must be between 3 and 100";
+    QTest::newRow("beyond 16 bits") << "40000" << 0 << box + "\"40000\" must be between 3 and 100";
 }
 
 void TestAffine::count()
 {
     QFETCH(QString, answer);
     QFETCH(int, n);
-    if (n == 0) {
-        QVERIFY_THROWS_EXCEPTION(shell::Error, ControlPointCount(answer.toStdString()));
-    } else {
-        QCOMPARE(ControlPointCount(answer.toStdString()), n);
+    QFETCH(QString, message);
+    const shell::TypedText typed{answer.toStdString(), kCountBox};
+    if (message.isEmpty()) {
+        QCOMPARE(ControlPointCount(typed), n);
+        return;
+    }
+    try {
+        ControlPointCount(typed);
+        QFAIL("the count was taken");
+    } catch (const shell::Error& e) {
+        QCOMPARE(QString::fromStdString(e.what()), message);
+        QCOMPARE(e.kind(), shell::Error::Kind::Typed);
     }
 }
 
+// "X, Y": the first comma separates the two numbers, each read as one
+// number on its own; the comma is never a decimal comma here.
 void TestAffine::mapCoordinates_data()
 {
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("point");
     QTest::addColumn<double>("X");
     QTest::addColumn<double>("Y");
-    QTest::newRow("comma") << "12.5,30" << true << 12.5 << 30.0;
-    QTest::newRow("comma and blank") << "4750, 6250" << true << 4750.0 << 6250.0;
-    QTest::newRow("blank only") << "12.5 30" << false << 0.0 << 0.0;
-    QTest::newRow("empty") << "" << false << 0.0 << 0.0;
-    QTest::newRow("first comma splits") << "1,2,3" << true << 1.0 << 2.0;
-    QTest::newRow("nothing before") << ",5" << true << 0.0 << 5.0;
-    QTest::newRow("words") << "a,b" << true << 0.0 << 0.0;
-    QTest::newRow("blanks inside a number") << "1 2.5, -3" << true << 12.5 << -3.0;
+    QTest::addColumn<QString>("message");  // empty: taken
+    QTest::addColumn<QString>("box");
+    QTest::newRow("comma") << "12.5,30" << 1 << 12.5 << 30.0 << "" << "";
+    QTest::newRow("comma and blank") << "4750, 6250" << 1 << 4750.0 << 6250.0 << "" << "";
+    QTest::newRow("comma is no decimal comma") << "1,5" << 1 << 1.0 << 5.0 << "" << "";
+    QTest::newRow("blanks around both") << "  -3.5E2 ,  .25 " << 1 << -350.0 << 0.25 << "" << "";
+    QTest::newRow("no comma") << "12.5 30" << 1 << 0.0 << 0.0 << "Point 1: \"12.5 30\" has no comma between X and Y"
+                              << "Point 1";
+    QTest::newRow("letters") << "abc" << 1 << 0.0 << 0.0 << "Point 1: \"abc\" has no comma between X and Y"
+                             << "Point 1";
+    QTest::newRow("empty") << "" << 1 << 0.0 << 0.0 << "Point 1: the box is empty" << "Point 1";
+    QTest::newRow("blanks only") << "  " << 3 << 0.0 << 0.0 << "Point 3: the box is empty" << "Point 3";
+    QTest::newRow("Y no number") << "1, abc" << 2 << 0.0 << 0.0 << "Y of point 2: \"abc\" is not a number"
+                                 << "Y of point 2";
+    QTest::newRow("X no number") << "abc, 2" << 7 << 0.0 << 0.0 << "X of point 7: \"abc\" is not a number"
+                                 << "X of point 7";
+    QTest::newRow("nothing before") << ",5" << 1 << 0.0 << 0.0 << "X of point 1: nothing is typed before the comma"
+                                    << "X of point 1";
+    QTest::newRow("nothing after") << "5, " << 1 << 0.0 << 0.0 << "Y of point 1: nothing is typed after the comma"
+                                   << "Y of point 1";
+    QTest::newRow("comma alone") << "," << 1 << 0.0 << 0.0 << "X of point 1: nothing is typed before the comma"
+                                 << "X of point 1";
+    QTest::newRow("decimal comma in Y") << "1.5, 2,5" << 1 << 0.0 << 0.0
+                                        << "Y of point 1: \"2,5\": use a point as the decimal separator"
+                                        << "Y of point 1";
+    QTest::newRow("three numbers") << "1,2,3" << 1 << 0.0 << 0.0
+                                   << "Y of point 1: \"2,3\": use a point as the decimal separator" << "Y of point 1";
+    QTest::newRow("blank inside X") << "1 2.5, -3" << 1 << 0.0 << 0.0
+                                    << "X of point 1: \"1 2.5\" has a blank inside the number" << "X of point 1";
+    QTest::newRow("X beyond a real") << "1e400, 2" << 1 << 0.0 << 0.0
+                                     << "X of point 1: \"1e400\" is beyond the range of a real" << "X of point 1";
+    QTest::newRow("Y words after") << "4750, 6250 m" << 1 << 0.0 << 0.0
+                                   << "Y of point 1: \"6250 m\" is not a number" << "Y of point 1";
 }
 
 void TestAffine::mapCoordinates()
 {
     QFETCH(QString, answer);
-    QFETCH(bool, taken);
+    QFETCH(int, point);
     QFETCH(double, X);
     QFETCH(double, Y);
-    const std::optional<MapCoordinates> c = ParseMapCoordinates(answer.toStdString());
-    QCOMPARE(c.has_value(), taken);
-    if (taken) {
-        QCOMPARE(c->X, X);
-        QCOMPARE(c->Y, Y);
+    QFETCH(QString, message);
+    QFETCH(QString, box);
+    if (message.isEmpty()) {
+        const MapCoordinates c = ParseMapCoordinates(answer.toStdString(), point);
+        QCOMPARE(c.X, X);
+        QCOMPARE(c.Y, Y);
+        return;
+    }
+    try {
+        ParseMapCoordinates(answer.toStdString(), point);
+        QFAIL("the answer was taken");
+    } catch (const shell::Error& e) {
+        QCOMPARE(QString::fromStdString(e.what()), message);
+        QCOMPARE(e.kind(), shell::Error::Kind::Typed);
+        QCOMPARE(QString::fromStdString(e.box()), box);
     }
 }
 

@@ -113,6 +113,62 @@ void writeFile(const std::string& path, const std::string& content)
     out << content;
 }
 
+// The prompt asked again after a refused answer: the reason above it.
+QString again(const QString& reason, const QString& prompt)
+{
+    return reason + "\n\n" + prompt;
+}
+
+// Everything the digitizer holds of its control points and its fit, bit for
+// bit: n and all 101 rows of the table (rows past n too, where an entry
+// gathered aside must not have written), the parameters, the flags, the
+// click count and the marks with their residuals.
+QList<std::uint64_t> stateOf(const Digitizer& d)
+{
+    QList<std::uint64_t> bits;
+    const auto add = [&bits](double v) { bits << std::bit_cast<std::uint64_t>(v); };
+    bits << std::uint64_t(d.table().n);
+    for (const ControlPoint& p : d.table().points) {
+        for (const double v : {p.X, p.Y, p.x, p.y}) {
+            add(v);
+        }
+    }
+    const AffineParameters& a = d.parameters();
+    for (const double v : {a.A1, a.A2, a.A3, a.B1, a.B2, a.B3}) {
+        add(v);
+    }
+    const DigitizerFlags& f = d.flags();
+    for (const bool flag : {f.controlPointDigitizing, f.digitizeMode, f.controlPointsEntered,
+                            f.transformationReady, f.spare}) {
+        bits << std::uint64_t(flag);
+    }
+    bits << std::uint64_t(d.clickCount());
+    for (const ControlPointMark& m : d.marks().controlPoints) {
+        bits << std::uint64_t(m.number) << std::uint64_t(m.largest) << std::uint64_t(m.residual.has_value());
+        add(m.x);
+        add(m.y);
+        if (m.residual) {
+            add(m.residual->dX);
+            add(m.residual->dY);
+        }
+    }
+    return bits;
+}
+
+// The texts the panel shows now: those printed since it was last cleared.
+QStringList panelShows(const QStringList& panelLog)
+{
+    QStringList shown;
+    for (const QString& op : panelLog) {
+        if (op == "clear") {
+            shown.clear();
+        } else if (op.startsWith("text ")) {
+            shown << op.mid(5);
+        }
+    }
+    return shown;
+}
+
 
 }  // namespace
 
@@ -122,7 +178,12 @@ private slots:
     void init();
     void cleanup();
     void controlPointAnswers();
-    void countRefusedChangesNothing();
+    void countAskedAgain_data();
+    void countAskedAgain();
+    void pointAskedAgain_data();
+    void pointAskedAgain();
+    void cancelEndsTheWholeEntry_data();
+    void cancelEndsTheWholeEntry();
     void threeControlPointClicks();
     void buttonModeTextAndRestart();
     void fitGuards();
@@ -134,6 +195,8 @@ private slots:
     void negativeCoordinatesAreCutDownwards_data();
     void negativeCoordinatesAreCutDownwards();
     void changeNumbering();
+    void numberAskedAgain_data();
+    void numberAskedAgain();
     void elevationAndTextLines();
     void afterEndNothingIsWritten();
     void digitizeAgainAsksBeforeEmptying();
@@ -148,6 +211,8 @@ private slots:
     void pointMarksFollowTheCoordinateFile();
     void savedAndLoadedControlPoints();
     void loadThatFailsChangesNothing();
+    void refusedLoadEmptiesTheFitShown_data();
+    void refusedLoadEmptiesTheFitShown();
     void loadFewerThanTheFitNeeds();
     void loadOutsideTheMap();
     void loadIntoABoxOfAnotherSize();
@@ -197,41 +262,159 @@ void TestDigitizer::fitThreePoints()
     QVERIFY(d_->flags().transformationReady);
 }
 
+// Answers that do not read are asked again, each with its reason above
+// the same prompt; nothing is shown in a message box, and the entry goes
+// on with the next point once an answer reads.
 void TestDigitizer::controlPointAnswers()
 {
-    screen_->answer({"3", "12.5,30", "12.5 30", ""});
-    screen_->inputs.emplace_back(std::nullopt);
-    screen_->answer({"1,2", "3, 4"});
+    screen_->answer({"three", "3", "12.5,30", "12.5 30", "", "abc, 2", "1,2", "3, 4"});
     d_->EnterControlPointCoords();
-    QCOMPARE(screen_->prompts, QStringList({"Enter total number of control points",
+    const QString count = text::kCountPrompt;
+    const QString point2 = "Enter X, Y coordinates for point No.  2";
+    QCOMPARE(screen_->prompts, QStringList({count,
+                                            again("Number of control points: \"three\" is not a number", count),
                                             "Enter X, Y coordinates for point No.  1",
-                                            "Enter X, Y coordinates for point No.  2",
-                                            "Enter X, Y coordinates for point No.  2",
-                                            "Enter X, Y coordinates for point No.  2",
-                                            "Enter X, Y coordinates for point No.  2",
+                                            point2,
+                                            again("Point 2: \"12.5 30\" has no comma between X and Y", point2),
+                                            again("Point 2: the box is empty", point2),
+                                            again("X of point 2: \"abc\" is not a number", point2),
                                             "Enter X, Y coordinates for point No.  3"}));
     QCOMPARE(d_->table().n, 3);
     QCOMPARE(d_->table().points[1].X, 12.5);
     QCOMPARE(d_->table().points[1].Y, 30.0);
     QCOMPARE(d_->table().points[2].X, 1.0);
+    QCOMPARE(d_->table().points[2].Y, 2.0);
+    QCOMPARE(d_->table().points[3].X, 3.0);
     QCOMPARE(d_->table().points[3].Y, 4.0);
     QVERIFY(d_->flags().controlPointsEntered);
     QVERIFY(screen_->messages.isEmpty());
 }
 
-void TestDigitizer::countRefusedChangesNothing()
+// A count that does not read is asked again with the reason; Cancel then
+// ends the entry with everything as it was before the command: the fitted
+// table, its flags, its parameters in use, its crosses with their residuals
+// and the report on the panel.
+void TestDigitizer::countAskedAgain_data()
 {
-    screen_->answer({"2", "1,1", "2,2"});
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    const QString box = "Number of control points: ";
+    QTest::newRow("letters") << "abc" << box + "\"abc\" is not a number";
+    QTest::newRow("empty") << "" << box + "the box is empty";
+    QTest::newRow("blanks only") << "   " << box + "the box is empty";
+    QTest::newRow("decimal comma") << "1,96" << box + "\"1,96\": use a point as the decimal separator";
+    QTest::newRow("blank inside") << "1 96" << box + "\"1 96\" has a blank inside the number";
+    QTest::newRow("beyond a real") << "1e400" << box + "\"1e400\" is beyond the range of a real";
+    QTest::newRow("half") << "2.5" << box + "\"2.5\" is not a whole number";
+    QTest::newRow("zero") << "0" << box + "\"0\" must be between 3 and 100";
+    QTest::newRow("two") << "2" << box + "\"2\" must be between 3 and 100";
+    QTest::newRow("above the table") << "101" << box + "\"101\" must be between 3 and 100";
+}
+
+void TestDigitizer::countAskedAgain()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    fitThreePoints();
+    const QList<std::uint64_t> before = stateOf(*d_);
+    const QStringList report = panelShows(screen_->panelLog);
+    QCOMPARE(report.value(0), "Residuals of map coords");
+    screen_->prompts.clear();
+    screen_->inputs.emplace_back(typed.toStdString());
+    screen_->inputs.emplace_back(std::nullopt);
     d_->EnterControlPointCoords();
-    for (const char* count : {"0", "101", "40000", "words"}) {
-        screen_->answer({count});
-        d_->EnterControlPointCoords();
+    QCOMPARE(screen_->prompts, QStringList({text::kCountPrompt, again(reason, text::kCountPrompt)}));
+    QVERIFY(screen_->messages.isEmpty());
+    QCOMPARE(stateOf(*d_), before);
+    QCOMPARE(marksOf(screen_->marks), marksOf(d_->marks()));
+    QCOMPARE(panelShows(screen_->panelLog), report);
+}
+
+// An "X, Y" answer that does not read is asked again with the reason, for
+// the same point; the comma always separates X from Y.
+void TestDigitizer::pointAskedAgain_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("letters") << "abc" << "Point 2: \"abc\" has no comma between X and Y";
+    QTest::newRow("no comma") << "1 2" << "Point 2: \"1 2\" has no comma between X and Y";
+    QTest::newRow("Y no number") << "1, abc" << "Y of point 2: \"abc\" is not a number";
+    QTest::newRow("X no number") << "abc, 2" << "X of point 2: \"abc\" is not a number";
+    QTest::newRow("empty") << "" << "Point 2: the box is empty";
+    QTest::newRow("blanks only") << "  " << "Point 2: the box is empty";
+    QTest::newRow("Y missing") << "7," << "Y of point 2: nothing is typed after the comma";
+    QTest::newRow("decimal comma in Y") << "1.5, 2,5" << "Y of point 2: \"2,5\": use a point as the decimal separator";
+    QTest::newRow("X beyond a real") << "1e400, 5" << "X of point 2: \"1e400\" is beyond the range of a real";
+}
+
+void TestDigitizer::pointAskedAgain()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    screen_->inputs.emplace_back("3");
+    screen_->inputs.emplace_back("10,20");
+    screen_->inputs.emplace_back(typed.toStdString());
+    screen_->answer({"1,5", "-3.5e2, .25"});
+    d_->EnterControlPointCoords();
+    const QString point2 = "Enter X, Y coordinates for point No.  2";
+    QCOMPARE(screen_->prompts, QStringList({text::kCountPrompt, "Enter X, Y coordinates for point No.  1", point2,
+                                            again(reason, point2), "Enter X, Y coordinates for point No.  3"}));
+    QVERIFY(screen_->messages.isEmpty());
+    QCOMPARE(d_->table().n, 3);
+    QCOMPARE(d_->table().points[1].X, 10.0);
+    QCOMPARE(d_->table().points[1].Y, 20.0);
+    // "1,5" is X = 1 and Y = 5, not a decimal comma.
+    QCOMPARE(d_->table().points[2].X, 1.0);
+    QCOMPARE(d_->table().points[2].Y, 5.0);
+    QCOMPARE(d_->table().points[3].X, -350.0);
+    QCOMPARE(d_->table().points[3].Y, 0.25);
+    QVERIFY(d_->flags().controlPointsEntered);
+}
+
+// Cancel (or Esc) at any prompt of the entry ends the whole entry at once,
+// asks nothing more and changes nothing: a table of three fitted points
+// stays, with its rows, flags, parameters, crosses and report, however far
+// the new entry of five points had come.
+void TestDigitizer::cancelEndsTheWholeEntry_data()
+{
+    QTest::addColumn<QStringList>("answers");  // before the Cancel
+    QTest::addColumn<int>("prompts");          // asked in all
+    QTest::newRow("at the count") << QStringList{} << 1;
+    QTest::newRow("at the count asked again") << QStringList{"abc"} << 2;
+    QTest::newRow("at point 1") << QStringList{"5"} << 2;
+    QTest::newRow("at point 1 asked again") << QStringList{"5", "1 2"} << 3;
+    QTest::newRow("at point 3") << QStringList{"5", "1,2", "3,4"} << 4;
+    QTest::newRow("at point 3 asked again") << QStringList{"5", "1,2", "3,4", "5, six"} << 5;
+    QTest::newRow("at point 5") << QStringList{"5", "1,2", "3,4", "5,6", "7,8"} << 6;
+}
+
+void TestDigitizer::cancelEndsTheWholeEntry()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(int, prompts);
+    fitThreePoints();
+    const QList<std::uint64_t> before = stateOf(*d_);
+    const QStringList panelLog = screen_->panelLog;
+    const MapMarks shown = screen_->marks;
+    screen_->prompts.clear();
+    for (const QString& a : answers) {
+        screen_->inputs.emplace_back(a.toStdString());
     }
-    QCOMPARE(screen_->messages.size(), 4);
-    QCOMPARE(screen_->messages[0], "The number of control points must be from 1 to 100");
-    QVERIFY(screen_->messages[2].startsWith("Overflow"));
-    QCOMPARE(d_->table().n, 2);
-    QCOMPARE(d_->table().points[2].X, 2.0);
+    screen_->inputs.emplace_back(std::nullopt);
+    d_->EnterControlPointCoords();
+    QCOMPARE(screen_->prompts.size(), prompts);
+    QVERIFY(screen_->inputs.empty());
+    QVERIFY(screen_->messages.isEmpty());
+    QCOMPARE(stateOf(*d_), before);
+    QCOMPARE(screen_->panelLog, panelLog);
+    QCOMPARE(marksOf(screen_->marks), marksOf(shown));
+    QCOMPARE(screen_->marks.controlPoints.size(), shown.controlPoints.size());
+    QVERIFY(screen_->marks.controlPoints[0].residual);
+    // The points go on as they were: digitizing with the fit in use.
+    d_->setCoordinatePath(path("after-cancel.txt"));
+    d_->Digitize();
+    d_->ClickMap(100, 200);
+    QCOMPARE(slurp(path("after-cancel.txt")), " 1 , 600 , 1887.5 , 0 \r\n");
 }
 
 // n = 3: the first click stores point 1 and prompts for point 2; the third
@@ -271,7 +454,7 @@ void TestDigitizer::threeControlPointClicks()
 
 void TestDigitizer::buttonModeTextAndRestart()
 {
-    screen_->answer({"2", "1,1", "2,2"});
+    screen_->answer({"3", "1,1", "2,2", "3,3"});
     d_->EnterControlPointCoords();
     d_->StartControlPointDigitizing(From::Button);
     d_->ClickMap(10, 20);
@@ -422,18 +605,91 @@ void TestDigitizer::changeNumbering()
     d_->ChangeCounter();  // cancelled: the numbering goes on
     QCOMPARE(screen_->prompts.last(), "Enter new value to the counter   50");
     d_->ClickMap(3, 3);
-    screen_->answer({"x"});
-    d_->ChangeCounter();  // not a number: 0, so the next point is 0
+    screen_->answer({"x", " 0 "});
+    d_->ChangeCounter();  // not a number: asked again, and 0 taken
+    QCOMPARE(screen_->prompts.last(),
+             again("Counter: \"x\" is not a number", "Enter new value to the counter   51"));
     d_->ClickMap(4, 4);
     screen_->answer({"-7"});
     d_->ChangeCounter();
     QCOMPARE(screen_->prompts.last(), "Enter new value to the counter   0");
     d_->ClickMap(5, 5);
+    screen_->answer({"2147483647"});
+    d_->ChangeCounter();  // the largest number a point can carry
+    d_->ClickMap(6, 6);
+    QVERIFY(screen_->messages.isEmpty());
     QCOMPARE(slurp(path("coords.txt")), " 1 , 1 , 1 , 0 \r\n"
                                         " 50 , 2 , 2 , 0 \r\n"
                                         " 51 , 3 , 3 , 0 \r\n"
                                         " 0 , 4 , 4 , 0 \r\n"
-                                        "-7 , 5 , 5 , 0 \r\n");
+                                        "-7 , 5 , 5 , 0 \r\n"
+                                        " 2147483647 , 6 , 6 , 0 \r\n");
+}
+
+// "Change numbering" and "Contour Elevation": an answer that does not read
+// is asked again with the reason above the same prompt; Cancel then keeps
+// the counter and the elevation, and no message box is shown.
+void TestDigitizer::numberAskedAgain_data()
+{
+    QTest::addColumn<bool>("counter");  // else the elevation
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    const struct {
+        bool counter;
+        const char* box;
+    } prompts[] = {{true, "Counter: "}, {false, "Elevation: "}};
+    for (const auto& p : prompts) {
+        const QString box = p.box;
+        const char* name = p.counter ? "counter" : "elevation";
+        const auto row = [&](const char* what, const QString& typed, const QString& why) {
+            QTest::addRow("%s %s", name, what) << p.counter << typed << box + why;
+        };
+        row("letters", "abc", "\"abc\" is not a number");
+        row("empty", "", "the box is empty");
+        row("blanks only", "   ", "the box is empty");
+        row("decimal comma", "1,96", "\"1,96\": use a point as the decimal separator");
+        row("blank inside", "1 96", "\"1 96\" has a blank inside the number");
+        row("beyond a real", "1e400", "\"1e400\" is beyond the range of a real");
+        row("words after", "12 m", "\"12 m\" is not a number");
+    }
+    QTest::newRow("counter fraction") << true << "12.7" << "Counter: \"12.7\" is not a whole number";
+    QTest::newRow("counter beyond 32 bits")
+        << true << "2147483648" << "Counter: \"2147483648\" must be between -2147483647 and 2147483647";
+    QTest::newRow("counter with no number below it")
+        << true << "-2147483648" << "Counter: \"-2147483648\" must be between -2147483647 and 2147483647";
+    QTest::newRow("elevation beyond a single")
+        << false << "1e39" << "Elevation: \"1e39\" is beyond the range of a single-precision real";
+    QTest::newRow("elevation beyond a single, negative")
+        << false << "-3.5E+38" << "Elevation: \"-3.5E+38\" is beyond the range of a single-precision real";
+}
+
+void TestDigitizer::numberAskedAgain()
+{
+    QFETCH(bool, counter);
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    d_->DigitizeWithoutTransformation();
+    d_->Digitize();
+    screen_->answer({"12.5"});
+    d_->SetContourElevation();
+    d_->ClickMap(1, 1);
+    screen_->prompts.clear();
+    screen_->inputs.emplace_back(typed.toStdString());
+    screen_->inputs.emplace_back(std::nullopt);
+    if (counter) {
+        d_->ChangeCounter();
+    } else {
+        d_->SetContourElevation();
+    }
+    const QString prompt = counter ? "Enter new value to the counter   1" : text::kElevationPrompt;
+    QCOMPARE(screen_->prompts, QStringList({prompt, again(reason, prompt)}));
+    QVERIFY(screen_->inputs.empty());
+    QVERIFY(screen_->messages.isEmpty());
+    QCOMPARE(d_->counter(), 1);
+    QCOMPARE(d_->elevation(), 12.5f);
+    d_->ClickMap(2, 2);
+    QCOMPARE(slurp(path("coords.txt")), " 1 , 1 , 1 , 12.5 \r\n"
+                                        " 2 , 2 , 2 , 12.5 \r\n");
 }
 
 void TestDigitizer::elevationAndTextLines()
@@ -452,8 +708,9 @@ void TestDigitizer::elevationAndTextLines()
     d_->SetContourElevation();
     d_->ClickMap(0, 0);
     screen_->answer({"1e39"});
-    d_->SetContourElevation();
-    QVERIFY(screen_->messages.last().startsWith("Overflow: the contour elevation"));
+    screen_->inputs.emplace_back(std::nullopt);
+    d_->SetContourElevation();  // beyond a single: asked again, then cancelled
+    QVERIFY(screen_->messages.isEmpty());
     screen_->answer({"Gr\xc3\xbc\xc3\x9f" "e"});
     d_->WriteTextString();
     screen_->answer({"\xcf\x83 = 0.5"});
@@ -603,7 +860,8 @@ void TestDigitizer::lineThatCannotBeWrittenIsCutOff()
 
 // A cross for every control point clicked since the list began afresh:
 // "Digitize GCPs" starts the clicks again, "X,Y GCPs" a new set of points;
-// a refused count changes nothing, the crosses included.
+// an entry cancelled after a refused count changes nothing, the crosses
+// included.
 void TestDigitizer::controlPointMarksFollowTheirList()
 {
     screen_->answer({"3", "1,1", "2,2", "3,3"});
@@ -613,6 +871,7 @@ void TestDigitizer::controlPointMarksFollowTheirList()
     d_->ClickMap(300, 400.5f);
     QCOMPARE(marksOf(screen_->marks), QStringList({"1@100,200", "2@300,400.5"}));
     screen_->answer({"0"});
+    screen_->inputs.emplace_back(std::nullopt);
     d_->EnterControlPointCoords();
     QCOMPARE(marksOf(screen_->marks), QStringList({"1@100,200", "2@300,400.5"}));
 
@@ -621,7 +880,7 @@ void TestDigitizer::controlPointMarksFollowTheirList()
     d_->ClickMap(50, 60);
     QCOMPARE(marksOf(screen_->marks), QStringList({"1@50,60"}));
 
-    screen_->answer({"2", "1,1", "2,2"});
+    screen_->answer({"3", "1,1", "2,2", "3,3"});
     d_->EnterControlPointCoords();
     QCOMPARE(marksOf(screen_->marks), QStringList());
     // The clicks go on where they were (point 2), and are marked.
@@ -676,13 +935,13 @@ void TestDigitizer::minimumFitHighlightsNothing()
                  QString("%1: dX=0.00 dY=0.00").arg(m.number));
     }
     // A refused fit takes the residuals away, the crosses stay.
-    screen_->answer({"1", "5,5"});
-    d_->EnterControlPointCoords();
     d_->StartControlPointDigitizing(From::Menu);
-    d_->ClickMap(10, 10);
+    for (int k = 0; k < 3; ++k) {
+        d_->ClickMap(10, 10);
+    }
     d_->FitTransformation();
     QCOMPARE(screen_->messages, QStringList({text::kZeroDeterminant}));
-    QCOMPARE(marksOf(screen_->marks), QStringList({"1@10,10"}));
+    QCOMPARE(marksOf(screen_->marks), QStringList({"1@10,10", "2@10,10", "3@10,10"}));
     QVERIFY(!screen_->marks.controlPoints[0].residual);
 }
 
@@ -765,6 +1024,65 @@ void TestDigitizer::loadThatFailsChangesNothing()
     QCOMPARE(bitsOf(d_->table()), before);
     QCOMPARE(marksOf(screen_->marks), marks);
     QVERIFY(screen_->prompts.isEmpty());
+}
+
+// A load that is refused, or that brings points the fit cannot use, never
+// leaves the report and residuals of the earlier fit on show: the panel is
+// emptied and the residuals leave the crosses, before the message is read.
+// A refused file keeps the points held and the transformation in use.
+void TestDigitizer::refusedLoadEmptiesTheFitShown_data()
+{
+    QTest::addColumn<QString>("points");   // the file's point lines; "missing": no file
+    QTest::addColumn<bool>("picture");     // a picture is shown
+    QTest::addColumn<bool>("tableKept");
+    QTest::addColumn<QString>("message");  // how the message starts
+    QTest::newRow("malformed") << "1, 2, 3, 4\r\n5, 6, 7\r\n" << true << true << "line 4, field 4:";
+    QTest::newRow("missing") << "missing" << true << true << "Cannot open";
+    QTest::newRow("no picture shown") << "1, 2, 3, 4\r\n5, 6, 7, 8\r\n9, 10, 11, 12\r\n" << false << true
+                                      << text::kNoPicture;
+    QTest::newRow("points on one line") << "1, 2, 0, 0\r\n5, 6, 10, 10\r\n9, 10, 20, 20\r\n" << true << false
+                                        << text::kZeroDeterminant;
+    QTest::newRow("two points") << "1, 2, 30, 40\r\n5, 6, 70, 80\r\n" << true << false << "The file holds 2";
+}
+
+void TestDigitizer::refusedLoadEmptiesTheFitShown()
+{
+    QFETCH(QString, points);
+    QFETCH(bool, picture);
+    QFETCH(bool, tableKept);
+    QFETCH(QString, message);
+    fitThreePoints();
+    QCOMPARE(panelShows(screen_->panelLog).value(0), "Residuals of map coords");
+    QVERIFY(screen_->marks.controlPoints[0].residual);
+    const QList<std::uint64_t> table = bitsOf(d_->table());
+    const AffineParameters inUse = d_->parameters();
+    const std::string file = path(points == "missing" ? "missing.gcp" : "refused.gcp");
+    if (points != "missing") {
+        writeFile(file, std::string(kControlPointHeader) + "\r\n" + kBoxPictureLine + points.toStdString());
+    }
+    if (!picture) {
+        d_->setPictureSize(0, 0);
+    }
+    screen_->prompts.clear();
+    d_->LoadControlPoints(file);
+    QCOMPARE(screen_->messages.size(), 1);
+    QVERIFY2(screen_->messages[0].startsWith(message) ||
+                 screen_->messages[0].startsWith(QString::fromStdString(file) + ": " + message),
+             qPrintable(screen_->messages[0]));
+    QVERIFY(screen_->prompts.isEmpty());
+    QCOMPARE(panelShows(screen_->panelLog), QStringList());
+    QVERIFY(!screen_->marks.controlPoints.empty());
+    for (const ControlPointMark& m : screen_->marks.controlPoints) {
+        QVERIFY(!m.residual);
+        QVERIFY(!m.largest);
+    }
+    QCOMPARE(bitsOf(d_->table()) == table, tableKept);
+    if (tableKept) {
+        QCOMPARE(marksOf(screen_->marks), QStringList({"1@0,0", "2@1000,0", "3@0,1000"}));
+    }
+    QVERIFY(d_->flags().transformationReady);
+    QCOMPARE(d_->parameters().A1, inUse.A1);
+    QCOMPARE(d_->parameters().B3, inUse.B3);
 }
 
 // Two points are loaded (they are the user's), with what the fit lacks.

@@ -70,6 +70,9 @@ private slots:
     void sessionWritesTheCoordinateFile();
     void menuAndButtonModeTexts();
     void inputBoxesStandAtTheirPlace();
+    void typedAnswers_data();
+    void typedAnswers();
+    void cancelledEntryKeepsTheTable();
     void anyPictureFormat();
     void panelSavedAsPng();
     void panelSavedAsPdf();
@@ -409,9 +412,9 @@ void TestPelorinWindow::menuAndButtonModeTexts()
 {
     openDigitizer();
     Form2* f = form_->form2();
-    dialogs_.inputs << "2" << "1,1" << "2,2";
+    dialogs_.inputs << "3" << "1,1" << "2,2" << "3,3";
     trigger("Af2");
-    QCOMPARE(f->digitizer().table().n, 2);
+    QCOMPARE(f->digitizer().table().n, 3);
     trigger("Af4");
     QCOMPARE(canvasTexts(f->picture1()).last(), " Digitize Control Point:   1");
     const shell::Canvas::Item& prompt = f->picture1()->items().back();
@@ -452,6 +455,130 @@ void TestPelorinWindow::inputBoxesStandAtTheirPlace()
     QCOMPARE(dialogs_.positions[0],
              std::optional<QPoint>(corner + QPoint(shell::twipsToPixels(100, f), shell::twipsToPixels(5000, f))));
     QCOMPARE(f->digitizer().elevation(), 5.0f);
+}
+
+// Every typed number through the real window: an answer that does not read
+// is asked again in the same input box with the reason above the prompt,
+// and the Cancel that follows changes nothing: the control points entered
+// before, the counter and the elevation stay, and no message box is shown.
+void TestPelorinWindow::typedAnswers_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("before");  // answers leading to the prompt
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    const struct {
+        const char* name;
+        const char* command;
+        QStringList before;
+        const char* prompt;
+        const char* box;
+    } prompts[] = {
+        {"count", "Command1", {}, "Enter total number of control points", "Number of control points"},
+        {"counter", "Command4", {}, "Enter new value to the counter   0", "Counter"},
+        {"elevation", "Command8", {}, "Enter elevation of contour line", "Elevation"},
+    };
+    for (const auto& p : prompts) {
+        const QString box = p.box;
+        const auto row = [&](const char* what, const QString& typed, const QString& why) {
+            QTest::addRow("%s %s", p.name, what) << p.command << p.before << p.prompt << typed << box + ": " + why;
+        };
+        row("letters", "abc", "\"abc\" is not a number");
+        row("empty", "", "the box is empty");
+        row("blanks only", "   ", "the box is empty");
+        row("decimal comma", "1,96", "\"1,96\": use a point as the decimal separator");
+        row("blank inside", "1 96", "\"1 96\" has a blank inside the number");
+        row("beyond a real", "1e400", "\"1e400\" is beyond the range of a real");
+    }
+    const auto count = [](const char* what, const QString& typed, const QString& why) {
+        QTest::addRow("count %s", what) << "Command1" << QStringList() << "Enter total number of control points"
+                                        << typed << "Number of control points: " + why;
+    };
+    count("half", "2.5", "\"2.5\" is not a whole number");
+    count("zero", "0", "\"0\" must be between 3 and 100");
+    count("negative", "-1", "\"-1\" must be between 3 and 100");
+    count("two", "2", "\"2\" must be between 3 and 100");
+    count("above the table", "101", "\"101\" must be between 3 and 100");
+    QTest::newRow("counter fraction") << "Command4" << QStringList() << "Enter new value to the counter   0"
+                                      << "12.7" << "Counter: \"12.7\" is not a whole number";
+    QTest::newRow("elevation beyond a single") << "Command8" << QStringList() << "Enter elevation of contour line"
+                                               << "1e39"
+                                               << "Elevation: \"1e39\" is beyond the range of a single-precision real";
+    // The "X, Y" answer of point 2, after the count and point 1.
+    const auto point = [](const char* what, const QString& typed, const QString& why) {
+        QTest::addRow("point %s", what) << "Command1" << QStringList({"4", "1,2"})
+                                        << "Enter X, Y coordinates for point No.  2" << typed << why;
+    };
+    point("letters", "abc", "Point 2: \"abc\" has no comma between X and Y");
+    point("empty", "", "Point 2: the box is empty");
+    point("blanks only", "   ", "Point 2: the box is empty");
+    point("no comma", "1 96", "Point 2: \"1 96\" has no comma between X and Y");
+    point("Y no number", "1, abc", "Y of point 2: \"abc\" is not a number");
+    point("X no number", "abc, 2", "X of point 2: \"abc\" is not a number");
+    point("X beyond a real", "1e400, 2", "X of point 2: \"1e400\" is beyond the range of a real");
+    point("decimal comma in Y", "1.5, 2,5", "Y of point 2: \"2,5\": use a point as the decimal separator");
+}
+
+void TestPelorinWindow::typedAnswers()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, before);
+    QFETCH(QString, prompt);
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    openDigitizer();
+    Form2* f = form_->form2();
+    dialogs_.inputs << "3" << "10, 20" << "30, 40" << "50, 60";
+    click(f, "Command1");
+    dialogs_.inputs << "7.5";
+    click(f, "Command8");
+    const auto table = testing::bitsOf(f->digitizer().table());
+    dialogs_.prompts.clear();
+    for (const QString& answer : before) {
+        dialogs_.inputs << answer;
+    }
+    dialogs_.inputs << typed << std::nullopt;
+    click(f, command);
+    QVERIFY(dialogs_.inputs.isEmpty());
+    QCOMPARE(dialogs_.prompts.size(), before.size() + 2);
+    QCOMPARE(dialogs_.prompts.value(before.size()), prompt);
+    QCOMPARE(dialogs_.prompts.last(), reason + "\n\n" + prompt);
+    QVERIFY2(dialogs_.messages.isEmpty(), qPrintable(dialogs_.messages.join('\n')));
+    QCOMPARE(testing::bitsOf(f->digitizer().table()), table);
+    QVERIFY(f->digitizer().flags().controlPointsEntered);
+    QCOMPARE(f->digitizer().counter(), 0);
+    QCOMPARE(f->digitizer().elevation(), 7.5f);
+}
+
+// Cancel at point 3 of a new entry through the window: the points entered
+// before stay, with their crosses; "1,5" is X = 1 and Y = 5.
+void TestPelorinWindow::cancelledEntryKeepsTheTable()
+{
+    openDigitizer();
+    Form2* f = form_->form2();
+    dialogs_.inputs << "3" << "1,5" << "3, 4" << "5, 6";
+    click(f, "Command1");
+    const ControlPointTable& table = f->digitizer().table();
+    QCOMPARE(table.n, 3);
+    QCOMPARE(table.points[1].X, 1.0);
+    QCOMPARE(table.points[1].Y, 5.0);
+    click(f, "Command3");
+    clickMap(1500, 1500);
+    QCOMPARE(f->image1()->marks().controlPoints.size(), std::size_t(1));
+    const auto before = testing::bitsOf(table);
+
+    dialogs_.prompts.clear();
+    dialogs_.inputs << "4" << "100, 200" << "300, 400" << std::nullopt;
+    trigger("Af2");
+    QCOMPARE(dialogs_.prompts.size(), 4);
+    QCOMPARE(dialogs_.prompts.last(), "Enter X, Y coordinates for point No.  3");
+    QCOMPARE(testing::bitsOf(table), before);
+    QCOMPARE(f->image1()->marks().controlPoints.size(), std::size_t(1));
+    QVERIFY(dialogs_.messages.isEmpty());
+    // The clicks go on with point 2 of the points held.
+    clickMap(3000, 1500);
+    QCOMPARE(f->digitizer().clickCount(), 2);
 }
 
 // Under "All Files" any picture the toolkit reads is a map, not only BMP.
@@ -583,11 +710,14 @@ void TestPelorinWindow::marksPaintedAndKeptOnResize()
     const QRgb cross = MapBox::kControlPointColour;
     const QRgb dot = MapBox::kPointColour;
     QVERIFY(mapPixel(1500, 1500) != cross);
-    dialogs_.inputs << "1" << "0, 0";  // one point: the next click is no control point
+    dialogs_.inputs << "3" << "0, 0" << "1, 0" << "0, 1";
     click(f, "Command1");
     click(f, "Command3");
     clickMap(1500, 1500);
     QCOMPARE(mapPixel(1500, 1500), cross);
+    // All three clicked: the next click is no control point.
+    clickMap(6000, 1500);
+    clickMap(6000, 4500);
 
     f->resize(f->width() * 2 / 3, f->height() * 2 / 3);
     f->hide();
@@ -685,11 +815,18 @@ void TestPelorinWindow::malformedControlPointFile()
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write(QByteArray(kControlPointHeader) + "\r\npicture, 48, 32\r\n1, 2, 3, 4\r\n5, 6, seven, 8\r\n");
     out.close();
+    QCOMPARE(canvasTexts(f->picture1()).value(0), "Residuals of map coords");
     dialogs_.files << file;
     trigger("LoadControlPoints");
     QCOMPARE(dialogs_.messages, QStringList({file + ": line 4, field 3: expected a number, found 'seven'"}));
     QCOMPARE(testing::bitsOf(f->digitizer().table()), before);
-    QCOMPARE(mapPixel(3750, 3000), MapBox::kLargestResidualColour);
+    QVERIFY(f->digitizer().flags().transformationReady);
+    // The report and residuals of the earlier fit are gone, so none of it
+    // reads as the fit of the file refused; the crosses of the points held
+    // stay.
+    QCOMPARE(canvasTexts(f->picture1()), QStringList());
+    QCOMPARE(mapPixel(3750, 3000), MapBox::kControlPointColour);
+    QVERIFY(!f->image1()->accessibleDescription().contains("dX="));
 }
 
 namespace {
