@@ -78,6 +78,32 @@ bool decimalAngle(double packed, DecimalAngle& out)
     return true;
 }
 
+// The fraction of a decimal angle as whole minutes (its first two decimals)
+// and the seconds (the rest) in units of 10^-(places - 4) seconds.
+struct DecimalMinutes {
+    std::uint64_t minutes = 0;
+    std::uint64_t secondsUnits = 0;
+    int places = 0;
+
+    double seconds() const
+    {
+        return static_cast<double>(secondsUnits) / static_cast<double>(pow10(places - 4));
+    }
+};
+
+DecimalMinutes decimalMinutes(const DecimalAngle& a)
+{
+    // Pad to at least four places, so minutes and whole seconds are digits.
+    std::uint64_t fraction = a.fraction;
+    int places = a.places;
+    while (places < 4) {
+        fraction *= 10;
+        ++places;
+    }
+    const std::uint64_t perMinute = pow10(places - 2);
+    return {fraction / perMinute, fraction % perMinute, places};
+}
+
 // The second reading of a packed angle that the binary steps refused: the
 // minutes are the first two decimals of the decimal form, the seconds the
 // rest, both taken exactly.
@@ -88,27 +114,27 @@ bool decimalPackedToDegrees(double packed, double& degrees)
         return false;
     }
     const std::int16_t D = checkedWholeDegrees(static_cast<double>(a.degrees), packed);
-    // Pad to at least four places, so minutes and whole seconds are digits.
-    std::uint64_t fraction = a.fraction;
-    int places = a.places;
-    while (places < 4) {
-        fraction *= 10;
-        ++places;
-    }
-    const std::uint64_t perMinute = pow10(places - 2);
-    const std::uint64_t minutes = fraction / perMinute;
-    const std::uint64_t secondsUnits = fraction % perMinute;  // seconds x 10^(places - 4)
-    if (minutes > 59) {
+    const DecimalMinutes d = decimalMinutes(a);
+    if (d.minutes > 59) {
         return false;
     }
     // seconds <= 59.99999999, in whole numbers: units x 10^8 <= 5999999999 x 10^(places - 4).
     __extension__ using Wide = unsigned __int128;
-    if (static_cast<Wide>(secondsUnits) * pow10(8) > static_cast<Wide>(5999999999ULL) * pow10(places - 4)) {
+    if (static_cast<Wide>(d.secondsUnits) * pow10(8) > static_cast<Wide>(5999999999ULL) * pow10(d.places - 4)) {
         return false;
     }
-    const double seconds = static_cast<double>(secondsUnits) / static_cast<double>(pow10(places - 4));
-    degrees = static_cast<double>(minutes) / 60.0 + D + seconds / 3600.0;
+    degrees = static_cast<double>(d.minutes) / 60.0 + D + d.seconds() / 3600.0;
     return true;
+}
+
+// The conversion frame splits the magnitude of an angle, whose whole degrees
+// must then fit 16 bits: at most 32767 either side of 0.
+void checkFrameDegrees(double angle)
+{
+    if (!(std::floor(std::fabs(angle)) <= kFrameDegrees)) {
+        throw shell::overflowError("the angle " + shell::displayText(angle) +
+                                   " has whole degrees outside -32767 to 32767");
+    }
 }
 
 }  // namespace
@@ -178,20 +204,56 @@ double DegreesToDms(double degrees)
     return s.seconds / 10000.0 + (s.minutes / 100.0 + s.degrees);
 }
 
+PackedParts WrittenParts(double packed)
+{
+    const double whole = std::floor(packed);
+    if (!std::isfinite(packed)) {
+        return {packed, 0, 0.0};
+    }
+    DecimalAngle a;
+    if (decimalAngle(packed, a) && static_cast<double>(a.degrees) == whole) {
+        const DecimalMinutes d = decimalMinutes(a);
+        return {whole, static_cast<int>(d.minutes), d.seconds()};
+    }
+    const double m = (packed - whole) * 100.0;
+    const double M = std::floor(m);
+    return {whole, static_cast<int>(M), (m - M) * 100.0};
+}
+
 bool ConvertDmsToDegrees(double& value)
 {
-    return PackedToDegrees(value, value);
+    checkFrameDegrees(value);
+    double degrees = 0.0;
+    try {
+        if (!PackedToDegrees(std::fabs(value), degrees)) {
+            return false;
+        }
+    } catch (const shell::Error& e) {
+        // The whole degrees fit, so this is the decimal form rounding up
+        // into 32768 (32767.99999999999): 99 minutes, refused.
+        if (e.kind() != shell::Error::Kind::Overflow) {
+            throw;
+        }
+        return false;
+    }
+    value = value < 0 ? -degrees : degrees;
+    return true;
 }
 
 std::string DegreesToDmsText(double degrees)
 {
     static const shell::Mask kDegreesMask("####");
-    const DmsSplit s = splitDegrees(degrees);
+    checkFrameDegrees(degrees);
+    const DmsSplit s = splitDegrees(std::fabs(degrees));
     const double W = std::floor(s.seconds);
     const double F = std::floor((s.seconds - W) * 100000.0);
     char tail[16];
     std::snprintf(tail, sizeof tail, ".%02d%02d%05d", int(s.minutes), int(W), int(F));
-    return kDegreesMask.format(s.degrees) + tail;
+    std::string text = kDegreesMask.format(s.degrees) + tail;
+    if (degrees < 0 && text.find_first_of("123456789") != std::string::npos) {
+        text.insert(0, "-");
+    }
+    return text;
 }
 
 void ConvertDegreesToDms(double& value)

@@ -6,10 +6,17 @@
 // minutes, the next two the whole seconds and any further decimals
 // fractions of a second (136.2454 is 136 deg 24' 54", 12.595950 is
 // 12 deg 59' 59.50").  It is valid with minutes 0 to 59 and seconds up to
-// 59.99999999.  The whole degrees are 16-bit whole numbers, so every routine
-// here takes angles from -32768 up to (not including) 32768 degrees and
-// refuses others with an overflow error.  Grads: 400 to the full circle,
-// one grad = 0.9 degree.
+// 59.99999999.  The whole degrees are 16-bit whole numbers, so the routines
+// of the traverse take angles from -32768 up to (not including) 32768
+// degrees and refuse others with an overflow error.  Grads: 400 to the full
+// circle, one grad = 0.9 degree.
+//
+// The traverse splits a negative angle as the whole degrees below it plus
+// positive minutes and seconds, and its reports depend on that.  The
+// conversion frame of the window instead converts a negative angle by its
+// sign, as a surveyor writes it: -10.2030 is minus 10 deg 20' 30", that is
+// -10.341667 degrees.  It splits the magnitude and puts the sign back, so
+// it takes angles whose whole degrees are at most 32767 either side.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +24,8 @@
 
 namespace sorvant {
 
-// The messages of a refused packed angle: the traverse adjustment and the
-// conversion buttons word it differently.
+// The message of the traverse adjustment for a refused packed angle.
 inline constexpr const char* kAngleRefused = "Minutes or seconds larger than 59.99999999";
-inline constexpr const char* kConversionRefused = "Degrees or seconds larger than 59.99999999";
 
 // The largest seconds of a valid packed angle (itself accepted).
 inline constexpr double kMaxSeconds = 59.99999999;
@@ -61,20 +66,44 @@ double DmsToDegrees(double packed);
 // DmsToDegrees.  Throws shell::Error (Overflow) outside the 16-bit range.
 double DegreesToDms(double degrees);
 
-// The conversion buttons' packed-angle to degrees: `value` changes in place;
-// on refusal it stays as it was and the result is false (the caller shows
-// kConversionRefused).
+// The parts of a packed angle as it is written, for a refusal to name the
+// one out of range: the whole degrees, the minutes (0 to 99) and the seconds
+// (0 up to 100).  They are read from the decimal form, the 15 significant
+// digits by which the programs write every real, so 35.6 has 60 minutes and
+// 10.206 has 20 minutes and 60 seconds, exactly.  When the decimal form
+// rounds up into the next whole degree (32767.99999999999), the binary split
+// of PackedToDegrees gives the parts instead: 32767 deg 99'.
+// `packed` is not below 0.
+struct PackedParts {
+    double degrees = 0;
+    int minutes = 0;
+    double seconds = 0;
+};
+PackedParts WrittenParts(double packed);
+
+// The largest whole degrees of the conversion frame, either side of 0.
+inline constexpr double kFrameDegrees = 32767;
+
+// The frame's packed angle to degrees, by its sign: the magnitude is read
+// as PackedToDegrees reads it and the sign put back (-10.2030 gives
+// -10.341666...).  `value` changes in place; when the magnitude is refused it
+// stays as it was and the result is false.  Throws shell::Error (Overflow)
+// when the whole degrees of the magnitude are above 32767.
 bool ConvertDmsToDegrees(double& value);
 
-// The text of a packed angle built digit by digit: D with the mask "####"
-// (no digit for 0), ".", the minutes and whole seconds as two digits each,
-// then the first five decimals of the seconds, cut, not rounded.  Since
-// nothing is rounded up, no carry into 60 seconds or minutes can arise.
-// 30.0041666666667 gives "30.001500000", 0.5 gives ".300000000".
+// The text of a packed angle built digit by digit from the magnitude: D with
+// the mask "####" (no digit for 0), ".", the minutes and whole seconds as two
+// digits each, then the first five decimals of the seconds, cut, not
+// rounded; a '-' in front for a negative angle whose text is not all zeros.
+// Since nothing is rounded up, no carry into 60 seconds or minutes can
+// arise.  30.0041666666667 gives "30.001500000", 0.5 gives ".300000000",
+// -0.5 gives "-.300000000".  Throws shell::Error (Overflow) when the whole
+// degrees of the magnitude are above 32767.
 std::string DegreesToDmsText(double degrees);
 
-// The conversion buttons' degrees to packed angle: the text above read back
-// as a number (leading-number reading), `value` changed in place.
+// The frame's degrees to packed angle: the text above read back as a number
+// (leading-number reading of a text this routine built), `value` changed in
+// place.  A result of zero has no sign.
 void ConvertDegreesToDms(double& value);
 
 // Grads and degrees: grads = degrees / 0.9, degrees = grads x 0.9.  Throws

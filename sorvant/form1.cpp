@@ -3,12 +3,11 @@
 #include "accessibility.h"
 #include "keyboard.h"
 
-#include "angles.h"
 #include "error.h"
 #include "formcontrols.h"
-#include "numtext.h"
 #include "printer.h"
 #include "traverse.h"
+#include "typedboxes.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -21,13 +20,6 @@
 namespace sorvant {
 
 namespace {
-
-const shell::Mask kBoxMask("####.000000000");
-
-QString masked(double value)
-{
-    return QString::fromStdString(kBoxMask.format(value));
-}
 
 shell::ToolFrameSpec toolFrameSpec()
 {
@@ -142,42 +134,28 @@ QWidget* Form1::buildConversions()
     shell::runOnEnter(packed_, toDegrees);
     shell::runOnEnter(degrees_, toPacked);
     connect(toDegrees, &QPushButton::clicked, this,
-            [this] { convert(packed_, degrees_, [this](double x) { return masked(packedToDegrees(x)); }); });
-    connect(toPacked, &QPushButton::clicked, this, [this] {
-        convert(degrees_, packed_, [](double x) {
-            ConvertDegreesToDms(x);
-            return QString::fromStdString(shell::signedText(x));
-        });
-    });
-    connect(addButton("Command9", "Convert D.mmss To Grads", 2, 2), &QPushButton::clicked, this, [this] {
-        convert(packed_, grads_, [this](double x) { return masked(DegreesToGrads(packedToDegrees(x))); });
-    });
+            [this] { convert(packed_, degrees_, FrameConversion::PackedToDegrees); });
+    connect(toPacked, &QPushButton::clicked, this,
+            [this] { convert(degrees_, packed_, FrameConversion::DegreesToPacked); });
+    connect(addButton("Command9", "Convert D.mmss To Grads", 2, 2), &QPushButton::clicked, this,
+            [this] { convert(packed_, grads_, FrameConversion::PackedToGrads); });
     QPushButton* gradsToDegrees = addButton("Command11", "Convert Grads To D.dddd", 3, 2);
     shell::runOnEnter(grads_, gradsToDegrees);
     connect(gradsToDegrees, &QPushButton::clicked, this,
-            [this] { convert(grads_, degrees_, [](double x) { return masked(GradsToDegrees(x)); }); });
+            [this] { convert(grads_, degrees_, FrameConversion::GradsToDegrees); });
     connect(addButton("Command10", "Convert D.dddd To Grads", 2, 3), &QPushButton::clicked, this,
-            [this] { convert(degrees_, gradsOfDegrees_, [](double x) { return masked(DegreesToGrads(x)); }); });
+            [this] { convert(degrees_, gradsOfDegrees_, FrameConversion::DegreesToGrads); });
     grid->setRowStretch(4, 1);
     return frame;
 }
 
-double Form1::packedToDegrees(double packed)
-{
-    double value = packed;
-    if (!ConvertDmsToDegrees(value)) {
-        dialogs_.message(this, kConversionRefused);
-    }
-    return value;
-}
-
-void Form1::convert(QLineEdit* source, QLineEdit* target, const std::function<QString(double)>& conversion)
+void Form1::convert(QLineEdit* source, QLineEdit* target, FrameConversion conversion)
 {
     try {
-        const QString text = conversion(shell::leadingNumber(source->text().toStdString()));
-        shell::fillBox(target, text);
+        shell::fillBox(target, QString::fromStdString(ConvertTyped(conversion, shell::typedText(source))));
     } catch (const shell::Error& e) {
-        dialogs_.message(this, QString::fromStdString(e.what()));
+        shell::emptyBoxes({target});
+        shell::showError(dialogs_, this, e);
     }
 }
 

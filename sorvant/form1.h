@@ -2,14 +2,13 @@
 // angle conversions between packed angles, decimal degrees and grads.
 #pragma once
 
+#include "conversions.h"
 #include "dialogs.h"
 #include "printwindow.h"
 #include "toolframe.h"
 
 #include <QLineEdit>
 #include <QWidget>
-
-#include <functional>
 
 namespace sorvant {
 
@@ -28,13 +27,10 @@ private:
     QWidget* buildConversions();
     QLineEdit* addBox(const QString& name);
 
-    // Reads `source` by leading-number reading, converts, and writes the
-    // target text; a conversion that fails shows its message and leaves the
-    // target as it was.
-    void convert(QLineEdit* source, QLineEdit* target, const std::function<QString(double)>& conversion);
-    // A packed angle in decimal degrees; a refused angle shows the refusal
-    // and stays as it was.
-    double packedToDegrees(double packed);
+    // Reads the angle typed in `source`, converts it and writes the target
+    // text.  A refused angle empties the target, so that no earlier result
+    // stands beside it, shows why and puts the focus on `source`.
+    void convert(QLineEdit* source, QLineEdit* target, FrameConversion conversion);
 
     shell::Dialogs& dialogs_;
     shell::ToolFrame* frame_;

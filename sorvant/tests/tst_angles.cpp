@@ -1,6 +1,7 @@
 // Packed angles, decimal degrees and grads: the splits, their refusals, the
-// reading of packed angles that fall just short in binary, and the 16-bit
-// range of whole degrees.
+// reading of packed angles that fall just short in binary, the 16-bit range
+// of whole degrees, and the conversion frame's reading of negative angles by
+// their sign.
 #include "angles.h"
 #include "error.h"
 #include "numtext.h"
@@ -28,6 +29,10 @@ private slots:
     void packedToDegrees();
     void refused_data();
     void refused();
+    void frameReadsBySign_data();
+    void frameReadsBySign();
+    void writtenParts_data();
+    void writtenParts();
     void everyWholeSecondIsAccepted();
     void dmsToDegreesRefusesWithItsMessage();
     void degreesToDms();
@@ -75,9 +80,13 @@ void TestAngles::packedToDegrees()
     if (QByteArray(QTest::currentDataTag()) == "35.2837" || QByteArray(QTest::currentDataTag()).startsWith("1.")) {
         QCOMPARE(value, degrees);  // to the last bit
     }
-    double converted = packed;
-    QVERIFY(ConvertDmsToDegrees(converted));
-    QCOMPARE(converted, value);
+    // An angle not below 0 reads the same in the conversion frame, to the
+    // last bit; the frame reads negative ones by their sign (below).
+    if (packed >= 0) {
+        double converted = packed;
+        QVERIFY(ConvertDmsToDegrees(converted));
+        QCOMPARE(converted, value);
+    }
 }
 
 void TestAngles::refused_data()
@@ -100,9 +109,94 @@ void TestAngles::refused()
     double value = 7.0;
     QVERIFY(!PackedToDegrees(packed, value));
     QCOMPARE(value, 7.0);
-    double converted = packed;
-    QVERIFY(!ConvertDmsToDegrees(converted));
-    QCOMPARE(converted, packed);  // left as it was
+    // The frame refuses the angle and its negative twin alike, and leaves
+    // the value as it was.  (It reads the negative rows by their sign.)
+    if (packed >= 0) {
+        for (const double angle : {packed, -packed}) {
+            double converted = angle;
+            QVERIFY(!ConvertDmsToDegrees(converted));
+            QCOMPARE(converted, angle);
+        }
+    }
+}
+
+// The conversion frame converts the magnitude and puts the sign back, as a
+// surveyor reads -10.2030: minus 10 deg 20' 30".  The traverse's own split
+// (the degrees below plus positive minutes) is left to the traverse.
+void TestAngles::frameReadsBySign_data()
+{
+    QTest::addColumn<double>("packed");
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("-10.2030") << -10.2030 << -(20 / 60.0 + 10 + 30 / 3600.0) << true;
+    QTest::newRow("-35.2837") << -35.2837 << -35.476944444444456 << true;
+    QTest::newRow("-0.3") << -0.3 << -0.5 << true;
+    QTest::newRow("-10.3: 30 minutes, not 70") << -10.3 << -10.5 << true;
+    QTest::newRow("-1.15 falls short in binary") << -1.15 << -1.25 << true;
+    QTest::newRow("-32767.5959") << -32767.5959 << -(59 / 60.0 + 32767 + 59 / 3600.0) << true;
+    QTest::newRow("59.99999999 seconds, negative") << -parse("10.125999999999")
+                                                   << -(12 / 60.0 + 10 + 59.99999999 / 3600.0) << true;
+    QTest::newRow("-10.7: 70 minutes") << -10.7 << 0.0 << false;
+    QTest::newRow("-12.5960: 60 seconds") << -12.5960 << 0.0 << false;
+    QTest::newRow("-32767.99999999999: 99 minutes") << -parse("32767.99999999999") << 0.0 << false;
+    QTest::newRow("32767.99999999999: 99 minutes") << parse("32767.99999999999") << 0.0 << false;
+}
+
+void TestAngles::frameReadsBySign()
+{
+    QFETCH(double, packed);
+    QFETCH(double, degrees);
+    QFETCH(bool, accepted);
+    double value = packed;
+    QCOMPARE(ConvertDmsToDegrees(value), accepted);
+    if (!accepted) {
+        QCOMPARE(value, packed);
+        return;
+    }
+    if (value != degrees) {
+        QVERIFY2(std::fabs(value - degrees) <= 1e-14 * std::max(1.0, std::fabs(degrees)),
+                 qPrintable(QString::number(value, 'g', 17)));
+    }
+    // Exactly the traverse's reading of the magnitude, with the sign.
+    double magnitude = 0.0;
+    QVERIFY(PackedToDegrees(-packed, magnitude));
+    QCOMPARE(value, -magnitude);
+}
+
+// The parts a refusal names, as the angle is written (its 15 digits).
+void TestAngles::writtenParts_data()
+{
+    QTest::addColumn<double>("packed");
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("35.6: 60 minutes") << 35.6 << 35.0 << 60 << 0.0;
+    QTest::newRow("10.206: 60 seconds") << 10.206 << 10.0 << 20 << 60.0;
+    QTest::newRow("10.20605: 60.5 seconds") << 10.20605 << 10.0 << 20 << 60.5;
+    QTest::newRow("12.5960") << 12.5960 << 12.0 << 59 << 60.0;
+    QTest::newRow("1.15 short in binary") << 1.15 << 1.0 << 15 << 0.0;
+    QTest::newRow("1.1499999999999") << parse("1.1499999999999") << 1.0 << 14 << 99.999999999;
+    QTest::newRow("10.1259999999991") << parse("10.1259999999991") << 10.0 << 12 << 59.999999991;
+    QTest::newRow("0") << 0.0 << 0.0 << 0 << 0.0;
+    QTest::newRow(".99") << 0.99 << 0.0 << 99 << 0.0;
+}
+
+void TestAngles::writtenParts()
+{
+    QFETCH(double, packed);
+    QFETCH(double, degrees);
+    QFETCH(int, minutes);
+    QFETCH(double, seconds);
+    const PackedParts parts = WrittenParts(packed);
+    QCOMPARE(parts.degrees, degrees);
+    QCOMPARE(parts.minutes, minutes);
+    QCOMPARE(QString::fromStdString(shell::displayText(parts.seconds)),
+             QString::fromStdString(shell::displayText(seconds)));
+    // Where the decimal form rounds up into the next degree, the binary
+    // split speaks: 32767 deg 99'.
+    const PackedParts top = WrittenParts(parse("32767.99999999999"));
+    QCOMPARE(top.degrees, 32767.0);
+    QCOMPARE(top.minutes, 99);
 }
 
 // Every packed angle typed with whole seconds reads as the angle it writes,
@@ -173,7 +267,13 @@ void TestAngles::dmsText_data()
     QTest::newRow("30.0041666666667") << 30.0041666666667 << "30.001500000" << 30.0015;
     QTest::newRow("0.5: no digit before the point") << 0.5 << ".300000000" << 0.3;
     QTest::newRow("0") << 0.0 << ".000000000" << 0.0;
-    QTest::newRow("negative") << -0.5 << "-1.300000000" << -1.3;
+    // A negative angle by its sign: the magnitude's text behind a '-'.
+    QTest::newRow("-0.5") << -0.5 << "-.300000000" << -0.3;
+    QTest::newRow("-10.341666666666667") << -10.341666666666667 << "-10.203000000" << -10.203;
+    QTest::newRow("-30.0041666666667") << -30.0041666666667 << "-30.001500000" << -30.0015;
+    QTest::newRow("tiny negative: no sign on zero") << -1e-20 << ".000000000" << 0.0;
+    QTest::newRow("32767.5") << 32767.5 << "32767.300000000" << 32767.3;
+    QTest::newRow("-32767.5") << -32767.5 << "-32767.300000000" << -32767.3;
     // The seconds are cut after five decimals, never rounded up to 60.
     QTest::newRow("just below a minute") << 10 + 59 / 60.0 + 59.999999999 / 3600 << "10.595999999" << 10.595999999;
     QTest::newRow("35.476944444444456") << 35.476944444444456 << "35.283700000" << 35.2837;
@@ -188,23 +288,27 @@ void TestAngles::dmsText()
     double value = degrees;
     ConvertDegreesToDms(value);
     QCOMPARE(value, packed);
+    QCOMPARE(std::signbit(value), std::signbit(packed));
 }
 
 void TestAngles::outsideTheWholeDegreeRange_data()
 {
     QTest::addColumn<double>("angle");
-    QTest::newRow("32768") << 32768.0;
-    QTest::newRow("-32768.5") << -32768.5;
-    QTest::newRow("1e300") << 1e300;
+    QTest::addColumn<bool>("traverseRefuses");
+    QTest::newRow("32768") << 32768.0 << true;
+    QTest::newRow("-32768.5") << -32768.5 << true;
+    QTest::newRow("1e300") << 1e300 << true;
+    // The traverse splits -32768 as itself; the frame splits its magnitude,
+    // 32768, which 16 bits do not hold.
+    QTest::newRow("-32768") << -32768.0 << false;
 }
 
 void TestAngles::outsideTheWholeDegreeRange()
 {
     QFETCH(double, angle);
-    const QString message =
-        QString("Overflow: the angle %1 has whole degrees outside -32768 to 32767")
-            .arg(QString::fromStdString(shell::displayText(angle)));
-    auto expectOverflow = [&](auto call) {
+    QFETCH(bool, traverseRefuses);
+    const QString shown = QString::fromStdString(shell::displayText(angle));
+    auto expectOverflow = [&](const QString& message, auto call) {
         try {
             call();
             QFAIL("accepted");
@@ -214,10 +318,18 @@ void TestAngles::outsideTheWholeDegreeRange()
         }
     };
     double value = angle;
-    expectOverflow([&] { PackedToDegrees(angle, value); });
-    expectOverflow([&] { DegreesToDms(angle); });
-    expectOverflow([&] { DegreesToDmsText(angle); });
-    expectOverflow([&] { ConvertDegreesToDms(value); });
+    const QString traverse = QString("Overflow: the angle %1 has whole degrees outside -32768 to 32767").arg(shown);
+    if (traverseRefuses) {
+        expectOverflow(traverse, [&] { PackedToDegrees(angle, value); });
+        expectOverflow(traverse, [&] { DegreesToDms(angle); });
+    } else {
+        QVERIFY(PackedToDegrees(angle, value));
+        QCOMPARE(value, angle);
+    }
+    const QString frame = QString("Overflow: the angle %1 has whole degrees outside -32767 to 32767").arg(shown);
+    expectOverflow(frame, [&] { ConvertDmsToDegrees(value); });
+    expectOverflow(frame, [&] { DegreesToDmsText(angle); });
+    expectOverflow(frame, [&] { ConvertDegreesToDms(value); });
     QCOMPARE(value, angle);
     QCOMPARE(WholeDegrees(32767.999), std::int16_t(32767));
     QCOMPARE(WholeDegrees(-32768.0), std::int16_t(-32768));

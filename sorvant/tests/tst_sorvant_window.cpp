@@ -13,8 +13,6 @@ namespace {
 
 QString examples() { return suitetest::examplesDir("sorvant"); }
 
-const QString kRefused = "Degrees or seconds larger than 59.99999999";
-
 }  // namespace
 
 class TestSorvantWindow : public QObject {
@@ -26,6 +24,8 @@ private slots:
     void conversions_data();
     void conversions();
     void conversionsChangeOnlyTheirTarget();
+    void typedValues_data();
+    void typedValues();
     void startNeedsBothFiles();
     void workedExample();
     void failureKeepsWindowUsable();
@@ -112,39 +112,23 @@ void TestSorvantWindow::conversions_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("message");  // empty: none
 
-    QTest::newRow("35.2837 to degrees") << "Command7" << "Text1" << "35.2837" << "Text2" << "35.476944444" << "";
-    QTest::newRow("0.3 to degrees") << "Command7" << "Text1" << "0.3" << "Text2" << ".500000000" << "";
-    QTest::newRow("60 minutes") << "Command7" << "Text1" << "12.60" << "Text2" << "12.600000000" << kRefused;
-    QTest::newRow("60 seconds") << "Command7" << "Text1" << "12.5960" << "Text2" << "12.596000000" << kRefused;
-    QTest::newRow("negative packed angle") << "Command7" << "Text1" << "-10.3" << "Text2" << "-10.300000000"
-                                           << kRefused;
-    QTest::newRow("1.15 falls short in binary") << "Command7" << "Text1" << "1.15" << "Text2" << "1.250000000"
-                                                << "";
-    QTest::newRow("blanks and words") << "Command7" << "Text1" << " 35.28 37 deg" << "Text2" << "35.476944444"
-                                      << "";
-    QTest::newRow("no digits") << "Command7" << "Text1" << "none" << "Text2" << ".000000000" << "";
+    QTest::newRow("35.2837 to degrees") << "Command7" << "Text1" << "35.2837" << "Text2" << "35.476944444";
+    QTest::newRow("0.3 to degrees") << "Command7" << "Text1" << "0.3" << "Text2" << ".500000000";
+    // A negative angle by its sign: minus 10 deg 20' 30", minus 10 deg 30'.
+    QTest::newRow("-10.2030 to degrees") << "Command7" << "Text1" << "-10.2030" << "Text2" << "-10.341666667";
+    QTest::newRow("-10.3 to degrees") << "Command7" << "Text1" << "-10.3" << "Text2" << "-10.500000000";
+    QTest::newRow("1.15 falls short in binary") << "Command7" << "Text1" << "1.15" << "Text2" << "1.250000000";
+    QTest::newRow("blanks at the ends") << "Command7" << "Text1" << " 35.2837  " << "Text2" << "35.476944444";
     QTest::newRow("30.0041666666667 to packed") << "Command8" << "Text2" << "30.0041666666667" << "Text1"
-                                                << " 30.0015" << "";
-    QTest::newRow("0.5 to packed") << "Command8" << "Text2" << "0.5" << "Text1" << " .3" << "";
-    QTest::newRow("-0.5 to packed") << "Command8" << "Text2" << "-0.5" << "Text1" << "-1.3" << "";
-    QTest::newRow("packed to grads") << "Command9" << "Text1" << "35.2837" << "Text3" << "39.418827160" << "";
-    QTest::newRow("refused packed to grads") << "Command9" << "Text1" << "12.60" << "Text3" << "14.000000000"
-                                             << kRefused;
-    QTest::newRow("90 degrees to grads") << "Command10" << "Text2" << "90" << "Text4" << "100.000000000" << "";
-    QTest::newRow("100 grads to degrees") << "Command11" << "Text3" << "100" << "Text2" << "90.000000000" << "";
-    // Beyond the 16-bit whole degrees, or beyond the reals: a message, and
-    // the target keeps its text.
-    const QString range = "Overflow: the angle %1 has whole degrees outside -32768 to 32767";
-    QTest::newRow("40000 to degrees") << "Command7" << "Text1" << "40000" << "Text2" << "0.00" << range.arg("40000");
-    QTest::newRow("-32769 to packed") << "Command8" << "Text2" << "-32769" << "Text1" << "0.00"
-                                      << range.arg("-32769");
-    QTest::newRow("40000 to grads") << "Command9" << "Text1" << "40000" << "Text3" << "0.00" << range.arg("40000");
-    QTest::newRow("grads beyond the reals") << "Command10" << "Text2" << "1.7e308" << "Text4" << "0.00"
-                                            << "Overflow: the angle in grads is beyond the range of a real";
-    QTest::newRow("number beyond the reals") << "Command11" << "Text3" << "1e999" << "Text2" << "0.00"
-                                             << "Overflow: the number '1e999' is beyond the range of a real";
+                                                << " 30.0015";
+    QTest::newRow("0.5 to packed") << "Command8" << "Text2" << "0.5" << "Text1" << " .3";
+    QTest::newRow("-0.5 to packed") << "Command8" << "Text2" << "-0.5" << "Text1" << "-.3";
+    QTest::newRow("-10.341666667 to packed") << "Command8" << "Text2" << "-10.341666667" << "Text1" << "-10.203";
+    QTest::newRow("packed to grads") << "Command9" << "Text1" << "35.2837" << "Text3" << "39.418827160";
+    QTest::newRow("negative packed to grads") << "Command9" << "Text1" << "-10.2030" << "Text3" << "-11.490740741";
+    QTest::newRow("90 degrees to grads") << "Command10" << "Text2" << "90" << "Text4" << "100.000000000";
+    QTest::newRow("100 grads to degrees") << "Command11" << "Text3" << "100" << "Text2" << "90.000000000";
 }
 
 void TestSorvantWindow::conversions()
@@ -154,12 +138,11 @@ void TestSorvantWindow::conversions()
     QFETCH(QString, input);
     QFETCH(QString, target);
     QFETCH(QString, shown);
-    QFETCH(QString, message);
     box(source)->setText(input);
     click(button);
     QCOMPARE(box(target)->text(), shown);
     QCOMPARE(box(source)->text(), input);
-    QCOMPARE(dialogs_.messages, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(dialogs_.messages, QStringList());
     QCOMPARE(suitetest::nonFiniteTexts(form_), QStringList());
 }
 
@@ -179,6 +162,103 @@ void TestSorvantWindow::conversionsChangeOnlyTheirTarget()
     click("Command11");
     QCOMPARE(box("Text2")->text(), QString("45.000000000"));
     QVERIFY(dialogs_.messages.isEmpty());
+}
+
+// Every conversion command with typing slips and angles it cannot split in
+// its source box: the message names the box by its label (and the part of
+// the angle out of range), the target box is emptied so that no earlier
+// result stands beside the refused angle, no other box changes, and the
+// focus goes to the source box with its text selected.  A negative angle is
+// no slip: it converts by its sign.
+void TestSorvantWindow::typedValues_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message");  // empty: converted
+    QTest::addColumn<QString>("shown");    // the target afterwards
+    const struct {
+        const char* button;
+        const char* source;
+        const char* label;
+        const char* target;
+    } commands[] = {
+        {"Command7", "Text1", "D.mmss", "Text2"}, {"Command8", "Text2", "D.dddd", "Text1"},
+        {"Command9", "Text1", "D.mmss", "Text3"}, {"Command10", "Text2", "D.dddd", "Text4"},
+        {"Command11", "Text3", "Grads", "Text2"},
+    };
+    for (const auto& c : commands) {
+        const QString label = c.label;
+        const auto refused = [&](const char* name, const QString& typed, const QString& why) {
+            QTest::addRow("%s %s", c.button, name) << c.button << c.source << typed << c.target << label + ": " + why
+                                                   << "";
+        };
+        refused("letters", "abc", "\"abc\" is not a number");
+        refused("empty", "", "the box is empty");
+        refused("blanks only", "   ", "the box is empty");
+        refused("decimal comma", "1,96", "\"1,96\": use a point as the decimal separator");
+        refused("blank inside", "1 96", "\"1 96\" has a blank inside the number");
+        refused("beyond a real", "1e400", "\"1e400\" is beyond the range of a real");
+    }
+    for (const char* button : {"Command7", "Command9"}) {
+        const QString target = button == QString("Command7") ? "Text2" : "Text3";
+        const auto row = [&](const char* name, const QString& typed, const QString& message, const QString& shown) {
+            QTest::addRow("%s %s", button, name) << button << "Text1" << typed << target << message << shown;
+        };
+        row("60 minutes", "35.6000", "D.mmss: \"35.6000\": the minutes (60) must be below 60", "");
+        row("60 seconds", "10.2060", "D.mmss: \"10.2060\": the seconds (60) must be at most 59.99999999", "");
+        row("degrees beyond 16 bits", "40000",
+            "D.mmss: \"40000\": the degrees (40000) must be between -32767 and 32767", "");
+        row("negative angle", "-10.2030", "", button == QString("Command7") ? "-10.341666667" : "-11.490740741");
+    }
+    QTest::newRow("Command8 whole degrees beyond 16 bits")
+        << "Command8" << "Text2" << "-32768" << "Text1"
+        << "D.dddd: \"-32768\": the whole degrees (-32768) must be between -32767 and 32767" << "";
+    QTest::newRow("Command8 negative angle") << "Command8" << "Text2" << "-10.341666667" << "Text1" << ""
+                                             << "-10.203";
+    QTest::newRow("Command10 grads beyond a real") << "Command10" << "Text2" << "1.7e308" << "Text4"
+                                                   << "D.dddd: \"1.7e308\" in grads is beyond the range of a real"
+                                                   << "";
+}
+
+void TestSorvantWindow::typedValues()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, source);
+    QFETCH(QString, typed);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    // An earlier result stands in the target.
+    const QString good = source == "Text1" ? "35.2837" : "90";
+    suitetest::typeInto(form_, source, good);
+    click(button);
+    QVERIFY(dialogs_.messages.isEmpty());
+    QVERIFY(!box(target)->text().isEmpty());
+    QVERIFY(box(target)->text() != "0.00");
+    const QStringList names{"Text1", "Text2", "Text3", "Text4"};
+    QStringList before;
+    for (const QString& name : names) {
+        before << box(name)->text();
+    }
+
+    suitetest::typeInto(form_, source, typed);
+    click(button);
+    QCOMPARE(box(target)->text(), shown);
+    QCOMPARE(box(source)->text(), typed);
+    for (int k = 0; k < names.size(); ++k) {
+        if (names[k] != target && names[k] != source) {
+            QCOMPARE(box(names[k])->text(), before[k]);
+        }
+    }
+    if (message.isEmpty()) {
+        QCOMPARE(dialogs_.messages, QStringList());
+        return;
+    }
+    QCOMPARE(dialogs_.messages, QStringList{message});
+    QCOMPARE(form_->focusWidget(), box(source));
+    QCOMPARE(box(source)->selectedText(), typed);
 }
 
 void TestSorvantWindow::startNeedsBothFiles()
@@ -330,11 +410,18 @@ void TestSorvantWindow::enterConverts_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("message");  // empty: none
 
-    QTest::newRow("D.mmss box to degrees") << "Text1" << "35.2837" << "Text2" << "35.476944444";
-    QTest::newRow("degrees box to D.mmss") << "Text2" << "0.5" << "Text1" << " .3";
-    QTest::newRow("grads box to degrees") << "Text3" << "100" << "Text2" << "90.000000000";
-    QTest::newRow("result box: nothing") << "Text4" << "100" << "Text2" << "0.00";
+    QTest::newRow("D.mmss box to degrees") << "Text1" << "35.2837" << "Text2" << "35.476944444" << "";
+    QTest::newRow("degrees box to D.mmss") << "Text2" << "0.5" << "Text1" << " .3" << "";
+    QTest::newRow("grads box to degrees") << "Text3" << "100" << "Text2" << "90.000000000" << "";
+    QTest::newRow("result box: nothing") << "Text4" << "100" << "Text2" << "0.00" << "";
+    // Enter with a refused angle: the message, and the target emptied.
+    QTest::newRow("D.mmss box, 60 minutes") << "Text1" << "12.60" << "Text2" << ""
+                                            << "D.mmss: \"12.60\": the minutes (60) must be below 60";
+    QTest::newRow("degrees box, letters") << "Text2" << "abc" << "Text1" << ""
+                                          << "D.dddd: \"abc\" is not a number";
+    QTest::newRow("grads box, empty") << "Text3" << "" << "Text2" << "" << "Grads: the box is empty";
 }
 
 // Enter in a box runs the conversion that reads it.
@@ -344,10 +431,14 @@ void TestSorvantWindow::enterConverts()
     QFETCH(QString, input);
     QFETCH(QString, target);
     QFETCH(QString, shown);
+    QFETCH(QString, message);
     suitetest::typeInto(form_, source, input);
     QTest::keyClick(form_->findChild<QLineEdit*>(source), Qt::Key_Return);
     QCOMPARE(suitetest::boxText(form_, target), shown);
-    QVERIFY(dialogs_.messages.isEmpty());
+    QCOMPARE(dialogs_.messages, message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty()) {
+        QCOMPARE(form_->focusWidget(), box(source));
+    }
 }
 
 void TestSorvantWindow::screenReaderNames()
