@@ -1046,6 +1046,11 @@ void TestHostile::addReportCases(Cases& cases, const Program& p, const Example* 
             {"rename", "EIO", "replace", "Input/output error"},
         };
         for (const auto& f : faults) {
+            // Tamrik's report is the open file itself once its first command
+            // is saved, so its last close is no longer on a side file.
+            if (p.kept == Kept::CommandsSoFar && std::strcmp(f.call, "close") == 0) {
+                continue;
+            }
             Case& c = reportCase(QString("report whose %1 fails with %2").arg(f.call, f.errnoName), "out.txt");
             c.reportFile = c.dir + "/out.txt";
             c.earlier = kEarlierReport;
@@ -1056,6 +1061,14 @@ void TestHostile::addReportCases(Cases& cases, const Program& p, const Example* 
             c.expect.kind = Expect::Refusal;
             c.expect.messageHas = {QString("Cannot %1 the report file 'out.txt': %2").arg(f.action, f.text)};
         }
+    }
+    // A name that would clear the terminal, retitle its window and forge a
+    // second message line is shown escaped.
+    {
+        Case& c = reportCase("report name with control characters", "no-folder/\x1B[2J\x1B]0;x\x07\nbrumak: ok.txt");
+        c.expect.kind = Expect::Refusal;
+        c.expect.message = "Cannot create the report file 'no-folder/\\033[2J\\033]0;x\\007\\nbrumak: ok.txt': "
+                           "No such file or directory";
     }
     // A folder the report cannot be written in.
     if (isRoot()) {

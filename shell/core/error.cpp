@@ -1,12 +1,14 @@
 #include "error.h"
 
+#include "text.h"
+
 #include <cstring>
 
 namespace shell {
 
 Error fileError(const std::string& action, const std::string& path, int errnum)
 {
-    std::string message = "Cannot " + action + " '" + path + "'";
+    std::string message = "Cannot " + action + " '" + shownName(path) + "'";
     if (errnum != 0) {
         message += ": ";
         message += std::strerror(errnum);

@@ -112,7 +112,7 @@ FieldReader FieldReader::streamFrom(const std::string& path, std::FILE* file, bo
 }
 
 FieldReader::FieldReader(std::string name, std::shared_ptr<Chunks> chunks)
-    : name_(std::move(name)), chunks_(std::move(chunks))
+    : name_(shownName(name)), chunks_(std::move(chunks))
 {
     pos_ = content_.data();
     end_ = pos_;
@@ -165,7 +165,7 @@ bool FieldReader::refill()
 }
 
 FieldReader::FieldReader(std::string name, std::string content)
-    : name_(std::move(name)), content_(std::move(content))
+    : name_(shownName(name)), content_(std::move(content))
 {
     pos_ = content_.data();
     end_ = pos_ + content_.size();

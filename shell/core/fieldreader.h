@@ -84,6 +84,7 @@ public:
     // Line (from 1) and field within that line (from 1) of the last field read.
     int line() const { return fieldLine_; }
     int field() const { return fieldIndex_; }
+    // The file's name as messages show it (text.h: shownName).
     const std::string& name() const { return name_; }
 
     // What is left of the input, for a reader that goes on from where this

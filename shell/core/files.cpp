@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include "error.h"
+#include "text.h"
 
 #include <sys/stat.h>
 
@@ -47,7 +48,8 @@ bool sameFile(const std::string& a, const std::string& b)
 void refuseReportOverInput(const std::string& inputPath, const std::string& reportPath)
 {
     if (sameFile(inputPath, reportPath)) {
-        throw Error(Error::Kind::File, "The report file '" + reportPath + "' is the input file '" + inputPath +
+        throw Error(Error::Kind::File, "The report file '" + shownName(reportPath) + "' is the input file '" +
+                                           shownName(inputPath) +
                                            "': a report must not replace its input; choose another report file");
     }
 }
@@ -56,8 +58,9 @@ void refuseFileOverAnother(const std::string& keptPath, const std::string& keptR
                            const std::string& writtenRole)
 {
     if (sameFile(keptPath, writtenPath)) {
-        throw Error(Error::Kind::File, "The " + writtenRole + " '" + writtenPath + "' is the " + keptRole + " '" +
-                                           keptPath + "': it must not replace it; choose another " + writtenRole);
+        throw Error(Error::Kind::File, "The " + writtenRole + " '" + shownName(writtenPath) + "' is the " +
+                                           keptRole + " '" + shownName(keptPath) +
+                                           "': it must not replace it; choose another " + writtenRole);
     }
 }
 
@@ -66,7 +69,8 @@ void requireRegularInput(const std::string& path, const std::string& reason)
     const FileKind kind = fileKind(path);
     if (kind == FileKind::Stream || kind == FileKind::Other) {
         throw Error(Error::Kind::File,
-                    "The input file '" + path + "' is not a regular file: " + reason + "; save the input as a file");
+                    "The input file '" + shownName(path) + "' is not a regular file: " + reason +
+                        "; save the input as a file");
     }
 }
 

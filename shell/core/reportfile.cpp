@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "files.h"
+#include "text.h"
 
 #include <cerrno>
 #include <csignal>
@@ -194,7 +195,7 @@ ReportFile::ReportFile(std::string path, Mode mode, std::string role)
             if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
                 openInPlace(path_, false);
             } else if (!S_ISREG(st.st_mode)) {
-                throw Error(Error::Kind::File, "Cannot create the " + role_ + " '" + path_ +
+                throw Error(Error::Kind::File, "Cannot create the " + role_ + " '" + shownName(path_) +
                                                    "': it is neither a regular file nor a device or FIFO");
             } else {
                 std::error_code ec;

@@ -162,4 +162,54 @@ std::string fitToWidth(std::string_view text, std::size_t width)
     return out;
 }
 
+namespace {
+
+void appendEscapedByte(std::string& out, unsigned char byte)
+{
+    switch (byte) {
+    case '\n':
+        out += "\\n";
+        return;
+    case '\t':
+        out += "\\t";
+        return;
+    case '\r':
+        out += "\\r";
+        return;
+    default:
+        break;
+    }
+    const char octal[] = {'\\', char('0' + (byte >> 6)), char('0' + ((byte >> 3) & 7)), char('0' + (byte & 7))};
+    out.append(octal, sizeof octal);
+}
+
+}  // namespace
+
+std::string shownName(std::string_view name)
+{
+    std::string out;
+    out.reserve(name.size());
+    std::size_t at = 0;
+    while (at < name.size()) {
+        const std::size_t start = at;
+        const unsigned char first = static_cast<unsigned char>(name[at]);
+        const char32_t c = nextCharacter(name, at);
+        const bool valid = at - start > 1 || first < 0x80;  // a whole UTF-8 sequence, or ASCII
+        if (c == U'\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c == 0x7F || (valid && c >= 0x80 && c <= 0x9F)) {
+            for (std::size_t k = start; k < at; ++k) {
+                appendEscapedByte(out, static_cast<unsigned char>(name[k]));
+            }
+        } else if (!valid) {
+            // A byte that is no UTF-8: 0x80 to 0x9F alone are C1 controls to
+            // a terminal that reads bytes, and any other is shown safely too.
+            appendEscapedByte(out, first);
+        } else {
+            out.append(name.substr(start, at - start));
+        }
+    }
+    return out;
+}
+
 }  // namespace shell

@@ -63,4 +63,14 @@ std::string utf8FromInput(std::string_view text);
 // the tables.
 std::string fitToWidth(std::string_view text, std::size_t width);
 
+// A file name as messages show it.  A name may hold any byte but '/' and
+// NUL, and a message goes to a terminal: an escape sequence in a name could
+// clear the screen or retitle the window, and a line end could forge a
+// second message line.  So control characters (C0, DEL and the C1 range,
+// as UTF-8 or as single bytes) are written as escapes, as coreutils quotes
+// names: "\n", "\t", "\r", others as "\" and three octal digits ("\033");
+// a backslash is doubled so that an escape cannot be forged either.
+// Printable text, UTF-8 letters included, is kept as it is.
+std::string shownName(std::string_view name);
+
 }  // namespace shell

@@ -15,6 +15,8 @@ private slots:
     void fitToWidth_data();
     void fitToWidth();
     void appendUtf8RoundTrip();
+    void shownNames_data();
+    void shownNames();
 };
 
 // Bytes, their reading as UTF-8 text, and whether they were valid UTF-8.
@@ -120,6 +122,31 @@ void TestText::appendUtf8RoundTrip()
         QCOMPARE(at, bytes.size());
         QCOMPARE(QString::fromStdString(bytes).toUcs4(), QList<uint>{uint(c)});
     }
+}
+
+// File names in messages: nothing a terminal would act on gets through.
+void TestText::shownNames_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("plain") << QByteArray("data/job 1.txt") << QByteArray("data/job 1.txt");
+    QTest::newRow("utf-8 letters") << QByteArray("M\xC3\xBCller-\xCF\x83.txt") << QByteArray("M\xC3\xBCller-\xCF\x83.txt");
+    QTest::newRow("clear screen") << QByteArray("\x1B[2Jr.txt") << QByteArray("\\033[2Jr.txt");
+    QTest::newRow("window title") << QByteArray("\x1B]0;owned\x07.txt") << QByteArray("\\033]0;owned\\007.txt");
+    QTest::newRow("forged line") << QByteArray("r.txt\nbrumak: done") << QByteArray("r.txt\\nbrumak: done");
+    QTest::newRow("tab and return") << QByteArray("a\tb\rc") << QByteArray("a\\tb\\rc");
+    QTest::newRow("delete") << QByteArray("a\x7F") << QByteArray("a\\177");
+    QTest::newRow("c1 as utf-8") << QByteArray("a\xC2\x9B" "2J") << QByteArray("a\\302\\2332J");
+    QTest::newRow("c1 as a byte") << QByteArray("a\x9B" "2J") << QByteArray("a\\2332J");
+    QTest::newRow("latin-1 byte") << QByteArray("M\xFCller") << QByteArray("M\\374ller");
+    QTest::newRow("backslash") << QByteArray("a\\033") << QByteArray("a\\\\033");
+}
+
+void TestText::shownNames()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, shown);
+    QCOMPARE(QByteArray::fromStdString(shell::shownName(name.toStdString())), shown);
 }
 
 QTEST_APPLESS_MAIN(TestText)
