@@ -14,6 +14,7 @@
 #include "simulation.h"
 #include "statistics.h"
 #include "statisticswindow.h"
+#include "typedboxes.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -25,7 +26,6 @@ namespace quandel {
 namespace {
 
 const QString kJobFilter = "All Files|*.*|Text Files|*.txt";
-const QString kChosenOnce = " You must close the existing file first";
 const QString kEnterInputData = "You must enter the input data first";
 const QString kProcessFirst = "You must process input data first";
 
@@ -34,8 +34,10 @@ shell::ToolFrameSpec toolFrameSpec()
     shell::ToolFrameSpec spec;
     spec.programName = "Quandel";
     spec.frameCaption = "Operations";
-    spec.input = {"Command1", "Enter Input File", "Label1", "  None", kJobFilter, false, kChosenOnce};
-    spec.output = {"Command2", "Enter Output File", "Label2", "  None", kJobFilter, true, kChosenOnce};
+    // A further choice of either file is asked about first (Form1 stands
+    // its own buttons in for these two), so the frame lets it through.
+    spec.input = {"Command1", "Enter Input File", "Label1", "  None", kJobFilter, false, QString()};
+    spec.output = {"Command2", "Enter Output File", "Label2", "  None", kJobFilter, true, QString()};
     spec.startName = "Command3";
     spec.startCaption = "Data Input";
     spec.startNeeds = shell::StartNeeds::Input;
@@ -62,6 +64,29 @@ QString masked(const std::optional<double>& value, const char* mask)
 QString fromError(const shell::Error& e)
 {
     return QString::fromStdString(e.what());
+}
+
+// The start text of the job-parameter and solution-figure boxes.
+const QString kStartText = "0";
+
+QString closeInputQuestion(const QString& path)
+{
+    return "The input file " + path +
+           " is in use. Close it and choose another input file?\n\n"
+           "Once another file is chosen, the job read from this one, the results of its adjustment and any "
+           "edits not written with Update Input file are given up.";
+}
+
+QString replaceOutputQuestion(const QString& path)
+{
+    return "The results are to be written to " + path + ". Choose another output file in its place?";
+}
+
+QString rewriteQuestion(const QString& path, std::int32_t option)
+{
+    return "Update Input file replaces the job file " + path +
+           " with the job as the program holds it now (job option " + display(option) +
+           "). What the file holds now is lost. Replace it?";
 }
 
 }  // namespace
@@ -99,6 +124,8 @@ Form1::Form1(shell::Dialogs& dialogs, shell::UniformRandom& random, QWidget* par
     layout->addStretch(1);
     shell::useScreenKeyboard(this);
 
+    inputChoice_ = standIn("Command1", &Form1::enterInputFile);
+    outputChoice_ = standIn("Command2", &Form1::enterOutputFile);
     connect(frame_, &shell::ToolFrame::startRequested, this, &Form1::dataInput);
     connect(frame_, &shell::ToolFrame::helpRequested, this, &Form1::showHelp);
     connect(frame_, &shell::ToolFrame::endRequested, this, [] {
@@ -112,6 +139,30 @@ Form1::Form1(shell::Dialogs& dialogs, shell::UniformRandom& random, QWidget* par
     connect(frame_->button("Command11"), &QPushButton::clicked, this, &Form1::viewEditInputData);
     connect(frame_->button("Command12"), &QPushButton::clicked, this, &Form1::saveDesignOption);
     connect(frame_->button("Command13"), &QPushButton::clicked, this, &Form1::showStatistics);
+}
+
+// The frame's own button of a file command gives way, in its place in the
+// grid and in the Tab order, to one of the same name and caption whose
+// command asks before a file already chosen is given up.  The frame's
+// button, out of sight, still makes the choice itself when clicked: the
+// file dialog, the path, its label and the check that the report never
+// replaces the job file.
+QPushButton* Form1::standIn(const QString& name, void (Form1::*command)())
+{
+    QPushButton* frameButton = frame_->button(name);
+    auto* grid = static_cast<QGridLayout*>(frame_->layout());
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(frameButton), &row, &column, &rows, &columns);
+    auto* button = new QPushButton(frameButton->text(), frame_);
+    button->setAutoDefault(false);
+    grid->removeWidget(frameButton);
+    frameButton->hide();
+    frameButton->setObjectName(name + "Choice");
+    button->setObjectName(name);
+    grid->addWidget(button, row, column, rows, columns);
+    QWidget::setTabOrder(frameButton, button);
+    connect(button, &QPushButton::clicked, this, command);
+    return frameButton;
 }
 
 QPushButton* Form1::addCommand(const QString& name, const QString& caption)
@@ -132,7 +183,7 @@ QWidget* Form1::buildJobOptions()
     for (int k = 0; k < 5; ++k) {
         auto* label = new QLabel(captions[k], frame);
         label->setObjectName(QString("Label3(%1)").arg(k));
-        auto* box = new QLineEdit("0", frame);
+        auto* box = new QLineEdit(kStartText, frame);
         box->setObjectName(QString("Text1(%1)").arg(k));
         grid->addWidget(label, k, 0);
         grid->addWidget(box, k, 1);
@@ -152,7 +203,7 @@ QWidget* Form1::buildSolutionOptions()
     for (int k = 0; k < 6; ++k) {
         auto* label = new QLabel(captions[k], frame);
         label->setObjectName(QString("Label4(%1)").arg(k));
-        auto* box = new QLineEdit("0", frame);
+        auto* box = new QLineEdit(kStartText, frame);
         box->setObjectName(QString("Text2(%1)").arg(k));
         box->setReadOnly(true);
         grid->addWidget(label, k, 0);
@@ -180,6 +231,61 @@ void Form1::showSolutionFigures(const SolutionFigures& f)
     shell::fillBox(solutionBoxes_[3], masked(f.vtvDifferences, "##.######"));
     shell::fillBox(solutionBoxes_[4], masked(f.rmsDifferences, "#0.######"));
     shell::fillBox(solutionBoxes_[5], masked(f.rmsBenchMarks, "#0.######"));
+}
+
+// Command1 "Enter Input File".  The first choice goes to the file dialog at
+// once.  A further one asks whether to close the file in use: No changes
+// nothing; Yes goes on to the dialog, and a file chosen there takes the
+// place of the job file, whose job, with all that came from it, goes (a
+// cancelled dialog keeps it all).
+void Form1::enterInputFile()
+{
+    const bool replacing = frame_->inputChosen();
+    if (replacing && !dialogs_.question(this, closeInputQuestion(frame_->inputPath()))) {
+        return;
+    }
+    bool chosen = false;
+    const auto noted = connect(frame_, &shell::ToolFrame::inputFileChosen, this, [&chosen] { chosen = true; });
+    inputChoice_->click();
+    disconnect(noted);
+    if (chosen && replacing) {
+        closeJob();
+    }
+}
+
+// Command2 "Enter Output File".  The report is written only when the
+// student asks for it, so another choice replaces nothing but the name;
+// still a chosen name is not dropped without asking.
+void Form1::enterOutputFile()
+{
+    if (frame_->outputChosen() && !dialogs_.question(this, replaceOutputQuestion(frame_->outputPath()))) {
+        return;
+    }
+    outputChoice_->click();
+}
+
+// The job file is closed: the job read from it goes, and with it the
+// adjustment of that job, so that no window, report or statistics of the
+// old job is ever taken for one of the next.  The windows that showed them
+// are hidden (each opens anew from its command) and the boxes show their
+// start texts again, as before the first file.
+void Form1::closeJob()
+{
+    state_.job = Job();
+    state_.inputRead = false;
+    state_.results.reset();
+    ++state_.jobRevision;
+    for (QWidget* window : std::initializer_list<QWidget*>{form2_, form3_, form4_, statistics_}) {
+        if (window != nullptr) {
+            window->hide();
+        }
+    }
+    for (QLineEdit* box : jobBoxes_) {
+        shell::fillBox(box, kStartText);
+    }
+    for (QLineEdit* box : solutionBoxes_) {
+        shell::fillBox(box, kStartText);
+    }
 }
 
 bool Form1::needsInputRead()
@@ -233,8 +339,13 @@ void Form1::processData()
 // Save Design/s option has stored 1.
 void Form1::simulateData()
 {
-    if (!isDesignOptionText(jobBoxes_[3]->text().toStdString())) {
-        dialogs_.message(this, "You must enter a design option of 1");
+    try {
+        if (jobOptionFromBox(shell::typedText(jobBoxes_[3])) != 1) {
+            dialogs_.message(this, "You must enter a design option of 1");
+            return;
+        }
+    } catch (const shell::Error& e) {
+        shell::showError(dialogs_, this, e);
         return;
     }
     if (!needsInputRead()) {
@@ -280,9 +391,9 @@ void Form1::saveDesignOption()
         return;
     }
     try {
-        state_.job.option = jobOptionFromText(jobBoxes_[3]->text().toStdString());
+        state_.job.option = jobOptionFromBox(shell::typedText(jobBoxes_[3]));
     } catch (const shell::Error& e) {
-        dialogs_.message(this, fromError(e));
+        shell::showError(dialogs_, this, e);
     }
 }
 
@@ -302,17 +413,30 @@ void Form1::outputResults()
 }
 
 // "Update Input file": the job option from the box, then the job rewritten
-// over the input file.  A failed write changes neither the file nor the job.
+// over the input file.  The job file is the student's own input, so it is
+// replaced only after the student says Yes; No changes nothing, not even
+// the job option.  A refused job option takes the student to its box in
+// this window.  A failed write changes neither the file nor the job.
 void Form1::updateInputFile()
 {
     if (!state_.inputRead) {
         dialogs_.message(form4_, "Enter input data first");
         return;
     }
+    Job job = state_.job;
     try {
-        Job job = state_.job;
-        job.option = jobOptionFromText(jobBoxes_[3]->text().toStdString());
-        WriteJobFile(job, frame_->inputPath().toStdString());
+        job.option = jobOptionFromBox(shell::typedText(jobBoxes_[3]));
+    } catch (const shell::Error& e) {
+        activateWindow();
+        shell::showError(dialogs_, this, e);
+        return;
+    }
+    const QString path = frame_->inputPath();
+    if (!dialogs_.question(form4_, rewriteQuestion(path, job.option))) {
+        return;
+    }
+    try {
+        WriteJobFile(job, path.toStdString());
         state_.job.option = job.option;
     } catch (const shell::Error& e) {
         dialogs_.message(form4_, fromError(e));

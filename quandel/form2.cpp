@@ -1,6 +1,7 @@
 #include "form2.h"
 
 #include "error.h"
+#include "typedboxes.h"
 
 namespace quandel {
 
@@ -55,9 +56,9 @@ void Form2::pageFilled()
     shownRevision_ = state_.jobRevision;
 }
 
-// Every box of the page goes into the entry it shows.  Boxes filled from a
-// job that has since been replaced show no entry of the job held now, so
-// they are not stored.
+// Every box of the page goes into the entry it shows, or, when one of them
+// holds no number, none does.  Boxes filled from a job that has since been
+// replaced show no entry of the job held now, so they are not stored.
 void Form2::saveEdited()
 {
     if (page_.view() == PageView::None) {
@@ -74,7 +75,8 @@ void Form2::saveEdited()
             StorePointRows(state_.job, page_, typedRows());
         }
     } catch (const shell::Error& e) {
-        dialogs_.message(this, QString::fromStdString(e.what()));
+        // A box that holds no number: the student is taken to it.
+        shell::showError(dialogs_, this, e);
     }
 }
 

@@ -56,7 +56,7 @@ int main(int argc, char** argv)
         if (statistics) {
             quandel::refuseStatisticsOverFiles(*statistics, input, report);
             if (significance) {
-                alpha = quandel::significanceFromPercentText(*significance);
+                alpha = quandel::significanceFromPercentText({*significance, "--significance"});
             }
         }
         const quandel::Job job = quandel::ReadJobFile(input);

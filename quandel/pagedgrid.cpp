@@ -6,6 +6,7 @@
 #include "monofont.h"
 #include "numtext.h"
 #include "twips.h"
+#include "typedboxes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -273,21 +274,20 @@ void PagedGrid::fillRows()
             QLineEdit* cell = boxes_[c][row];
             cell->setReadOnly(!editable(page_.view(), entry, c));
             shell::fillBox(cell, QString::fromUtf8(texts[c].data(), qsizetype(texts[c].size())));
-            const QString heading = QString::fromUtf8(columns(page_.view()).headings[c]);
-            shell::nameControl(cell, QString("%1 %2").arg(heading).arg(entry));
+            shell::nameControl(cell, QString::fromStdString(CellName(columns(page_.view()), entry, c)));
         }
     }
 }
 
-std::vector<RowTexts> PagedGrid::typedRows() const
+std::vector<TypedRow> PagedGrid::typedRows() const
 {
-    std::vector<RowTexts> rows;
+    std::vector<TypedRow> rows;
     for (int row = 1; row <= page_.rows(); ++row) {
-        RowTexts texts;
+        TypedRow typed;
         for (std::size_t c = 0; c < kGridColumns; ++c) {
-            texts[c] = boxes_[c][row]->text().toStdString();
+            typed[c] = shell::typedText(boxes_[c][row]);
         }
-        rows.push_back(std::move(texts));
+        rows.push_back(std::move(typed));
     }
     return rows;
 }

@@ -60,8 +60,9 @@ protected:
 
     // A command button in the Operations frame, in the order added.
     QPushButton* addCommand(const QString& name, const QString& caption);
-    // The texts in the boxes of data rows 1..rows of the page.
-    std::vector<RowTexts> typedRows() const;
+    // The boxes of data rows 1..rows of the page, their texts with their
+    // names.
+    std::vector<TypedRow> typedRows() const;
 
     PageState page_;
 

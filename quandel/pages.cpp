@@ -1,5 +1,6 @@
 #include "pages.h"
 
+#include "boxreader.h"
 #include "error.h"
 #include "numtext.h"
 #include "text.h"
@@ -37,21 +38,20 @@ std::string code(std::int32_t value)
     return shell::displayText(value);
 }
 
-// The number typed in one box of a row; a number beyond the range of a
-// real names the row, the entry and the column.
-double typedNumber(const RowTexts& row, std::size_t column, std::int32_t rowNumber, const std::string& entry,
-                   const ViewColumns& columns)
+// The number typed in one box of a row.  A refusal keeps the box's name,
+// so that the window can take the student to it, and says that the page
+// went into the job in no part.
+double typedNumber(const TypedRow& row, std::size_t column)
 {
     try {
-        return shell::leadingNumber(row[column]);
+        return shell::typedReal(row[column]);
     } catch (const shell::Error& e) {
-        throw shell::Error(e.kind(), "Row " + std::to_string(rowNumber) + " (" + entry + "), " +
-                                         columns.headings[column] + ": " + e.what() + ". Nothing was stored.");
+        throw shell::Error(e.box(), std::string(e.what()) + ". Nothing was stored.");
     }
 }
 
 // The rows of the page that name entries of a table of `count` entries.
-std::int32_t storedRows(const PageState& page, const std::vector<RowTexts>& rows, std::int32_t count)
+std::int32_t storedRows(const PageState& page, const std::vector<TypedRow>& rows, std::int32_t count)
 {
     std::int32_t n = std::min<std::int32_t>(page.rows(), static_cast<std::int32_t>(rows.size()));
     while (n > 0 && page.entry(n) > count) {
@@ -193,6 +193,11 @@ RowTexts ResultPointRow(const Adjustment& results, std::int32_t point)
             kElevationErrorMask.format(results.elevationErrors[h]), residual, ""};
 }
 
+std::string CellName(const ViewColumns& columns, std::int32_t entry, std::size_t column)
+{
+    return std::string(columns.headings[column]) + " " + std::to_string(entry);
+}
+
 bool IsStoredColumn(const Job& job, PageView view, std::int32_t entry, std::size_t column)
 {
     switch (view) {
@@ -206,7 +211,7 @@ bool IsStoredColumn(const Job& job, PageView view, std::int32_t entry, std::size
     return false;
 }
 
-void StoreObservationRows(Job& job, const PageState& page, const std::vector<RowTexts>& rows)
+void StoreObservationRows(Job& job, const PageState& page, const std::vector<TypedRow>& rows)
 {
     const std::int32_t n = storedRows(page, rows, job.observationCount());
     struct Typed {
@@ -214,11 +219,8 @@ void StoreObservationRows(Job& job, const PageState& page, const std::vector<Row
     };
     std::vector<Typed> typed;
     for (std::int32_t k = 1; k <= n; ++k) {
-        const RowTexts& row = rows[at(k)];
-        const std::string entry = "observation " + std::to_string(page.entry(k));
-        typed.push_back({typedNumber(row, 2, k, entry, kInputObservations),
-                         typedNumber(row, 3, k, entry, kInputObservations),
-                         typedNumber(row, 4, k, entry, kInputObservations)});
+        const TypedRow& row = rows[at(k)];
+        typed.push_back({typedNumber(row, 2), typedNumber(row, 3), typedNumber(row, 4)});
     }
     for (std::int32_t k = 1; k <= n; ++k) {
         Observation& o = job.observations[at(page.entry(k))];
@@ -228,7 +230,7 @@ void StoreObservationRows(Job& job, const PageState& page, const std::vector<Row
     }
 }
 
-void StorePointRows(Job& job, const PageState& page, const std::vector<RowTexts>& rows)
+void StorePointRows(Job& job, const PageState& page, const std::vector<TypedRow>& rows)
 {
     const std::int32_t n = storedRows(page, rows, job.pointCount());
     struct Typed {
@@ -236,17 +238,14 @@ void StorePointRows(Job& job, const PageState& page, const std::vector<RowTexts>
     };
     std::vector<Typed> typed(static_cast<std::size_t>(n));
     for (std::int32_t k = 1; k <= n; ++k) {
-        const std::int32_t i = page.entry(k);
-        if (job.isBenchMark(i)) {
-            const std::string entry = "point " + std::to_string(i);
-            typed[at(k)] = {typedNumber(rows[at(k)], 1, k, entry, kInputPoints),
-                            typedNumber(rows[at(k)], 2, k, entry, kInputPoints)};
+        if (job.isBenchMark(page.entry(k))) {
+            typed[at(k)] = {typedNumber(rows[at(k)], 1), typedNumber(rows[at(k)], 2)};
         }
     }
     for (std::int32_t k = 1; k <= n; ++k) {
         const std::int32_t i = page.entry(k);
         Point& p = job.points[at(i)];
-        p.name = shell::fitToWidth(rows[at(k)][0], kNameWidth);
+        p.name = shell::fitToWidth(rows[at(k)][0].text, kNameWidth);
         if (job.isBenchMark(i)) {
             p.elevation = typed[at(k)].elevation;
             p.elevationError = typed[at(k)].error;

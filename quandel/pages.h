@@ -6,6 +6,7 @@
 #pragma once
 
 #include "adjustment.h"
+#include "boxreader.h"
 #include "job.h"
 
 #include <array>
@@ -86,24 +87,35 @@ RowTexts InputPointRow(const Job& job, std::int32_t point);              // E, S
 RowTexts ResultObservationRow(const Adjustment& results, std::int32_t observation);  // dh, v, sigma
 RowTexts ResultPointRow(const Adjustment& results, std::int32_t point);              // H, sigma H, vB
 
+// The name a box of a data row goes by, on a screen reader and in a
+// message that refuses its text: the heading of its column and the entry
+// its row shows, the number beside the row ("Elv.Diff [m] 33").
+std::string CellName(const ViewColumns& columns, std::int32_t entry, std::size_t column);
+
 // Whether Save-Edited reads column `column` (0-based) of the row that shows
 // `entry` in the input window's view: dh, sigma and L of an observation;
 // the name of a point, and E and S of a bench mark.
 bool IsStoredColumn(const Job& job, PageView view, std::int32_t entry, std::size_t column);
 
+// The boxes of one row as the student left them, Text1 to Text5, each with
+// its CellName.
+using TypedRow = std::array<shell::TypedText, kGridColumns>;
+
 // Save-Edited of the input window: row k of the page (rows[k - 1], as many
-// as the page shows) is stored into entry (page - 1) 30 + k.  Numbers are
-// read by the leading-number reading, so a text that is not a number is
-// stored as 0 and an unedited value is stored as its display rounds it
-// (0.0042426 shown as .004243 is stored as 0.004243).
+// as the page shows) is stored into entry (page - 1) 30 + k.
 //   observations: dh := Text3, sigma := Text4, L := Text5 (the codes are not
 //     read back; a new L does not change sigma);
 //   points: name := Text1 cut or filled to 20 characters; for a bench mark
 //     also E := Text2 and S := Text3.
-// All or nothing: a number beyond the range of a real is refused with
-// shell::Error (Overflow) naming the row and the column, and nothing is
-// stored.  Rows past the end of the table are not stored.
-void StoreObservationRows(Job& job, const PageState& page, const std::vector<RowTexts>& rows);
-void StorePointRows(Job& job, const PageState& page, const std::vector<RowTexts>& rows);
+// Each number must be one number, as in a job file (shell/core/boxreader.h):
+// a typing slip is never stored as a value, since Update Input file would
+// then write it into the job file.  An unedited value is stored as its box
+// shows it (0.0042426 shown as .004243 is stored as 0.004243).
+// All or nothing: every box of the page is read before any is stored, and
+// the first box in screen order that does not hold one number is refused
+// with shell::Error (Typed) naming it by its CellName, its message ending
+// "Nothing was stored.".  Rows past the end of the table are not stored.
+void StoreObservationRows(Job& job, const PageState& page, const std::vector<TypedRow>& rows);
+void StorePointRows(Job& job, const PageState& page, const std::vector<TypedRow>& rows);
 
 }  // namespace quandel

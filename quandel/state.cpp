@@ -1,23 +1,12 @@
 #include "state.h"
 
 #include "error.h"
-#include "numtext.h"
-
 
 namespace quandel {
 
-std::int32_t jobOptionFromText(std::string_view text)
+std::int32_t jobOptionFromBox(const shell::TypedText& typed)
 {
-    return shell::roundToInt32(shell::leadingNumber(text), "the job option");
-}
-
-bool isDesignOptionText(std::string_view text)
-{
-    try {
-        return shell::leadingNumber(text) == 1.0;
-    } catch (const shell::Error&) {
-        return false;
-    }
+    return shell::typedCount32(typed);
 }
 
 void checkProcessingJob(const Job& job, const std::string& jobPath)

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "adjustment.h"
+#include "boxreader.h"
 #include "job.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace quandel {
 
@@ -30,14 +30,13 @@ struct ProgramState {
     std::uint64_t jobRevision = 0;
 };
 
-// The job option typed in the job-option box: its leading number rounded to
-// the nearest whole number, halves to even.  Throws shell::Error (Overflow)
-// for a number outside the 32-bit range.
-std::int32_t jobOptionFromText(std::string_view text);
-
-// True when the box's leading number is exactly 1, the design option that
-// simulation asks for (a number beyond the range of a real is not 1).
-bool isDesignOptionText(std::string_view text);
+// The job option typed in the job-option box (Save Design/s option, Update
+// Input file, and the guard of Simulate data, which asks for exactly 1).
+// It must be a whole number in the 32-bit range: 12.7 is refused, never
+// rounded, and so is a text that is not one number, each with
+// shell::Error (Typed) naming the box.  Any whole value is a job option:
+// above 0 a design job, 0 a length job, below 0 a standard-error job.
+std::int32_t jobOptionFromBox(const shell::TypedText& typed);
 
 // Refuses (shell::Error, Read) a design job in a batch run, naming the file:
 // its observations exist only once simulated, from random draws, so the

@@ -10,8 +10,8 @@
 #include <boost/math/distributions/normal.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace quandel {
 
@@ -315,32 +315,25 @@ double normalUpperQuantile(double tail)
     return boost::math::quantile(boost::math::complement(boost::math::normal_distribution<double>(), tail));
 }
 
-double significanceFromPercentText(std::string_view text)
+double significanceFromPercentText(const shell::TypedText& typed)
 {
-    std::string_view rest = text;
-    const auto skipBlanks = [&rest] {
-        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) {
-            rest.remove_prefix(1);
-        }
-    };
-    skipBlanks();
-    double percent = 0.0;
-    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), percent,
-                                           std::chars_format::fixed);
-    bool valid = ec == std::errc() && percent > 0.0 && percent < 50.0;
-    if (valid) {
-        rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
-        skipBlanks();
-        if (!rest.empty() && rest.front() == '%') {
-            rest.remove_prefix(1);
-            skipBlanks();
-        }
-        valid = rest.empty();
+    // The number, without the percent sign the student may have typed after
+    // it: the box shows the level as "5 %".
+    std::string_view number = typed.text;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!number.empty() && blank(number.back())) {
+        number.remove_suffix(1);
     }
-    if (!valid) {
-        throw shell::Error(shell::Error::Kind::Read,
-                           "The significance level must be a percentage above 0 and below 50 (for example 5), not \"" +
-                               std::string(text) + "\"");
+    if (!number.empty() && number.back() == '%') {
+        number.remove_suffix(1);
+        if (std::all_of(number.begin(), number.end(), blank)) {
+            throw shell::typedRefusal(typed, shell::quotedTyped(typed.text) + " is not a number");
+        }
+    }
+    const double percent = shell::typedReal({std::string(number), typed.box});
+    if (!(percent > 0.0 && percent < 50.0)) {
+        throw shell::typedRefusal(typed, shell::quotedTyped(typed.text) +
+                                             " must be a percentage above 0 and below 50 (for example 5)");
     }
     return percent / 100.0;
 }

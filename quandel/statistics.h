@@ -15,12 +15,12 @@
 #pragma once
 
 #include "adjustment.h"
+#include "boxreader.h"
 #include "printer.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace quandel {
@@ -45,11 +45,13 @@ double chiSquareUpperQuantile(double tail, std::int32_t degreesOfFreedom);
 double normalUpperQuantile(double tail);
 
 // The significance level typed by the user, in percent ("5", "2.5 %",
-// "10%"), as a fraction (0.05).  Refused with shell::Error (Read) unless
-// the text is one number, optionally followed by '%', strictly between 0
-// and 50 percent: a two-sided test at 50 % or more would reject a residual
-// of no size at all.
-double significanceFromPercentText(std::string_view text);
+// "10%"), as a fraction (0.05): one number in the suite's number syntax
+// (shell/core/boxreader.h), a percent sign after it allowed, strictly
+// between 0 and 50 percent, since a two-sided test at 50 % or more would
+// reject a residual of no size at all.  Refused with shell::Error (Typed)
+// naming `typed.box`: 'BOX: "abc" is not a number', 'BOX: "60 %" must be a
+// percentage above 0 and below 50 (for example 5)'.
+double significanceFromPercentText(const shell::TypedText& typed);
 
 // The level as the report and the window name it: "5 %", "2.5 %".
 std::string percentText(double significance);

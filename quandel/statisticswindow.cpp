@@ -3,9 +3,11 @@
 #include "accessibility.h"
 #include "error.h"
 #include "printer.h"
+#include "typedboxes.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace quandel {
 
@@ -73,11 +75,12 @@ void StatisticsWindow::showStatistics(const Adjustment& results)
 }
 
 // A level that is refused leaves the one in force, and its text, as they
-// were.
+// were; the box takes the focus with that text selected, so that the
+// student types the mended level straight over it.
 void StatisticsWindow::applySignificance()
 {
     try {
-        const double alpha = significanceFromPercentText(significanceBox_->currentText().toStdString());
+        const double alpha = significanceFromPercentText(shell::typedText(significanceBox_->lineEdit()));
         showLevel(alpha);
         if (alpha == significance_) {
             return;
@@ -85,7 +88,11 @@ void StatisticsWindow::applySignificance()
         significance_ = alpha;
     } catch (const shell::Error& e) {
         showLevel(significance_);
-        dialogs_.message(this, QString::fromStdString(e.what()));
+        shell::showError(dialogs_, this, e);
+        // Return, which may have finished the typing, is still being handled
+        // by the box, which then sets its text once more and so drops the
+        // selection: select it again once that is done.
+        QTimer::singleShot(0, significanceBox_->lineEdit(), &QLineEdit::selectAll);
         return;
     }
     printStatistics();

@@ -198,7 +198,7 @@ void TestQuandelBatch::statisticsRefusals_data()
         << "Cannot create the statistics file 'missing/s.txt'";
     QTest::newRow("significance of 50 %")
         << QStringList{"--batch", "JOB", "REPORT", "--statistics", "STATISTICS", "--significance", "50"}
-        << "The significance level must be a percentage above 0 and below 50 (for example 5), not \"50\"";
+        << "--significance: \"50\" must be a percentage above 0 and below 50 (for example 5)";
     QTest::newRow("significance without statistics")
         << QStringList{"--batch", "JOB", "REPORT", "--significance", "1"}
         << "--significance sets the level of the statistics file: give --statistics FILE too";

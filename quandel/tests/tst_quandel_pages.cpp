@@ -42,15 +42,30 @@ Job chainJob(int n, int b, int m)
     return jobFrom(s.str());
 }
 
-// The rows of the page as the input window shows them.
-std::vector<RowTexts> shownRows(const Job& job, const PageState& page)
+// The rows of the page as the input window shows them, each box with the
+// name the window gives it.
+std::vector<TypedRow> shownRows(const Job& job, const PageState& page)
 {
-    std::vector<RowTexts> rows;
+    std::vector<TypedRow> rows;
     for (std::int32_t k = 1; k <= page.rows(); ++k) {
-        rows.push_back(page.view() == PageView::Observations ? InputObservationRow(job, page.entry(k))
-                                                             : InputPointRow(job, page.entry(k)));
+        const std::int32_t entry = page.entry(k);
+        const RowTexts texts = page.view() == PageView::Observations ? InputObservationRow(job, entry)
+                                                                     : InputPointRow(job, entry);
+        TypedRow row;
+        for (std::size_t c = 0; c < kGridColumns; ++c) {
+            row[c] = {texts[c], CellName(InputViewColumns(page.view()), entry, c)};
+        }
+        rows.push_back(row);
     }
     return rows;
+}
+
+// Types the texts of a row over the boxes, the names kept.
+void type(TypedRow& row, const RowTexts& texts)
+{
+    for (std::size_t c = 0; c < kGridColumns; ++c) {
+        row[c].text = texts[c];
+    }
 }
 
 // Rows of pages seen from the first page by Next page until it does
@@ -84,10 +99,12 @@ private slots:
     void resultRowTexts();
     void storedColumns();
     void saveRoundsToTheDisplay();
+    void cellNames();
     void saveObservationEdits();
-    void saveNotANumberStoresZero();
     void savePointEdits();
-    void saveRefusesHugeNumbersAndStoresNothing();
+    void saveRefusals_data();
+    void saveRefusals();
+    void saveRefusalStoresNothingOfThePage();
     void saveNeverPastTheTable();
 };
 
@@ -263,17 +280,26 @@ void TestQuandelPages::saveRoundsToTheDisplay()
     QCOMPARE(job.observations[0].from, 1);
 }
 
+// A box is named by its column's heading and the entry its row shows, the
+// number beside the row: on page 2 row 1 shows entry 31.
+void TestQuandelPages::cellNames()
+{
+    QCOMPARE(CellName(InputViewColumns(PageView::Observations), 31, 2), "Elv.Diff [m] 31");
+    QCOMPARE(CellName(InputViewColumns(PageView::Points), 7, 2), "Std.Err. [Meters] 7");
+    QCOMPARE(CellName(ResultViewColumns(PageView::Observations), 1, 3), "Residuals[m] 1");
+}
+
 // Edits on page 2 go to entries 31..; the codes are not read back, and a
-// new length leaves sigma as typed.
+// new length leaves sigma as typed.  Blanks around a number are no slip.
 void TestQuandelPages::saveObservationEdits()
 {
     Job job = chainJob(50, 1, 45);
     PageState page;
     page.choose(PageView::Observations, job.observationCount());
     page.next();
-    std::vector<RowTexts> rows = shownRows(job, page);
+    std::vector<TypedRow> rows = shownRows(job, page);
     QCOMPARE(rows.size(), std::size_t(15));
-    rows[0] = {"7", "9", " 1.5 m", "2e-3", "12 34.5"};
+    type(rows[0], {"7", "9", " 1.5 ", "2e-3", "\t1234.5"});
     StoreObservationRows(job, page, rows);
     const Observation& o = job.observations[30];
     QCOMPARE(o.from, 31);
@@ -284,21 +310,6 @@ void TestQuandelPages::saveObservationEdits()
     QCOMPARE(job.observations[0].dh, 0.001);  // page 1 untouched
 }
 
-void TestQuandelPages::saveNotANumberStoresZero()
-{
-    Job job = chainJob(3, 1, 2);
-    PageState page;
-    page.choose(PageView::Observations, 2);
-    std::vector<RowTexts> rows = shownRows(job, page);
-    rows[1][2] = "abc";
-    rows[1][3] = "";
-    rows[1][4] = "-";
-    StoreObservationRows(job, page, rows);
-    QCOMPARE(job.observations[1].dh, 0.0);
-    QCOMPARE(job.observations[1].sigma, 0.0);
-    QCOMPARE(job.observations[1].length, 0.0);
-}
-
 // Names are cut or filled to 20 characters; E and S are stored for bench
 // marks only, so Save-Edited on row 1 of page 2 (point 31, b = 1) changes
 // only the name.
@@ -307,9 +318,9 @@ void TestQuandelPages::savePointEdits()
     Job job = chainJob(40, 1, 39);
     PageState page;
     page.choose(PageView::Points, 40);
-    std::vector<RowTexts> rows = shownRows(job, page);
-    rows[0] = {"Bench mark on the church wall", "99.5", "0.0015", "", ""};
-    rows[1] = {"Short", "77", "1", "", ""};
+    std::vector<TypedRow> rows = shownRows(job, page);
+    type(rows[0], {"Bench mark on the church wall", "99.5", "0.0015", "", ""});
+    type(rows[1], {"Short", "77", "1", "", ""});
     StorePointRows(job, page, rows);
     QCOMPARE(job.point(1).name, std::string("Bench mark on the ch"));
     QCOMPARE(job.point(1).elevation, 99.5);
@@ -320,7 +331,7 @@ void TestQuandelPages::savePointEdits()
 
     page.next();
     rows = shownRows(job, page);
-    rows[0] = {"Mill", "12", "3", "", ""};
+    type(rows[0], {"Mill", "abc", "", "", ""});  // not a bench mark: E and S are not read
     const Point before = job.point(31);
     StorePointRows(job, page, rows);
     QCOMPARE(job.point(31).name, std::string("Mill                "));
@@ -329,29 +340,98 @@ void TestQuandelPages::savePointEdits()
     QCOMPARE(job.point(31).x, before.x);
 }
 
-void TestQuandelPages::saveRefusesHugeNumbersAndStoresNothing()
+// A box that does not hold one number is refused, naming its column and
+// the entry of its row; nothing of the page is stored.  Page 2 of 39
+// observations (entries 31..39) and page 1 of 40 points with b = 2.
+void TestQuandelPages::saveRefusals_data()
 {
-    Job job = chainJob(40, 1, 39);
+    QTest::addColumn<bool>("points");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");  // 0-based
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("dh letters") << false << 1 << 2 << "abc" << "Elv.Diff [m] 31" << "\"abc\" is not a number";
+    QTest::newRow("dh empty") << false << 1 << 2 << "" << "Elv.Diff [m] 31" << "the box is empty";
+    QTest::newRow("dh blanks only") << false << 1 << 2 << "   " << "Elv.Diff [m] 31" << "the box is empty";
+    QTest::newRow("sigma decimal comma") << false << 4 << 3 << "0,005" << "Std.Err.Elv.Dif[m] 34"
+                                         << "\"0,005\": use a point as the decimal separator";
+    QTest::newRow("L blank inside") << false << 9 << 4 << "12 34.5" << "Distance[m] 39"
+                                    << "\"12 34.5\" has a blank inside the number";
+    QTest::newRow("L beyond a real") << false << 9 << 4 << "1e999" << "Distance[m] 39"
+                                     << "\"1e999\" is beyond the range of a real";
+    QTest::newRow("dh with a unit") << false << 2 << 2 << "1.5 m" << "Elv.Diff [m] 32" << "\"1.5 m\" is not a number";
+    QTest::newRow("dh sign alone") << false << 2 << 2 << "-" << "Elv.Diff [m] 32" << "\"-\" is not a number";
+    QTest::newRow("E letters") << true << 2 << 1 << "n/a" << "Elevation [Meters] 2" << "\"n/a\" is not a number";
+    QTest::newRow("S beyond a real") << true << 1 << 2 << "-1E400" << "Std.Err. [Meters] 1"
+                                     << "\"-1E400\" is beyond the range of a real";
+}
+
+void TestQuandelPages::saveRefusals()
+{
+    QFETCH(bool, points);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, box);
+    QFETCH(QString, why);
+    Job job = chainJob(40, 2, 39);
+    const Job before = job;
+    PageState page;
+    if (points) {
+        page.choose(PageView::Points, job.pointCount());
+    } else {
+        page.choose(PageView::Observations, job.observationCount());
+        page.next();
+    }
+    std::vector<TypedRow> rows = shownRows(job, page);
+    rows[std::size_t(row - 1)][std::size_t(column)].text = typed.toStdString();
+    try {
+        points ? StorePointRows(job, page, rows) : StoreObservationRows(job, page, rows);
+        QFAIL("stored");
+    } catch (const shell::Error& e) {
+        QCOMPARE(e.kind(), shell::Error::Kind::Typed);
+        QCOMPARE(QString::fromStdString(e.box()), box);
+        QCOMPARE(QString(e.what()), box + ": " + why + ". Nothing was stored.");
+    }
+    for (std::size_t i = 0; i < job.observations.size(); ++i) {
+        QCOMPARE(job.observations[i].dh, before.observations[i].dh);
+        QCOMPARE(job.observations[i].sigma, before.observations[i].sigma);
+        QCOMPARE(job.observations[i].length, before.observations[i].length);
+    }
+    for (std::int32_t k = 1; k <= job.pointCount(); ++k) {
+        QCOMPARE(job.point(k).name, before.point(k).name);
+        QCOMPARE(job.point(k).elevation, before.point(k).elevation);
+        QCOMPARE(job.point(k).elevationError, before.point(k).elevationError);
+    }
+}
+
+// Every box of the page is read before any is stored: edits in the rows
+// above the refused box, and the names of the points, stay out of the job;
+// of several slips the first in screen order is named.
+void TestQuandelPages::saveRefusalStoresNothingOfThePage()
+{
+    Job job = chainJob(40, 2, 39);
     PageState page;
     page.choose(PageView::Observations, 39);
-    page.next();
-    std::vector<RowTexts> rows = shownRows(job, page);
-    rows[0][2] = "5";
-    rows[8][4] = "1e999";
+    std::vector<TypedRow> rows = shownRows(job, page);
+    type(rows[0], {"1", "2", "5", "0.001", "12"});
+    rows[29][2].text = "x";
+    rows[29][3].text = "";
+    rows[28][4].text = "1,5";
     try {
         StoreObservationRows(job, page, rows);
         QFAIL("stored");
     } catch (const shell::Error& e) {
-        QCOMPARE(e.kind(), shell::Error::Kind::Overflow);
-        QCOMPARE(QString(e.what()), "Row 9 (observation 39), Distance[m]: Overflow: the number '1e999' is beyond the "
-                                    "range of a real. Nothing was stored.");
+        QCOMPARE(QString(e.what()), "Distance[m] 29: \"1,5\": use a point as the decimal separator. Nothing was stored.");
     }
-    QCOMPARE(job.observations[30].dh, 0.031);
+    QCOMPARE(job.observations[0].dh, 0.001);
+    QCOMPARE(job.observations[0].sigma, 0.0042426);
 
     page.choose(PageView::Points, 40);
     rows = shownRows(job, page);
-    rows[0][0] = "New name";
-    rows[0][2] = "-1E400";
+    rows[0][0].text = "New name";
+    rows[1][2].text = "abc";
     QVERIFY_THROWS_EXCEPTION(shell::Error, StorePointRows(job, page, rows));
     QCOMPARE(job.point(1).name, std::string("Point 1             "));
 }
@@ -363,9 +443,9 @@ void TestQuandelPages::saveNeverPastTheTable()
     PageState page;
     page.choose(PageView::Observations, 39);
     page.next();
-    std::vector<RowTexts> rows = shownRows(job, page);
-    for (RowTexts& r : rows) {
-        r[2] = "7";
+    std::vector<TypedRow> rows = shownRows(job, page);
+    for (TypedRow& r : rows) {
+        r[2].text = "7";
     }
     job.observations.resize(33);
     StoreObservationRows(job, page, rows);

@@ -303,7 +303,7 @@ void TestQuandelStatistics::upperQuantiles()
 {
     QVERIFY(std::abs(chiSquareUpperQuantile(0.025, 10) - chiSquareQuantile(0.975, 10)) < 1e-9);
     QVERIFY(std::abs(normalUpperQuantile(0.025) - 1.959964) < 5e-7);
-    const double alpha = significanceFromPercentText("0.00000000000000000001");
+    const double alpha = significanceFromPercentText({"0.00000000000000000001", "level"});
     QCOMPARE(1.0 - alpha / 2.0, 1.0);
     const Statistics s = ComputeStatistics(AdjustNetwork(triangle()), alpha);
     QVERIFY(std::isfinite(*s.global.upperBound) && *s.global.upperBound > 90.0);
@@ -311,39 +311,53 @@ void TestQuandelStatistics::upperQuantiles()
     QCOMPARE(s.global.verdict, GlobalTest::Verdict::Accepted);
 }
 
+// A level is one number in percent, a percent sign after it allowed,
+// strictly between 0 and 50; anything else is refused naming the box.
 void TestQuandelStatistics::significanceText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("alpha");  // 0: refused
-    QTest::newRow("5") << "5" << 0.05;
-    QTest::newRow("blanks and percent sign") << " 2.5 % " << 0.025;
-    QTest::newRow("percent sign at once") << "10%" << 0.10;
-    QTest::newRow("just below 50") << "49.9" << 0.499;
-    QTest::newRow("tiny") << "0.001" << 0.00001;
-    QTest::newRow("0") << "0" << 0.0;
-    QTest::newRow("50") << "50" << 0.0;
-    QTest::newRow("negative") << "-5" << 0.0;
-    QTest::newRow("not a number") << "five" << 0.0;
-    QTest::newRow("empty") << "" << 0.0;
-    QTest::newRow("two percent signs") << "5 %%" << 0.0;
-    QTest::newRow("text after the number") << "5 x" << 0.0;
-    QTest::newRow("exponent") << "1e1" << 0.0;
+    QTest::addColumn<QString>("why");
+    QTest::newRow("5") << "5" << 0.05 << "";
+    QTest::newRow("blanks and percent sign") << " 2.5 % " << 0.025 << "";
+    QTest::newRow("percent sign at once") << "10%" << 0.10 << "";
+    QTest::newRow("just below 50") << "49.9" << 0.499 << "";
+    QTest::newRow("tiny") << "0.001" << 0.00001 << "";
+    QTest::newRow("exponent") << "1e1" << 0.10 << "";
+    QTest::newRow("0") << "0" << 0.0 << "\"0\" must be a percentage above 0 and below 50 (for example 5)";
+    QTest::newRow("50") << "50" << 0.0 << "\"50\" must be a percentage above 0 and below 50 (for example 5)";
+    QTest::newRow("60 %") << "60 %" << 0.0 << "\"60 %\" must be a percentage above 0 and below 50 (for example 5)";
+    QTest::newRow("negative") << "-5" << 0.0 << "\"-5\" must be a percentage above 0 and below 50 (for example 5)";
+    QTest::newRow("too small for a real") << "1e-400" << 0.0
+                                          << "\"1e-400\" must be a percentage above 0 and below 50 (for example 5)";
+    QTest::newRow("not a number") << "five" << 0.0 << "\"five\" is not a number";
+    QTest::newRow("empty") << "" << 0.0 << "the box is empty";
+    QTest::newRow("blanks only") << "   " << 0.0 << "the box is empty";
+    QTest::newRow("percent sign alone") << " % " << 0.0 << "\"%\" is not a number";
+    QTest::newRow("two percent signs") << "5 %%" << 0.0 << "\"5 %\" is not a number";
+    QTest::newRow("text after the number") << "5 x" << 0.0 << "\"5 x\" is not a number";
+    QTest::newRow("decimal comma") << "2,5 %" << 0.0 << "\"2,5\": use a point as the decimal separator";
+    QTest::newRow("blank inside") << "1 5" << 0.0 << "\"1 5\" has a blank inside the number";
+    QTest::newRow("beyond a real") << "1e400" << 0.0 << "\"1e400\" is beyond the range of a real";
 }
 
 void TestQuandelStatistics::significanceText()
 {
     QFETCH(QString, text);
     QFETCH(double, alpha);
+    QFETCH(QString, why);
+    const shell::TypedText typed{text.toStdString(), "Significance level [%]"};
     if (alpha > 0.0) {
-        QCOMPARE(significanceFromPercentText(text.toStdString()), alpha);
+        QCOMPARE(significanceFromPercentText(typed), alpha);
         return;
     }
     try {
-        significanceFromPercentText(text.toStdString());
+        significanceFromPercentText(typed);
         QFAIL("accepted");
     } catch (const shell::Error& e) {
-        QCOMPARE(QString(e.what()), "The significance level must be a percentage above 0 and below 50 (for "
-                                    "example 5), not \"" + text + "\"");
+        QCOMPARE(e.kind(), shell::Error::Kind::Typed);
+        QCOMPARE(QString::fromStdString(e.box()), "Significance level [%]");
+        QCOMPARE(QString(e.what()), "Significance level [%]: " + why);
     }
 }
 

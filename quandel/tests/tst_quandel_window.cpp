@@ -57,7 +57,10 @@ private slots:
     void captions();
     void guards_data();
     void guards();
-    void filesChosenOnce();
+    void secondInputFile_data();
+    void secondInputFile();
+    void secondInputFileCancelled();
+    void secondOutputFile();
     void workedExample();
     void helpSampleParameters();
     void failedReadKeepsTheJob();
@@ -67,6 +70,8 @@ private slots:
     void saveDesignOption_data();
     void saveDesignOption();
     void updateInputFile();
+    void updateInputFileAsksFirst();
+    void updateInputFileRefusedOption();
     void updateInputFileFailure();
     void outputResultsGuards();
     void reportRefusedOverTheJob();
@@ -89,7 +94,8 @@ private slots:
     void pageReadFromItsHeadingsAndFirstRow();
     void benchMarkBlanksAndSaveOnPageTwo();
     void saveEditedRoundsToTheDisplay();
-    void saveEditedNotANumber();
+    void saveEditedTypedTexts_data();
+    void saveEditedTypedTexts();
     void saveEditedHugeNumber();
     void saveEditedAfterTheJobChanged();
     void eachWindowKeepsItsOwnPage();
@@ -98,6 +104,8 @@ private slots:
     void resultsWindowShowsTheLastAdjustment();
     void statisticsWindow();
     void significanceLevel();
+    void significanceTypedTexts_data();
+    void significanceTypedTexts();
     void saveStatistics_data();
     void saveStatistics();
     void statisticsFollowTheLastAdjustment();
@@ -139,9 +147,10 @@ private:
         std::ofstream(dir_.filePath(name).toStdString(), std::ios::binary) << content;
         return dir_.filePath(name);
     }
-    QString copyExample(const char* name)
+    // A copy of an example in the test's folder, under its own name or `as`.
+    QString copyExample(const char* name, const char* as = nullptr)
     {
-        const QString to = dir_.filePath(name);
+        const QString to = dir_.filePath(as != nullptr ? as : name);
         QFile::remove(to);
         QFile::copy(examples() + name, to);
         QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -293,7 +302,10 @@ void TestQuandelWindow::guards_data()
     QTest::newRow("Process Data") << "Command4" << "0" << "You must enter the input data first";
     QTest::newRow("Simulate, option 0") << "Command5" << "0" << "You must enter a design option of 1";
     QTest::newRow("Simulate, option 1.0") << "Command5" << " 1.0" << "You must enter the input data first";
-    QTest::newRow("Simulate, option 1.4") << "Command5" << "1.4" << "You must enter a design option of 1";
+    QTest::newRow("Simulate, option 1.4") << "Command5" << "1.4"
+                                          << "Design/s 1=Yes, 0=No, -1=s/D: \"1.4\" is not a whole number";
+    QTest::newRow("Simulate, option abc") << "Command5" << "abc"
+                                          << "Design/s 1=Yes, 0=No, -1=s/D: \"abc\" is not a number";
     QTest::newRow("View Results") << "Command6" << "1" << "Do the processing first";
     QTest::newRow("Output Results") << "Command7" << "1" << "You must process input data first";
     QTest::newRow("View/edit Input Data") << "Command11" << "1" << "You must enter the input data first";
@@ -314,17 +326,152 @@ void TestQuandelWindow::guards()
     QVERIFY(!form_->statisticsWindow());
 }
 
-void TestQuandelWindow::filesChosenOnce()
+// A second "Enter Input File" asks whether to close the job file in use.
+// No changes nothing.  Yes goes on to the file dialog, and the file chosen
+// there replaces the job file: the job read from the old one goes, and the
+// adjustment of that job with it (no figure, window or report of the old
+// job is left to be taken for the new one's).
+void TestQuandelWindow::secondInputFile_data()
 {
-    choose(examples() + "worked-example.txt", dir_.filePath("r.txt"));
-    QCOMPARE(dialogs_.filters, QStringList({"All Files|*.*|Text Files|*.txt", "All Files|*.*|Text Files|*.txt"}));
-    dialogs_.files << dir_.filePath("other.txt") << dir_.filePath("other2.txt");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+void TestQuandelWindow::secondInputFile()
+{
+    QFETCH(bool, yes);
+    const QString first = examples() + "worked-example.txt";
+    const QString second = examples() + "help-sample.txt";
+    const QString report = dir_.filePath("second-input-report.txt");
+    choose(first, report);
+    click("Command3");
+    click("Command4");
+    click("Command7");
+    click("Command6");
+    click("Command13");
+    QCOMPARE(dialogs_.messages, QStringList());
+    const QStringList solved = figures();
+    QCOMPARE(solved[0], "1");
+
+    dialogs_.answers << yes;
+    dialogs_.files << second;
     click("Command1");
+    QCOMPARE(dialogs_.prompts,
+             QStringList{"The input file " + first +
+                         " is in use. Close it and choose another input file?\n\nOnce another file is chosen, the "
+                         "job read from this one, the results of its adjustment and any edits not written with "
+                         "Update Input file are given up."});
+    QCOMPARE(dialogs_.messages, QStringList());
+    if (!yes) {
+        // No file dialog, and everything as it was.
+        QCOMPARE(dialogs_.filters.size(), 2);
+        QCOMPARE(form_->findChild<QLabel*>("Label1")->text(), first);
+        QVERIFY(form_->state().inputRead);
+        QVERIFY(form_->state().processed());
+        QCOMPARE(figures(), solved);
+        QCOMPARE(text("Text1(0)"), "3");
+        QVERIFY(form_->form4()->isVisible());
+        QVERIFY(form_->form3()->isVisible());
+        QVERIFY(form_->statisticsWindow()->isVisible());
+        return;
+    }
+    QCOMPARE(dialogs_.filters.size(), 3);
+    QCOMPARE(dialogs_.filters.back(), "All Files|*.*|Text Files|*.txt");
+    QCOMPARE(form_->findChild<QLabel*>("Label1")->text(), second);
+    QCOMPARE(form_->toolFrame()->inputPath(), second);
+    // The old job is gone, with its adjustment and the windows showing them.
+    QVERIFY(!form_->state().inputRead);
+    QVERIFY(!form_->state().processed());
+    QCOMPARE(form_->state().job.pointCount(), 0);
+    QCOMPARE(figures(), QStringList(6, "0"));
+    for (int k = 0; k < 5; ++k) {
+        QCOMPARE(text(QString("Text1(%1)").arg(k)), "0");
+    }
+    QVERIFY(!form_->form4()->isVisible());
+    QVERIFY(!form_->form3()->isVisible());
+    QVERIFY(!form_->statisticsWindow()->isVisible());
+    // The report file stays chosen.
+    QCOMPARE(form_->findChild<QLabel*>("Label2")->text(), report);
+    // Nothing of the old job can be reported or viewed.
+    click("Command4");
+    click("Command6");
+    click("Command7");
+    click("Command13");
+    click("Command11");
+    QCOMPARE(dialogs_.messages,
+             QStringList({"You must enter the input data first", "Do the processing first",
+                          "You must process input data first", "You must process input data first",
+                          "You must enter the input data first"}));
+    // The new file is read by Data Input and adjusted as usual.
+    dialogs_.messages.clear();
+    click("Command3");
+    QCOMPARE(text("Text1(0)"), "5");
+    click("Command4");
+    QCOMPARE(dialogs_.messages, QStringList());
+    QCOMPARE(text("Text2(1)"), "1.018756");
+    click("Command7");
+    click4("Command9");
+    QCOMPARE(dialogs_.messages, QStringList());
+    QCOMPARE(slurp(report), slurp(examples() + "help-sample-report.txt"));
+}
+
+// Yes, then the file dialog cancelled: the file in use stays, with its job.
+// A file the dialog gives that is the report file is refused, as at the
+// first choice, and the job stays too.
+void TestQuandelWindow::secondInputFileCancelled()
+{
+    const QString first = examples() + "worked-example.txt";
+    const QString report = write("second-input-cancelled.txt", "an earlier report\r\n");
+    choose(first, report);
+    click("Command3");
+    click("Command4");
+    dialogs_.answers << true;
+    click("Command1");  // no file given: cancelled
+    QCOMPARE(dialogs_.prompts.size(), 1);
+    QCOMPARE(dialogs_.filters.size(), 3);
+    QCOMPARE(form_->findChild<QLabel*>("Label1")->text(), first);
+    QVERIFY(form_->state().inputRead);
+    QVERIFY(form_->state().processed());
+    QCOMPARE(text("Text1(0)"), "3");
+
+    dialogs_.answers << true;
+    dialogs_.files << report;
+    click("Command1");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY2(dialogs_.messages[0].startsWith("The report file '" + report + "' is the input file"),
+             qPrintable(dialogs_.messages[0]));
+    QCOMPARE(form_->findChild<QLabel*>("Label1")->text(), first);
+    QVERIFY(form_->state().inputRead);
+    QVERIFY(form_->state().processed());
+}
+
+// A second "Enter Output File" asks too: the report is written only when
+// asked for, so Yes replaces no more than the name; No keeps it.
+void TestQuandelWindow::secondOutputFile()
+{
+    const QString report = dir_.filePath("second-output-first.txt");
+    choose(examples() + "worked-example.txt", report);
+    click("Command3");
+    click("Command4");
+    dialogs_.files << dir_.filePath("second-output-other.txt");
+    click("Command2");  // No: the answers are empty
+    QCOMPARE(dialogs_.prompts,
+             QStringList{"The results are to be written to " + report + ". Choose another output file in its place?"});
+    QCOMPARE(dialogs_.filters.size(), 2);
+    QCOMPARE(form_->findChild<QLabel*>("Label2")->text(), report);
+
+    dialogs_.answers << true;
     click("Command2");
-    QCOMPARE(dialogs_.messages, QStringList({" You must close the existing file first",
-                                             " You must close the existing file first"}));
-    QCOMPARE(form_->findChild<QLabel*>("Label1")->text(), examples() + "worked-example.txt");
-    QCOMPARE(form_->findChild<QLabel*>("Label2")->text(), dir_.filePath("r.txt"));
+    QCOMPARE(dialogs_.filters.size(), 3);
+    QCOMPARE(form_->findChild<QLabel*>("Label2")->text(), dir_.filePath("second-output-other.txt"));
+    // The job and its adjustment stay: the report goes to the new file.
+    QVERIFY(form_->state().processed());
+    click("Command7");
+    click4("Command9");
+    QCOMPARE(dialogs_.messages, QStringList());
+    QCOMPARE(slurp(dir_.filePath("second-output-other.txt")), slurp(examples() + "worked-example-report.txt"));
+    QVERIFY(!QFile::exists(report));
 }
 
 void TestQuandelWindow::workedExample()
@@ -437,17 +584,28 @@ void TestQuandelWindow::figuresPastTheRealsKeepTheBoxes()
     QCOMPARE(suitetest::nonFiniteTexts(form_), QStringList());
 }
 
+// The job option is a whole number: one that is not, or a text that is no
+// number, is refused naming the box, which takes the focus with its text
+// selected; the option read from the file (-1) stays.
 void TestQuandelWindow::saveDesignOption_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("option");
     QTest::addColumn<QString>("message");
+    const QString box = "Design/s 1=Yes, 0=No, -1=s/D: ";
     QTest::newRow("1") << "1" << 1 << "";
-    QTest::newRow("half to even, 2.5") << "2.5" << 2 << "";
-    QTest::newRow("half to even, -0.5") << "-0.5" << 0 << "";
-    QTest::newRow("words after the number") << "-1 s/D" << -1 << "";
-    QTest::newRow("no number") << "yes" << 0 << "";
-    QTest::newRow("too large") << "1e12" << -1 << "does not fit a 32-bit whole number";
+    QTest::newRow("blanks around 0") << " 0 " << 0 << "";
+    QTest::newRow("1.0 is whole") << "1.0" << 1 << "";
+    QTest::newRow("another design value") << "2" << 2 << "";
+    QTest::newRow("2.5 is not rounded") << "2.5" << -1 << box + "\"2.5\" is not a whole number";
+    QTest::newRow("-0.5 is not rounded") << "-0.5" << -1 << box + "\"-0.5\" is not a whole number";
+    QTest::newRow("words after the number") << "-1 s/D" << -1 << box + "\"-1 s/D\" is not a number";
+    QTest::newRow("no number") << "yes" << -1 << box + "\"yes\" is not a number";
+    QTest::newRow("too large") << "1e12" << -1
+                               << box + "\"1e12\" is outside the 32-bit range -2147483648 to 2147483647";
+    for (const suitetest::TypingSlip& slip : suitetest::typingSlips()) {
+        QTest::addRow("%s", slip.name) << slip.typed << -1 << box + slip.why;
+    }
 }
 
 void TestQuandelWindow::saveDesignOption()
@@ -457,15 +615,19 @@ void TestQuandelWindow::saveDesignOption()
     QFETCH(QString, message);
     choose(examples() + "worked-example.txt", "");
     click("Command3");
-    setText("Text1(3)", typed);
+    QCOMPARE(form_->state().job.option, -1);
+    suitetest::typeInto(form_, "Text1(3)", typed);
     click("Command12");
     QCOMPARE(form_->state().job.option, option);
     if (message.isEmpty()) {
         QCOMPARE(dialogs_.messages, QStringList());
-    } else {
-        QCOMPARE(dialogs_.messages.size(), 1);
-        QVERIFY2(dialogs_.messages[0].contains(message), qPrintable(dialogs_.messages[0]));
+        return;
     }
+    QCOMPARE(dialogs_.messages, QStringList{message});
+    auto* box = form_->findChild<QLineEdit*>("Text1(3)");
+    QCOMPARE(box->text(), typed);
+    QCOMPARE(form_->focusWidget(), box);
+    QCOMPARE(box->selectedText(), typed);
 }
 
 void TestQuandelWindow::updateInputFile()
@@ -477,8 +639,12 @@ void TestQuandelWindow::updateInputFile()
     click("Command7");
     // 0 to -1 before the rewrite: the standard errors take the lengths' place.
     setText("Text1(3)", "-1");
+    dialogs_.answers << true;
     click4("Command3");
     QCOMPARE(dialogs_.messages, QStringList());
+    QCOMPARE(dialogs_.prompts, QStringList{"Update Input file replaces the job file " + input +
+                                           " with the job as the program holds it now (job option -1). What the "
+                                           "file holds now is lost. Replace it?"});
     QCOMPARE(form_->state().job.option, -1);
     const std::string written = slurp(input);
     QVERIFY(written.find(" 5 , 1 , 8 ,-1 , 6 \r\n") != std::string::npos);
@@ -488,6 +654,62 @@ void TestQuandelWindow::updateInputFile()
     QCOMPARE(text("Text1(3)"), "-1");
     QCOMPARE(form_->state().job.observations[0].sigma, 0.0042);
     QCOMPARE(form_->state().job.observations[0].dh, 200.024);
+}
+
+// The job file is the student's input: No to the question leaves it byte
+// for byte, and the job option too, even after edits and a new option.
+void TestQuandelWindow::updateInputFileAsksFirst()
+{
+    const QString input = copyExample("help-sample.txt", "asked.txt");
+    const std::string before = slurp(input);
+    choose(input, "");
+    click("Command3");
+    Form2* window = openInputWindow();
+    clickIn(window, "Command5");
+    window->box(3, 1)->setText("300.5");
+    clickIn(window, "Command3");
+    QCOMPARE(form_->state().job.observations[0].dh, 300.5);
+    click("Command4");
+    click("Command7");
+    setText("Text1(3)", "-1");
+    click4("Command3");  // No: the answers are empty
+    QCOMPARE(dialogs_.prompts.size(), 1);
+    QCOMPARE(dialogs_.messages, QStringList());
+    QCOMPARE(slurp(input), before);
+    QCOMPARE(form_->state().job.option, 0);
+    QCOMPARE(form_->state().job.observations[0].dh, 300.5);
+
+    // Asked again, Yes: the edit reaches the file.
+    dialogs_.answers << true;
+    click4("Command3");
+    QCOMPARE(dialogs_.prompts.size(), 2);
+    QVERIFY(slurp(input) != before);
+    QCOMPARE(form_->state().job.option, -1);
+    click("Command3");
+    QCOMPARE(form_->state().job.observations[0].dh, 300.5);
+}
+
+// A job option that is no whole number is refused before anything is
+// asked or written, and the student is taken to its box.
+void TestQuandelWindow::updateInputFileRefusedOption()
+{
+    const QString input = copyExample("help-sample.txt", "refused-option.txt");
+    const std::string before = slurp(input);
+    choose(input, "");
+    click("Command3");
+    click("Command4");
+    click("Command7");
+    suitetest::typeInto(form_, "Text1(3)", "-1,5");
+    dialogs_.answers << true;
+    click4("Command3");
+    QCOMPARE(dialogs_.messages,
+             QStringList{"Design/s 1=Yes, 0=No, -1=s/D: \"-1,5\": use a point as the decimal separator"});
+    QCOMPARE(dialogs_.prompts, QStringList());
+    QCOMPARE(slurp(input), before);
+    QCOMPARE(form_->state().job.option, 0);
+    auto* box = form_->findChild<QLineEdit*>("Text1(3)");
+    QCOMPARE(form_->focusWidget(), box);
+    QCOMPARE(box->selectedText(), "-1,5");
 }
 
 void TestQuandelWindow::updateInputFileFailure()
@@ -502,6 +724,7 @@ void TestQuandelWindow::updateInputFileFailure()
     QVERIFY(QFile::remove(input));
     QVERIFY(QDir().mkdir(input));
     setText("Text1(3)", "1");
+    dialogs_.answers << true;
     click4("Command3");
     QCOMPARE(dialogs_.messages.size(), 1);
     QVERIFY2(dialogs_.messages[0].startsWith("Cannot create the job file '" + input + "'"),
@@ -700,6 +923,7 @@ void TestQuandelWindow::simulateDesignJob()
     QCOMPARE(slurp(report), slurp(examples() + "design-simulated-report.txt"));
 
     setText("Text1(3)", "0");
+    dialogs_.answers << true;
     click4("Command3");
     QCOMPARE(dialogs_.messages, QStringList());
     QCOMPARE(slurp(input), slurp(examples() + "design-simulated.txt"));
@@ -964,18 +1188,79 @@ void TestQuandelWindow::saveEditedRoundsToTheDisplay()
     QVERIFY(text("Text2(1)") != "1.018756");
 }
 
-void TestQuandelWindow::saveEditedNotANumber()
+// Typing slips in every box Save-Edited stores, through the real window:
+// the message names the box by its column's heading and its row's number,
+// the box takes the focus with the slip selected, and nothing of the page
+// reaches the job (an edit in the row above neither), nor the job file.
+// The help sample: 8 observations, 5 points of which point 1 is the bench
+// mark.
+void TestQuandelWindow::saveEditedTypedTexts_data()
 {
-    choose(examples() + "worked-example.txt", "");
+    QTest::addColumn<bool>("points");
+    QTest::addColumn<int>("column");  // Text1..Text5
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const struct {
+        bool points;
+        int column;
+        int row;
+        const char* box;
+    } boxes[] = {
+        {false, 3, 2, "Elv.Diff [m] 2"},
+        {false, 4, 5, "Std.Err.Elv.Dif[m] 5"},
+        {false, 5, 8, "Distance[m] 8"},
+        {true, 2, 1, "Elevation [Meters] 1"},
+        {true, 3, 1, "Std.Err. [Meters] 1"},
+    };
+    for (const auto& b : boxes) {
+        for (const suitetest::TypingSlip& slip : suitetest::typingSlips()) {
+            QTest::addRow("%s %s", b.box, slip.name)
+                << b.points << b.column << b.row << slip.typed
+                << QString(b.box) + ": " + slip.why + ". Nothing was stored.";
+        }
+    }
+}
+
+void TestQuandelWindow::saveEditedTypedTexts()
+{
+    QFETCH(bool, points);
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    const QString input = copyExample("help-sample.txt", "typed-texts.txt");
+    const std::string file = slurp(input);
+    choose(input, "");
     click("Command3");
-    Form2* input = openInputWindow();
-    clickIn(input, "Command5");
-    input->box(3, 2)->setText("n/a");
-    input->box(4, 2)->setText("");
-    clickIn(input, "Command3");
-    QCOMPARE(dialogs_.messages, QStringList());
-    QCOMPARE(form_->state().job.observations[1].dh, 0.0);
-    QCOMPARE(form_->state().job.observations[1].sigma, 0.0);
+    const quandel::Job before = form_->state().job;
+    Form2* window = openInputWindow();
+    clickIn(window, points ? "Command6" : "Command5");
+    // An edit above the slip, which must not be stored either.
+    if (row > 1) {
+        window->box(3, row - 1)->setText("77.5");
+    }
+    window->box(1, 1)->setText(points ? "Renamed" : "9");
+    window->activateWindow();
+    suitetest::typeInto(window, QString("Text%1(%2)").arg(column).arg(row), typed);
+    clickIn(window, "Command3");
+    QCOMPARE(dialogs_.messages, QStringList{message});
+    QLineEdit* box = window->box(column, row);
+    QCOMPARE(box->text(), typed);
+    QCOMPARE(window->focusWidget(), box);
+    QCOMPARE(box->selectedText(), typed);
+    const quandel::Job& job = form_->state().job;
+    for (std::size_t i = 0; i < job.observations.size(); ++i) {
+        QCOMPARE(job.observations[i].dh, before.observations[i].dh);
+        QCOMPARE(job.observations[i].sigma, before.observations[i].sigma);
+        QCOMPARE(job.observations[i].length, before.observations[i].length);
+    }
+    for (std::int32_t k = 1; k <= job.pointCount(); ++k) {
+        QCOMPARE(job.point(k).name, before.point(k).name);
+        QCOMPARE(job.point(k).elevation, before.point(k).elevation);
+        QCOMPARE(job.point(k).elevationError, before.point(k).elevationError);
+    }
+    QCOMPARE(slurp(input), file);
 }
 
 void TestQuandelWindow::saveEditedHugeNumber()
@@ -987,8 +1272,8 @@ void TestQuandelWindow::saveEditedHugeNumber()
     input->box(3, 1)->setText("2.5");
     input->box(4, 3)->setText("9e999");
     clickIn(input, "Command3");
-    QCOMPARE(dialogs_.messages, QStringList{"Row 3 (observation 3), Std.Err.Elv.Dif[m]: Overflow: the number "
-                                            "'9e999' is beyond the range of a real. Nothing was stored."});
+    QCOMPARE(dialogs_.messages, QStringList{"Std.Err.Elv.Dif[m] 3: \"9e999\" is beyond the range of a real. "
+                                            "Nothing was stored."});
     QCOMPARE(form_->state().job.observations[0].dh, 1.234);
     QVERIFY(input->isVisible());
 }
@@ -1253,8 +1538,8 @@ void TestQuandelWindow::significanceLevel()
     QVERIFY(lines.contains(" Critical value z(1-alpha/2) for |w|        2.575829"));
 
     typeLevel(window, "60 %");
-    QCOMPARE(dialogs_.messages, QStringList{"The significance level must be a percentage above 0 and below 50 (for "
-                                            "example 5), not \"60 %\""});
+    QCOMPARE(dialogs_.messages, QStringList{"Significance level [%]: \"60 %\" must be a percentage above 0 and "
+                                            "below 50 (for example 5)"});
     QCOMPARE(window->significance(), 0.01);
     QCOMPARE(window->significanceBox()->currentText(), "1 %");
     QCOMPARE(shownLines(window), lines);
@@ -1273,6 +1558,15 @@ void TestQuandelWindow::significanceLevel()
     QCOMPARE(QApplication::focusWidget(), window->saveButton());
     QCOMPARE(window->significance(), 0.10);
     QVERIFY(shownLines(window).contains(" Significance level of both tests alpha         10 %"));
+    // A slip left by Tab is refused, and the focus goes back to the box.
+    window->significanceBox()->setFocus();
+    window->significanceBox()->lineEdit()->selectAll();
+    QTest::keyClicks(window->significanceBox(), "abc");
+    QTest::keyClick(window->significanceBox(), Qt::Key_Tab);
+    QCOMPARE(dialogs_.messages.last(), "Significance level [%]: \"abc\" is not a number");
+    QCOMPARE(QApplication::focusWidget(), window->significanceBox());
+    QTRY_COMPARE(window->significanceBox()->lineEdit()->selectedText(), "10 %");
+    QCOMPARE(window->significance(), 0.10);
 
     // From 1 % the arrow key steps to the next listed level, 5 %.
     typeLevel(window, "1");
@@ -1280,7 +1574,49 @@ void TestQuandelWindow::significanceLevel()
     QTest::keyClick(window->significanceBox(), Qt::Key_Down);
     QCOMPARE(window->significance(), 0.05);
     QCOMPARE(shownLines(window), suitetest::reportLines(examples() + "worked-example-statistics.txt"));
-    QCOMPARE(dialogs_.messages.size(), 1);
+    QCOMPARE(dialogs_.messages.size(), 2);
+}
+
+// Typing slips and levels outside (0, 50) % in the level's box: the
+// message names the box, the level in force stays (in the box too, which
+// takes the focus with it selected) and so do the statistics shown.
+void TestQuandelWindow::significanceTypedTexts_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const QString box = "Significance level [%]: ";
+    for (const suitetest::TypingSlip& slip : suitetest::typingSlips()) {
+        QTest::addRow("%s", slip.name) << slip.typed << box + slip.why;
+    }
+    QTest::newRow("0") << "0" << box + "\"0\" must be a percentage above 0 and below 50 (for example 5)";
+    QTest::newRow("-1") << "-1" << box + "\"-1\" must be a percentage above 0 and below 50 (for example 5)";
+    QTest::newRow("50 %") << "50 %" << box + "\"50 %\" must be a percentage above 0 and below 50 (for example 5)";
+    QTest::newRow("percent sign alone") << "%" << box + "\"%\" is not a number";
+}
+
+void TestQuandelWindow::significanceTypedTexts()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    StatisticsWindow* window = openWorkedExampleStatistics(examples() + "worked-example.txt", "");
+    const QStringList lines = shownLines(window);
+    window->activateWindow();
+    QLineEdit* edit = window->significanceBox()->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    if (typed.isEmpty()) {
+        QTest::keyClick(edit, Qt::Key_Delete);
+    } else {
+        QTest::keyClicks(edit, typed);
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(dialogs_.messages, QStringList{message});
+    QCOMPARE(window->significance(), 0.05);
+    QCOMPARE(window->significanceBox()->currentText(), "5 %");
+    QCOMPARE(shownLines(window), lines);
+    // The combo box holds the focus for its line edit.
+    QCOMPARE(window->focusWidget(), window->significanceBox());
+    QTRY_COMPARE(edit->selectedText(), "5 %");
 }
 
 void TestQuandelWindow::saveStatistics_data()
