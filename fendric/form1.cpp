@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <functional>
 
 namespace fendric {
 
@@ -75,45 +74,12 @@ std::array<shell::TypedText, N> typedTexts(const QVector<QLineEdit*>& boxes)
 
 }  // namespace
 
-// The dialogs of the file commands: the program's own, except that a file to
-// be read is only asked for once `mayOpen` allows it.  The frame asks for a
-// file to read for "Input File" alone (the report is named in a save
-// dialog), so this is where the open input file can be closed first.
-class Form1::FileDialogs : public shell::Dialogs {
-public:
-    FileDialogs(shell::Dialogs& dialogs, std::function<bool(QWidget*)> mayOpen)
-        : dialogs_(dialogs), mayOpen_(std::move(mayOpen))
-    {
-    }
-
-    void message(QWidget* parent, const QString& text) override { dialogs_.message(parent, text); }
-    QString openFileName(QWidget* parent, const QString& filter) override
-    {
-        return mayOpen_(parent) ? dialogs_.openFileName(parent, filter) : QString();
-    }
-    QString saveFileName(QWidget* parent, const QString& filter) override
-    {
-        return dialogs_.saveFileName(parent, filter);
-    }
-    std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
-                                 const QString& defaultText, std::optional<QPoint> position) override
-    {
-        return dialogs_.input(parent, prompt, title, defaultText, position);
-    }
-    bool question(QWidget* parent, const QString& text) override { return dialogs_.question(parent, text); }
-    bool choosePrinter(QWidget* parent, QPrinter& printer) override { return dialogs_.choosePrinter(parent, printer); }
-
-private:
-    shell::Dialogs& dialogs_;
-    std::function<bool(QWidget*)> mayOpen_;
-};
-
 Form1::Form1(shell::Dialogs& dialogs, QWidget* parent) : QWidget(parent), dialogs_(dialogs)
 {
     setObjectName("Form1");
     setWindowTitle("Orientation Matrix from angles w-f-k and reverse");
-    fileDialogs_ = std::make_unique<FileDialogs>(dialogs_, [this](QWidget* asking) { return mayChooseInput(asking); });
-    frame_ = new shell::ToolFrame(toolFrameSpec(), *fileDialogs_, this);
+    frame_ = new shell::ToolFrame(toolFrameSpec(), dialogs_, this);
+    frame_->setInputGate([this] { return mayChooseInput(); });
 
     // The file and program commands stand in one column left of the frame,
     // the two "Enter" commands between the file commands and the others.
@@ -249,13 +215,13 @@ void Form1::closeInput()
 // before that closes it, if the user wants to: the rows not read yet are
 // left, and until another file is opened there is none, as at the start.
 // The report stays open.
-bool Form1::mayChooseInput(QWidget* parent)
+bool Form1::mayChooseInput()
 {
     if (!input_) {
         return true;
     }
     const QString question = kInputOpen + ".\n\nClose the input file " + frame_->inputPath() + " and open another?";
-    if (!dialogs_.question(parent, question)) {
+    if (!dialogs_.question(this, question)) {
         return false;
     }
     closeInput();

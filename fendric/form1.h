@@ -32,12 +32,10 @@ public:
     bool reportOpen() const { return report_ != nullptr; }
 
 private:
-    class FileDialogs;
-
     void openInput(const QString& path);
     void openReport(const QString& path);
     void closeInput();
-    bool mayChooseInput(QWidget* parent);
+    bool mayChooseInput();
     void enterAngles();
     void enterMatrix();
     void ComputeMatrixFromAngles();
@@ -59,7 +57,6 @@ private:
     QLineEdit* addBox(const QString& name, const QString& start);
 
     shell::Dialogs& dialogs_;
-    std::unique_ptr<FileDialogs> fileDialogs_;  // the frame's file choices
     shell::ToolFrame* frame_;
     shell::PrintWindow* form2_ = nullptr;
     QVector<QLineEdit*> angleBoxes_;   // Text1(0..2): omega, phi, kappa

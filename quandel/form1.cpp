@@ -21,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace quandel {
 
 namespace {
@@ -124,8 +126,13 @@ Form1::Form1(shell::Dialogs& dialogs, shell::UniformRandom& random, QWidget* par
     layout->addStretch(1);
     shell::useScreenKeyboard(this);
 
-    inputChoice_ = standIn("Command1", &Form1::enterInputFile);
-    outputChoice_ = standIn("Command2", &Form1::enterOutputFile);
+    frame_->setInputGate([this] { return mayGiveUpInput(); });
+    frame_->setOutputGate([this] { return mayGiveUpOutput(); });
+    connect(frame_, &shell::ToolFrame::inputFileChosen, this, [this] {
+        if (std::exchange(replacingJob_, false)) {
+            closeJob();
+        }
+    });
     connect(frame_, &shell::ToolFrame::startRequested, this, &Form1::dataInput);
     connect(frame_, &shell::ToolFrame::helpRequested, this, &Form1::showHelp);
     connect(frame_, &shell::ToolFrame::endRequested, this, [] {
@@ -139,30 +146,6 @@ Form1::Form1(shell::Dialogs& dialogs, shell::UniformRandom& random, QWidget* par
     connect(frame_->button("Command11"), &QPushButton::clicked, this, &Form1::viewEditInputData);
     connect(frame_->button("Command12"), &QPushButton::clicked, this, &Form1::saveDesignOption);
     connect(frame_->button("Command13"), &QPushButton::clicked, this, &Form1::showStatistics);
-}
-
-// The frame's own button of a file command gives way, in its place in the
-// grid and in the Tab order, to one of the same name and caption whose
-// command asks before a file already chosen is given up.  The frame's
-// button, out of sight, still makes the choice itself when clicked: the
-// file dialog, the path, its label and the check that the report never
-// replaces the job file.
-QPushButton* Form1::standIn(const QString& name, void (Form1::*command)())
-{
-    QPushButton* frameButton = frame_->button(name);
-    auto* grid = static_cast<QGridLayout*>(frame_->layout());
-    int row = 0, column = 0, rows = 0, columns = 0;
-    grid->getItemPosition(grid->indexOf(frameButton), &row, &column, &rows, &columns);
-    auto* button = new QPushButton(frameButton->text(), frame_);
-    button->setAutoDefault(false);
-    grid->removeWidget(frameButton);
-    frameButton->hide();
-    frameButton->setObjectName(name + "Choice");
-    button->setObjectName(name);
-    grid->addWidget(button, row, column, rows, columns);
-    QWidget::setTabOrder(frameButton, button);
-    connect(button, &QPushButton::clicked, this, command);
-    return frameButton;
 }
 
 QPushButton* Form1::addCommand(const QString& name, const QString& caption)
@@ -233,35 +216,27 @@ void Form1::showSolutionFigures(const SolutionFigures& f)
     shell::fillBox(solutionBoxes_[5], masked(f.rmsBenchMarks, "#0.######"));
 }
 
-// Command1 "Enter Input File".  The first choice goes to the file dialog at
-// once.  A further one asks whether to close the file in use: No changes
-// nothing; Yes goes on to the dialog, and a file chosen there takes the
-// place of the job file, whose job, with all that came from it, goes (a
-// cancelled dialog keeps it all).
-void Form1::enterInputFile()
+// Command1 "Enter Input File", asked before its file dialog.  The first
+// choice goes to the dialog at once.  A further one asks whether to close
+// the file in use: No changes nothing; Yes goes on to the dialog, and a file
+// chosen there takes the place of the job file, whose job, with all that
+// came from it, goes (a cancelled dialog keeps it all).
+bool Form1::mayGiveUpInput()
 {
-    const bool replacing = frame_->inputChosen();
-    if (replacing && !dialogs_.question(this, closeInputQuestion(frame_->inputPath()))) {
-        return;
+    replacingJob_ = frame_->inputChosen();
+    if (replacingJob_ && !dialogs_.question(this, closeInputQuestion(frame_->inputPath()))) {
+        replacingJob_ = false;
+        return false;
     }
-    bool chosen = false;
-    const auto noted = connect(frame_, &shell::ToolFrame::inputFileChosen, this, [&chosen] { chosen = true; });
-    inputChoice_->click();
-    disconnect(noted);
-    if (chosen && replacing) {
-        closeJob();
-    }
+    return true;
 }
 
-// Command2 "Enter Output File".  The report is written only when the
-// student asks for it, so another choice replaces nothing but the name;
-// still a chosen name is not dropped without asking.
-void Form1::enterOutputFile()
+// Command2 "Enter Output File", asked before its file dialog.  The report is
+// written only when the student asks for it, so another choice replaces
+// nothing but the name; still a chosen name is not dropped without asking.
+bool Form1::mayGiveUpOutput()
 {
-    if (frame_->outputChosen() && !dialogs_.question(this, replaceOutputQuestion(frame_->outputPath()))) {
-        return;
-    }
-    outputChoice_->click();
+    return !frame_->outputChosen() || dialogs_.question(this, replaceOutputQuestion(frame_->outputPath()));
 }
 
 // The job file is closed: the job read from it goes, and with it the

@@ -45,8 +45,8 @@ public:
     void outputResultsToFile();
 
 private:
-    void enterInputFile();
-    void enterOutputFile();
+    bool mayGiveUpInput();
+    bool mayGiveUpOutput();
     void closeJob();
     void dataInput();
     void processData();
@@ -65,15 +65,13 @@ private:
     QWidget* buildJobOptions();
     QWidget* buildSolutionOptions();
     QPushButton* addCommand(const QString& name, const QString& caption);
-    QPushButton* standIn(const QString& name, void (Form1::*command)());
 
     shell::Dialogs& dialogs_;
     shell::UniformRandom& random_;
     ProgramState state_;
     shell::ToolFrame* frame_;
-    // The frame's own buttons of the file choices, out of sight (standIn).
-    QPushButton* inputChoice_ = nullptr;
-    QPushButton* outputChoice_ = nullptr;
+    // A file chosen now takes the place of the job file in use.
+    bool replacingJob_ = false;
     shell::PrintWindow* form5_ = nullptr;
     Form2* form2_ = nullptr;
     Form3* form3_ = nullptr;

@@ -91,16 +91,25 @@ void TestToolFrame::onceOnlyAndRefusal()
     QCOMPARE(dialogs.messages, QStringList({" You must close the existing file first"}));
     QCOMPARE(dialogs.files, QStringList({"/b.txt"}));  // no dialog was shown the second time
 
+    // A gate asked before the dialog: No keeps the choice made, Yes goes
+    // on to the dialog.
     shell::ToolFrameSpec open;
     open.input = {"Command1", "Input File", "Label1", "None", "All Files|*.*|Text Files|*.txt"};
-    shell::ToolFrame refusing(open, dialogs);
-    refusing.refuseInput(" You must close the opened file first");
-    QTest::mouseClick(refusing.button("Command1"), Qt::LeftButton);
-    QCOMPARE(dialogs.messages.last(), " You must close the opened file first");
-    QVERIFY(!refusing.inputChosen());
-    refusing.acceptInput();
-    QTest::mouseClick(refusing.button("Command1"), Qt::LeftButton);
-    QCOMPARE(refusing.inputPath(), "/b.txt");
+    shell::ToolFrame gated(open, dialogs);
+    bool mayGo = false;
+    int asked = 0;
+    gated.setInputGate([&] {
+        ++asked;
+        return mayGo;
+    });
+    QTest::mouseClick(gated.button("Command1"), Qt::LeftButton);
+    QCOMPARE(asked, 1);
+    QVERIFY(!gated.inputChosen());
+    QCOMPARE(dialogs.files, QStringList({"/b.txt"}));  // no dialog behind a closed gate
+    mayGo = true;
+    QTest::mouseClick(gated.button("Command1"), Qt::LeftButton);
+    QCOMPARE(asked, 2);
+    QCOMPARE(gated.inputPath(), "/b.txt");
 }
 
 // A file that could not be opened is forgotten: the label shows its start

@@ -33,9 +33,7 @@ ToolFrame::ToolFrame(const ToolFrameSpec& spec, Dialogs& dialogs, QWidget* paren
         grid->addWidget(in, gridRow, 0);
         grid->addWidget(inputLabel_, gridRow++, 1);
         connect(in, &QPushButton::clicked, this, [this] {
-            if (!inputRefusal_.isEmpty()) {
-                dialogs_.message(window(), inputRefusal_);
-            } else if (choose(spec_.input, inputLabel_, inputPath_, inputChosen_)) {
+            if (choose(spec_.input, inputGate_, inputLabel_, inputPath_, inputChosen_)) {
                 emit inputFileChosen(inputPath_);
             }
         });
@@ -46,7 +44,7 @@ ToolFrame::ToolFrame(const ToolFrameSpec& spec, Dialogs& dialogs, QWidget* paren
         grid->addWidget(out, gridRow, 0);
         grid->addWidget(outputLabel_, gridRow++, 1);
         connect(out, &QPushButton::clicked, this, [this] {
-            if (choose(spec_.output, outputLabel_, outputPath_, outputChosen_)) {
+            if (choose(spec_.output, outputGate_, outputLabel_, outputPath_, outputChosen_)) {
                 emit outputFileChosen(outputPath_);
             }
         });
@@ -113,10 +111,14 @@ QPushButton* ToolFrame::button(const QString& name) const
     return findChild<QPushButton*>(name);
 }
 
-bool ToolFrame::choose(const FileCommandSpec& command, PathLabel* label, QString& path, bool& chosen)
+bool ToolFrame::choose(const FileCommandSpec& command, const std::function<bool()>& gate, PathLabel* label,
+                       QString& path, bool& chosen)
 {
     if (chosen && !command.onceMessage.isEmpty()) {
         dialogs_.message(window(), command.onceMessage);
+        return false;
+    }
+    if (gate && !gate()) {
         return false;
     }
     const QString name = command.forWriting ? dialogs_.saveFileName(window(), command.filter)

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVector>
 
+#include <functional>
+
 namespace shell {
 
 struct FileCommandSpec {
@@ -71,9 +73,12 @@ public:
 
     QPushButton* button(const QString& name) const;
 
-    // While refused, "input" only shows `message` (a file still open, say).
-    void refuseInput(const QString& message) { inputRefusal_ = message; }
-    void acceptInput() { inputRefusal_.clear(); }
+    // Asked before the file dialog of "input" (or "output") opens: false
+    // keeps everything as it is.  A program whose chosen file is in use
+    // asks the student here whether to give it up, and closes it on Yes,
+    // rather than leaving a choice that can never be made again.
+    void setInputGate(std::function<bool()> gate) { inputGate_ = std::move(gate); }
+    void setOutputGate(std::function<bool()> gate) { outputGate_ = std::move(gate); }
 
     // A chosen file that could not be opened after all: its path, label and
     // flag go back to their start, so that it can be chosen again (also past
@@ -92,7 +97,8 @@ signals:
     void endRequested();
 
 private:
-    bool choose(const FileCommandSpec& command, PathLabel* label, QString& path, bool& chosen);
+    bool choose(const FileCommandSpec& command, const std::function<bool()>& gate, PathLabel* label, QString& path,
+                bool& chosen);
     bool wouldReplaceInput(const FileCommandSpec& command, const QString& name);
     bool startAllowed() const;
     QPushButton* addButton(const QString& name, const QString& caption);
@@ -106,7 +112,8 @@ private:
     QString outputPath_;
     bool inputChosen_ = false;
     bool outputChosen_ = false;
-    QString inputRefusal_;
+    std::function<bool()> inputGate_;
+    std::function<bool()> outputGate_;
 };
 
 }  // namespace shell
