@@ -292,13 +292,6 @@ Matrix3 Form1::readMatrix() const
     return ReadMatrix(typedTexts<9>(matrixBoxes_), matrixValues_);
 }
 
-void Form1::emptyResults(const QVector<QLineEdit*>& boxes)
-{
-    for (QLineEdit* box : boxes) {
-        shell::emptyBoxes({box});
-    }
-}
-
 template <typename Print>
 void Form1::writeReport(Print print)
 {
@@ -329,7 +322,7 @@ void Form1::ComputeMatrixFromAngles()
         showMatrix(m);
         writeReport([&](shell::Printer& out) { PrintAnglesToMatrix(out, run, angles, m); });
     } catch (const shell::Error& e) {
-        emptyResults(matrixBoxes_);
+        shell::emptyBoxes(matrixBoxes_);
         shell::showError(dialogs_, this, e);
     }
 }
@@ -343,7 +336,7 @@ void Form1::ComputeAnglesFromMatrix()
         showAngles(angles);
         writeReport([&](shell::Printer& out) { PrintMatrixToAngles(out, run, m, angles); });
     } catch (const shell::Error& e) {
-        emptyResults(angleBoxes_);
+        shell::emptyBoxes(angleBoxes_);
         shell::showError(dialogs_, this, e);
     }
 }

@@ -51,7 +51,6 @@ private:
     void showMatrix(const Matrix3& m);
     Angles readAngles() const;
     Matrix3 readMatrix() const;
-    static void emptyResults(const QVector<QLineEdit*>& boxes);
 
     QWidget* buildBoxes();
     QLineEdit* addBox(const QString& name, const QString& start);

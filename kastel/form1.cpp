@@ -328,9 +328,7 @@ void Form1::emptyResults()
 {
     shell::emptyBoxes({image1_[6], image1_[7], image1_[8], image1_[9], image2_[6], image2_[7], image2_[8], image2_[9],
                        angles_[4], angles_[5], angles_[6]});
-    for (QLineEdit* box : matrices_) {
-        shell::emptyBoxes({box});
-    }
+    shell::emptyBoxes(matrices_);
 }
 
 void Form1::endProgram()

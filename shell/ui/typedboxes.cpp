@@ -36,11 +36,9 @@ void showError(Dialogs& dialogs, QWidget* window, const Error& error)
     }
 }
 
-void emptyBoxes(std::initializer_list<QLineEdit*> boxes)
+void emptyBox(QLineEdit* box)
 {
-    for (QLineEdit* box : boxes) {
-        fillBox(box, QString());
-    }
+    fillBox(box, QString());
 }
 
 }  // namespace shell

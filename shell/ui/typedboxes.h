@@ -31,7 +31,21 @@ QLineEdit* refusedBox(QWidget* window, const Error& error);
 void showError(Dialogs& dialogs, QWidget* window, const Error& error);
 
 // Empties the boxes that show a command's results, so that a refused or
-// failed run never leaves the previous result beside the new input.
-void emptyBoxes(std::initializer_list<QLineEdit*> boxes);
+// failed run never leaves the previous result beside the new input.  Takes
+// a list of boxes or any container of them (a grid's boxes).
+void emptyBox(QLineEdit* box);
+inline void emptyBoxes(std::initializer_list<QLineEdit*> boxes)
+{
+    for (QLineEdit* box : boxes) {
+        emptyBox(box);
+    }
+}
+template <typename Boxes>
+void emptyBoxes(const Boxes& boxes)
+{
+    for (QLineEdit* box : boxes) {
+        emptyBox(box);
+    }
+}
 
 }  // namespace shell
