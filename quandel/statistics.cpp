@@ -430,6 +430,9 @@ void WriteResultsAndStatistics(const Adjustment& results, const std::string& rep
     PrintResultsReport(report, results);
     shell::Printer out(statisticsFile);
     PrintStatisticsReport(out, results, statistics);
+    // Neither file takes its place unless both are complete.
+    reportFile.prepare();
+    statisticsFile.prepare();
     reportFile.close();
     statisticsFile.close();
 }

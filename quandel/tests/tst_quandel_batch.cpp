@@ -1,5 +1,6 @@
 // The program run without its window: Data Input, Process Data and Output
 // results to file in one go; exit codes, messages and the report.
+#include "hostilefiles.h"
 #include "testsupport.h"
 
 #include <QtTest>
@@ -193,6 +194,25 @@ void TestQuandelBatch::statisticsRefusals_data()
         << QStringList{"--batch", "JOB", "REPORT", "--statistics", "./REPORT"}
         << "The statistics file './REPORT' is the report file 'REPORT': it must not replace it; choose another "
            "statistics file";
+    // Two outputs of one run are never one file, also when the run itself
+    // is to make it.
+    QTest::newRow("statistics over a report still to be made")
+        << QStringList{"--batch", "JOB", "NEW", "--statistics", "./NEW"}
+        << "The statistics file './NEW' is the report file 'NEW': it must not replace it; choose another "
+           "statistics file";
+    QTest::newRow("statistics through a link to a report still to be made")
+        << QStringList{"--batch", "JOB", "NEW", "--statistics", "TO-NEW"}
+        << "The statistics file 'TO-NEW' is the report file 'NEW': it must not replace it; choose another "
+           "statistics file";
+    QTest::newRow("statistics by another path to a report still to be made")
+        << QStringList{"--batch", "JOB", "sub/../NEW", "--statistics", "NEW"}
+        << "The statistics file 'NEW' is the report file 'sub/../NEW': it must not replace it; choose another "
+           "statistics file";
+    // The statistics cannot be written: the report, complete by then, must
+    // not take the earlier one's place either.
+    QTest::newRow("statistics on a full device")
+        << QStringList{"--batch", "JOB", "REPORT", "--statistics", "/dev/full"}
+        << "Cannot write the statistics file '/dev/full': No space left on device";
     QTest::newRow("folder that does not exist")
         << QStringList{"--batch", "JOB", "REPORT", "--statistics", "missing/s.txt"}
         << "Cannot create the statistics file 'missing/s.txt'";
@@ -216,6 +236,10 @@ void TestQuandelBatch::statisticsRefusals()
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(earlier);
     }
+    QFile::remove(dir_.filePath("NEW"));
+    QFile::remove(dir_.filePath("TO-NEW"));
+    QVERIFY(QFile::link("NEW", dir_.filePath("TO-NEW")));
+    QDir(dir_.path()).mkpath("sub");
     // Relative names, so that the message names the files as given.
     const RunResult r = suitetest::runProgramIn(dir_.path(), QUANDEL_EXE, args);
     QCOMPARE(r.code, 1);
@@ -223,6 +247,8 @@ void TestQuandelBatch::statisticsRefusals()
     SUITE_COMPARE_FILES(dir_.filePath("JOB"), examples_ + "worked-example.txt");
     QCOMPARE(suitetest::readBytes(dir_.filePath("REPORT")), earlier);
     QCOMPARE(suitetest::readBytes(dir_.filePath("STATISTICS")), earlier);
+    QVERIFY(!QFileInfo::exists(dir_.filePath("NEW")));
+    QVERIFY(suitetest::sideFilesUnder(dir_.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestQuandelBatch)

@@ -127,27 +127,6 @@ std::string sideFileName(const fs::path& target, unsigned suffix)
     return "." + name + "." + hex + ".part";
 }
 
-// A symbolic link is followed to the end of its chain, even when that end
-// does not exist yet (the report then creates it).
-fs::path followLinks(const fs::path& path)
-{
-    fs::path p = path;
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            return p;
-        }
-        std::error_code ec;
-        const fs::path link = fs::read_symlink(p, ec);
-        if (ec) {
-            return p;
-        }
-        p = link.is_absolute() ? link : p.parent_path() / link;
-    }
-    errno = ELOOP;
-    return {};
-}
-
 // Makes a folder's entries durable after a rename into it.  Best effort:
 // some file systems cannot sync a folder, and the report is in place then.
 void syncFolder(const fs::path& file)
@@ -273,6 +252,7 @@ void ReportFile::openSideFile()
 ReportFile::~ReportFile()
 {
     if (fd_ < 0) {
+        dropSideFile();  // a prepared report never put in place
         return;
     }
     if (mode_ == Mode::Direct && !failed_) {
@@ -400,10 +380,10 @@ void ReportFile::closeFile()
     }
 }
 
-// The report takes its place only once every byte is written, on the disk
-// and the file closed without an error: until then an earlier report of
-// the name stays whole.
-void ReportFile::close()
+// Every byte written, on the disk and the file closed without an error:
+// all that may fail before the report takes its place.  Until close() an
+// earlier report of the name stays whole.
+void ReportFile::prepare()
 {
     if (fd_ < 0) {
         return;
@@ -413,13 +393,11 @@ void ReportFile::close()
             fail("write the", EIO);
         }
         writeBuffer();
-        // A Direct report never flushed takes its place now, as a
+        // A Direct report never flushed takes its place on close, as a
         // Replace report does.
         if (!sidePath_.empty()) {
             prepareCommit();
             closeFile();
-            commit();
-            return;
         }
     } catch (const Error&) {
         if (fd_ >= 0) {
@@ -429,7 +407,23 @@ void ReportFile::close()
         dropSideFile();
         throw;
     }
-    closeFile();
+}
+
+void ReportFile::close()
+{
+    prepare();
+    if (!sidePath_.empty()) {
+        try {
+            commit();
+        } catch (const Error&) {
+            dropSideFile();
+            throw;
+        }
+        return;
+    }
+    if (fd_ >= 0) {
+        closeFile();
+    }
 }
 
 void ReportFile::dropSideFile()

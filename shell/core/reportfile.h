@@ -50,8 +50,15 @@ public:
     void endLine() override;
 
     void flush();
-    // Writes what is buffered and closes; puts a side file in place.  Throws
-    // shell::Error (File) if that fails (an earlier report then stays).
+    // Writes what is buffered, syncs it to the disk and closes the side
+    // file, but leaves it out of the report's place: a run that writes
+    // several files prepares them all, then closes them, so that no file
+    // takes its place unless every one is complete.  Throws shell::Error
+    // (File) if that fails, dropping the side file.
+    void prepare();
+    // Prepares the report if that is not done yet and puts a side file in
+    // place.  Throws shell::Error (File) if that fails (an earlier report
+    // then stays).
     void close();
     bool isOpen() const { return fd_ >= 0; }
 

@@ -36,6 +36,8 @@ private slots:
 
     void sameFileByDeviceAndInode_data();
     void sameFileByDeviceAndInode();
+    void sameFileStillToBeMade_data();
+    void sameFileStillToBeMade();
     void refusalNamesBothFiles();
 
     void reportThroughLinks_data();
@@ -108,6 +110,33 @@ void TestFiles::sameFileByDeviceAndInode()
     QCOMPARE(shell::sameFile(name, spath("x.txt")), same);
     // The input seen through a link is the same file as well.
     QCOMPARE(shell::sameFile(spath("link.txt"), name), same);
+}
+
+// Two files still to be made are one when they will be made at one place.
+void TestFiles::sameFileStillToBeMade_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("the same name") << "new.txt" << "new.txt" << true;
+    QTest::newRow("./new") << "new.txt" << "./new.txt" << true;
+    QTest::newRow("sub/../new") << "sub/../new.txt" << "new.txt" << true;
+    QTest::newRow("a dangling link to it") << "to-new.txt" << "new.txt" << true;
+    QTest::newRow("a link to the dangling link") << "to-to-new.txt" << "./new.txt" << true;
+    QTest::newRow("another name") << "new.txt" << "new2.txt" << false;
+    QTest::newRow("in another folder") << "sub/new.txt" << "new.txt" << false;
+    QTest::newRow("one made, one not") << "x.txt" << "new.txt" << false;
+}
+
+void TestFiles::sameFileStillToBeMade()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, same);
+    fs::create_symlink("new.txt", spath("to-new.txt"));
+    fs::create_symlink("to-new.txt", spath("to-to-new.txt"));
+    QCOMPARE(shell::sameFile(spath(a), spath(b)), same);
+    QCOMPARE(shell::sameFile(spath(b), spath(a)), same);
 }
 
 void TestFiles::refusalNamesBothFiles()
