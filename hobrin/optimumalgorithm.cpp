@@ -75,10 +75,10 @@ void MirrorNormalMatrix(Matrix& N, std::int32_t n)
     }
 }
 
-void ComputeResidualsFromFile(const std::string& inputPath, std::int32_t n, std::int32_t m, Vector& a,
-                              const Vector& X, Vector& V, double& sum)
+void ComputeResidualsFromFile(shell::HeldInput& input, std::int32_t n, std::int32_t m, Vector& a, const Vector& X,
+                              Vector& V, double& sum)
 {
-    shell::FieldReader in = shell::FieldReader::openStreaming(inputPath);
+    shell::FieldReader in = input.read();
     const std::int32_t lines = ReadCount(in, "the number of lines");
     const std::int32_t columns = ReadCount(in, "the number of columns");
     if (lines != m || columns != n) {
@@ -181,16 +181,17 @@ void SolveByOptimumAlgorithm(const std::string& inputPath, const std::string& re
         std::int32_t n = 0;
         Vector a, t, X, V;
         Matrix N, normalCopy;
-        // The report is created once the problem file could be opened, and
-        // stays open for both readings; the first reading's file is closed
-        // at the end of this block.
+        // The problem file is held open for both readings, so that a file
+        // saved over it in between is never read.  The report is created
+        // once the problem file could be opened, and stays open for both
+        // readings.
         std::optional<shell::ReportFile> report;
         std::optional<shell::Printer> file;
         std::optional<shell::Printer> onWindow;
         std::optional<ReportOutput> out;
+        shell::HeldInput input(inputPath, "the optimum algorithm reads it twice");
         {
-            shell::FieldReader in = shell::FieldReader::openStreaming(inputPath);
-            shell::requireRegularInput(inputPath, "the optimum algorithm reads it twice");
+            shell::FieldReader in = input.read();
             shell::refuseReportOverInput(inputPath, reportPath);
             report.emplace(reportPath);
             file.emplace(*report);
@@ -220,7 +221,7 @@ void SolveByOptimumAlgorithm(const std::string& inputPath, const std::string& re
         InvertInPlace(N, n, &normalCopy);
         MultiplyMatrixVector(N, t, X, n, n);
         double sum = 0.0;
-        ComputeResidualsFromFile(inputPath, n, m, a, X, V, sum);
+        ComputeResidualsFromFile(input, n, m, a, X, V, sum);
         CheckSolution(X, n, V, m);
         WriteOptimumResults(*out, m, n, normalCopy, N, X, V, sum);
         report->close();

@@ -13,6 +13,8 @@
 // chunk at a time, so it may be far larger than the memory.
 #pragma once
 
+#include "fieldreader.h"
+
 #include "matrixoperations.h"
 
 #include <cstdint>
@@ -41,12 +43,13 @@ void WriteOptimumHeader(ReportOutput& out, std::int32_t m, std::int32_t n, std::
 void AddEquation(const Vector& a, double f, double sigma, Matrix& N, Vector& t, std::int32_t n);
 void MirrorNormalMatrix(Matrix& N, std::int32_t n);
 
-// Second reading of the problem file at `inputPath`: V(i) = sum_j X(j) a(j)
-// - f(i) with the sum in ascending j, and sum = sum_i (V(i) / sigma(i))^2 in
-// ascending i.  The file must not have changed since the first reading: m
-// and n read again must be those given (shell::Error, Read, otherwise).
-void ComputeResidualsFromFile(const std::string& inputPath, std::int32_t n, std::int32_t m, Vector& a,
-                              const Vector& X, Vector& V, double& sum);
+// Second reading of the problem file, through the file the first reading
+// held open: V(i) = sum_j X(j) a(j) - f(i) with the sum in ascending j, and
+// sum = sum_i (V(i) / sigma(i))^2 in ascending i.  The file must not have
+// changed since the first reading (shell::HeldInput refuses it), and m and n
+// read again must be those given (shell::Error, Read, otherwise).
+void ComputeResidualsFromFile(shell::HeldInput& input, std::int32_t n, std::int32_t m, Vector& a, const Vector& X,
+                              Vector& V, double& sum);
 
 // The rest of the report: turns `sum` into the variance factor
 // s0^2 = sum / (m - n) (checked before anything is printed), then prints N as

@@ -463,10 +463,11 @@ void TestHobrinCore::optimumCountsAreRounded()
 void TestHobrinCore::fileChangedBetweenReadings()
 {
     const QString input = problem("5 2\n1 1 3 1\n1 2 4 1\n1 3 5 1\n1 4 6 1\n1 5 7 1\n");
+    shell::HeldInput held(input.toStdString(), "read twice");
     Vector a(2), X(2), V(4);
     double sum = -1;
     try {
-        hobrin::ComputeResidualsFromFile(input.toStdString(), 2, 4, a, X, V, sum);
+        hobrin::ComputeResidualsFromFile(held, 2, 4, a, X, V, sum);
         QFAIL("read");
     } catch (const Error& e) {
         QCOMPARE(e.kind(), Error::Kind::Read);
@@ -475,7 +476,7 @@ void TestHobrinCore::fileChangedBetweenReadings()
     Vector V5(5);
     X(1) = 2;
     X(2) = 1;
-    hobrin::ComputeResidualsFromFile(input.toStdString(), 2, 5, a, X, V5, sum);
+    hobrin::ComputeResidualsFromFile(held, 2, 5, a, X, V5, sum);
     QCOMPARE(V5(1), 0.0);
     QCOMPARE(V5(5), 0.0);
     QCOMPARE(sum, 0.0);

@@ -4,7 +4,9 @@
 #include "fieldrules.h"
 #include "text.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -461,6 +463,66 @@ bool FieldReader::atEnd()
         }
         p = pos_ + passed;
     }
+}
+
+HeldInput::HeldInput(const std::string& path, const std::string& reason) : path_(path)
+{
+    // Not held up by a pipe without a writer: it is refused below anyway.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) {
+        throw fileError("open the input file", path, errno);
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        const int err = errno;
+        ::close(fd_);
+        throw fileError("read the input file", path, err);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd_);
+        throw fileError("read the input file", path, EISDIR);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        throw Error(Error::Kind::File, "The input file '" + shownName(path) + "' is not a regular file: " + reason +
+                                           "; save the input as a file");
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    size_ = static_cast<long long>(st.st_size);
+    changedSeconds_ = static_cast<long long>(st.st_mtim.tv_sec);
+    changedNanoseconds_ = static_cast<long long>(st.st_mtim.tv_nsec);
+}
+
+HeldInput::~HeldInput()
+{
+    ::close(fd_);
+}
+
+FieldReader HeldInput::read(std::size_t chunkBytes)
+{
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        throw fileError("read the input file", path_, errno);
+    }
+    if (static_cast<long long>(st.st_size) != size_ || static_cast<long long>(st.st_mtim.tv_sec) != changedSeconds_ ||
+        static_cast<long long>(st.st_mtim.tv_nsec) != changedNanoseconds_) {
+        throw Error(Error::Kind::Read, shownName(path_) + ": the input file changed during the run; run again");
+    }
+    const int copy = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0 || ::lseek(copy, 0, SEEK_SET) != 0) {
+        const int err = errno;
+        if (copy >= 0) {
+            ::close(copy);
+        }
+        throw fileError("read the input file", path_, err);
+    }
+    std::FILE* file = ::fdopen(copy, "rb");
+    if (file == nullptr) {
+        const int err = errno;
+        ::close(copy);
+        throw fileError("read the input file", path_, err);
+    }
+    return FieldReader::streamFrom(path_, file, true, chunkBytes);
 }
 
 }  // namespace shell

@@ -97,6 +97,7 @@ public:
     bool takeRest(Rest& rest);
 
 private:
+    friend class HeldInput;
     struct Chunks;
     FieldReader(std::string name, std::shared_ptr<Chunks> chunks);
     // A streaming reader of the opened `file` (ownership taken).
@@ -131,6 +132,33 @@ private:
     int fieldIndex_ = 0;
     bool started_ = false;  // the start of the text was looked at
     std::shared_ptr<Chunks> chunks_;  // null when the whole file is in content_
+};
+
+// An input that a computation reads twice (the optimum algorithm: once to
+// build the normal equations, once for the residuals).  The file is opened
+// once and every reading goes through that open file, so that a file
+// replaced in between (an editor saves by renaming a new file over the old
+// one) is never mixed with the old one: the second reading reads what the
+// first read.  A file changed in place in between (its size or time of
+// change differ) is refused: "NAME: the input file changed during the run;
+// run again".  A pipe or device cannot be read twice and is refused with
+// `reason`.  One reader at a time: a new reading starts the file over.
+class HeldInput {
+public:
+    HeldInput(const std::string& path, const std::string& reason);
+    ~HeldInput();
+    HeldInput(const HeldInput&) = delete;
+    HeldInput& operator=(const HeldInput&) = delete;
+
+    // A streaming reader from the start of the file (FieldReader::openStreaming).
+    FieldReader read(std::size_t chunkBytes = 1 << 16);
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    long long size_ = 0;
+    long long changedSeconds_ = 0;
+    long long changedNanoseconds_ = 0;
 };
 
 }  // namespace shell

@@ -60,6 +60,7 @@ private slots:
     void byteOrderMarkPassedOver();
     void inMemoryLimit();
     void regularInputRequired();
+    void heldInputReadTwice();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -482,6 +483,48 @@ void TestFiles::regularInputRequired()
         QFAIL("a pipe passed");
     } catch (const shell::Error& e) {
         QCOMPARE(QString(e.what()), "The input file '" + path("fifo") +
+                                        "' is not a regular file: it is read twice; save the input as a file");
+    }
+}
+
+// An input read twice is read through the file held open: a file saved
+// over it by a rename in between is not seen, one changed in place is
+// refused, and a pipe is refused at once without waiting for a writer.
+void TestFiles::heldInputReadTwice()
+{
+    QVERIFY(suitetest::writeFile(path("job.txt"), "1 2 3\n"));
+    shell::HeldInput held(spath("job.txt"), "it is read twice");
+    shell::FieldReader first = held.read();
+    QCOMPARE(first.real(), 1.0);
+    QVERIFY(suitetest::writeFile(path("new.txt"), "7 8 9 10\n"));
+    QCOMPARE(::rename(spath("new.txt").c_str(), spath("job.txt").c_str()), 0);
+    shell::FieldReader second = held.read();
+    QCOMPARE(second.real(), 1.0);
+    QCOMPARE(second.real(), 2.0);
+    QCOMPARE(second.name(), spath("job.txt"));
+
+    QVERIFY(suitetest::writeFile(path("inplace.txt"), "1 2 3\n"));
+    shell::HeldInput changed(spath("inplace.txt"), "it is read twice");
+    changed.read();
+    {
+        std::FILE* f = std::fopen(spath("inplace.txt").c_str(), "ab");
+        QVERIFY(f != nullptr);
+        std::fputs("4\n", f);
+        std::fclose(f);
+    }
+    try {
+        changed.read();
+        QFAIL("a file changed in place was read again");
+    } catch (const shell::Error& e) {
+        QCOMPARE(QString(e.what()), path("inplace.txt") + ": the input file changed during the run; run again");
+    }
+
+    QCOMPARE(::mkfifo(spath("pipe").c_str(), 0600), 0);
+    try {
+        shell::HeldInput pipe(spath("pipe"), "it is read twice");
+        QFAIL("a pipe was held");
+    } catch (const shell::Error& e) {
+        QCOMPARE(QString(e.what()), "The input file '" + path("pipe") +
                                         "' is not a regular file: it is read twice; save the input as a file");
     }
 }
