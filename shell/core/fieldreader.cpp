@@ -2,6 +2,7 @@
 
 #include "error.h"
 #include "fieldrules.h"
+#include "files.h"
 #include "text.h"
 
 #include <fcntl.h>
@@ -484,8 +485,7 @@ HeldInput::HeldInput(const std::string& path, const std::string& reason) : path_
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd_);
-        throw Error(Error::Kind::File, "The input file '" + shownName(path) + "' is not a regular file: " + reason +
-                                           "; save the input as a file");
+        throw notRegularInput(path, reason);
     }
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     size_ = static_cast<long long>(st.st_size);

@@ -116,13 +116,17 @@ void refuseFileOverAnother(const std::string& keptPath, const std::string& keptR
     }
 }
 
+Error notRegularInput(const std::string& path, const std::string& reason)
+{
+    return Error(Error::Kind::File, "The input file '" + shownName(path) + "' is not a regular file: " + reason +
+                                        "; save the input as a file");
+}
+
 void requireRegularInput(const std::string& path, const std::string& reason)
 {
     const FileKind kind = fileKind(path);
     if (kind == FileKind::Stream || kind == FileKind::Other) {
-        throw Error(Error::Kind::File,
-                    "The input file '" + shownName(path) + "' is not a regular file: " + reason +
-                        "; save the input as a file");
+        throw notRegularInput(path, reason);
     }
 }
 

@@ -18,6 +18,8 @@
 //   is complete leaves an earlier report of that name as it was.
 #pragma once
 
+#include "error.h"
+
 #include <filesystem>
 #include <string>
 
@@ -65,5 +67,7 @@ void refuseFileOverAnother(const std::string& keptPath, const std::string& keptR
 // that cannot be read twice.  A missing file or a directory passes, so that
 // opening it gives the usual message.
 void requireRegularInput(const std::string& path, const std::string& reason);
+// The refusal requireRegularInput throws.
+Error notRegularInput(const std::string& path, const std::string& reason);
 
 }  // namespace shell
