@@ -142,6 +142,11 @@ void Statistics::readAndEcho(shell::ParallelReader& values, unsigned printingWor
                 echo.add(x);
             }
         }
+        // Values past the counts would be left out of every sum unseen.
+        if (const std::optional<int> line = values.lineOfNextField()) {
+            throw shell::dataBeyondCounts(values.name(), *line,
+                                          std::to_string(n_) + " sets of " + std::to_string(N_) + " measurements");
+        }
     } catch (...) {
         // The report shows the values read up to the stop.
         echo.finish();

@@ -285,6 +285,27 @@ int EntryColumn(std::int32_t j)
     return shell::checkedInt32(12 * (std::int64_t(j) - 1), "the column of a printed entry");
 }
 
+// An equation past the m the file gives would be left out of the
+// adjustment without a word.
+template <typename Reader>
+void RefuseDataBeyondCounts(Reader& in, std::int32_t m, std::int32_t n)
+{
+    if (const std::optional<int> line = in.lineOfNextField()) {
+        throw shell::dataBeyondCounts(in.name(), *line,
+                                      std::to_string(m) + " equations of " + std::to_string(n) + " unknowns");
+    }
+}
+
+void RefuseDataBeyond(shell::FieldReader& in, std::int32_t m, std::int32_t n)
+{
+    RefuseDataBeyondCounts(in, m, n);
+}
+
+void RefuseDataBeyond(shell::ParallelReader& in, std::int32_t m, std::int32_t n)
+{
+    RefuseDataBeyondCounts(in, m, n);
+}
+
 // ---- The routines of the matrix-algebra way
 
 void ReadProblem(shell::FieldReader& in, std::int32_t& m, std::int32_t& n, Matrix& B, Vector& f, Vector& sigma)
@@ -305,6 +326,7 @@ void ReadProblem(shell::FieldReader& in, std::int32_t& m, std::int32_t& n, Matri
         sigma(i) = in.real();
         CheckStandardDeviation(in, sigma(i), i);
     }
+    RefuseDataBeyond(in, m, n);
 }
 
 void TransposeMatrix(const Matrix& A, Matrix& At, std::int32_t rows, std::int32_t cols)

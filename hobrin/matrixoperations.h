@@ -219,6 +219,12 @@ void CheckProblemSize(const shell::FieldReader& in, std::int32_t m, std::int32_t
 void CheckStandardDeviation(const shell::FieldReader& in, double sigma, std::int32_t i);
 void CheckStandardDeviation(const shell::ParallelReader& in, double sigma, std::int32_t i);
 
+// After the m equations the file gives, nothing but blanks may follow: an
+// equation past them would be left out without a word (shell::Error, Read,
+// naming the line where the extra data starts).
+void RefuseDataBeyond(shell::FieldReader& in, std::int32_t m, std::int32_t n);
+void RefuseDataBeyond(shell::ParallelReader& in, std::int32_t m, std::int32_t n);
+
 // Every element of N (as formed, before the inversion) must be a finite real.
 void CheckNormalMatrix(const Matrix& N, std::int32_t n);
 

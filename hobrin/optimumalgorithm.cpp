@@ -18,13 +18,6 @@ namespace hobrin {
 using shell::endl;
 using shell::Tab;
 
-std::int32_t ReadCount(shell::FieldReader& in, const char* what)
-{
-    const double value = in.real();
-    return shell::roundToInt32(value, in.name() + ": line " + std::to_string(in.line()) + ", field " +
-                                          std::to_string(in.field()) + ": " + what);
-}
-
 void WriteOptimumHeader(ReportOutput& out, std::int32_t m, std::int32_t n, std::int32_t storageBytes)
 {
     if (out.window != nullptr) {
@@ -79,8 +72,8 @@ void ComputeResidualsFromFile(shell::HeldInput& input, std::int32_t n, std::int3
                               Vector& V, double& sum)
 {
     shell::FieldReader in = input.read();
-    const std::int32_t lines = ReadCount(in, "the number of lines");
-    const std::int32_t columns = ReadCount(in, "the number of columns");
+    const std::int32_t lines = in.count32();
+    const std::int32_t columns = in.count32();
     if (lines != m || columns != n) {
         throw shell::Error(shell::Error::Kind::Read,
                            in.name() + ": line " + std::to_string(in.line()) +
@@ -163,6 +156,7 @@ void AccumulateFromFile(shell::FieldReader&& header, ReportOutput& out, std::int
             CheckStandardDeviation(in, sigma, i);
             AddEquation(a, f, sigma, N, t, n);
         }
+        RefuseDataBeyond(in, m, n);
     } catch (...) {
         // The report shows the equations read up to the stop.
         echo.finish();
@@ -196,8 +190,8 @@ void SolveByOptimumAlgorithm(const std::string& inputPath, const std::string& re
             report.emplace(reportPath);
             file.emplace(*report);
 
-            m = ReadCount(in, "the number of lines");
-            n = ReadCount(in, "the number of columns");
+            m = in.count32();
+            n = in.count32();
             CheckProblemSize(in, m, n);
             RefuseUnlessMemoryFits(Method::Optimum, m, n);
             const std::int32_t storageBytes = StorageCount(Method::Optimum, m, n);

@@ -26,11 +26,6 @@ class FieldReader;
 
 namespace hobrin {
 
-// A count of the problem file as this way reads it: a real, rounded to the
-// nearest 32-bit whole number (a tie to the even one).  `what` names it in
-// the overflow message.
-std::int32_t ReadCount(shell::FieldReader& in, const char* what);
-
 // The report heading: titles, counts, storage estimate and the heading of
 // the equations echoed while they are read (window and file layouts).
 void WriteOptimumHeader(ReportOutput& out, std::int32_t m, std::int32_t n, std::int32_t storageBytes);

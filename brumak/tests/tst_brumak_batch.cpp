@@ -53,6 +53,14 @@ void TestBrumakBatch::failures_data()
     QTest::newRow("short file") << QByteArray("2 2\n1 2\n3\n") << "line 3: the file ends where a number was expected";
     QTest::newRow("junk") << QByteArray("2 2\n1 2\n3 x4\n") << "line 3, field 2: expected a number, found 'x4'";
     QTest::newRow("nothing to compute") << QByteArray("0 5\n") << "nothing to compute";
+    // A row past the counts would be left out of every average unseen.
+    QTest::newRow("a row past the counts")
+        << QByteArray("2, 3\n1 2\n3 4\n5 6\n7 8\n")
+        << "line 5: more data than the counts give (2 sets of 3 measurements); correct the counts or remove the "
+           "data from this line on";
+    QTest::newRow("a value past the counts on the last row")
+        << QByteArray("2, 2\n1 2\n3 4 5\n")
+        << "line 3: more data than the counts give (2 sets of 2 measurements)";
 }
 
 void TestBrumakBatch::failures()

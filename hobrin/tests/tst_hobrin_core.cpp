@@ -88,7 +88,8 @@ private slots:
     void failures_data();
     void failures();
     void tooLargeForTheMachine();
-    void optimumCountsAreRounded();
+    void sameAnswerBothWays_data();
+    void sameAnswerBothWays();
     void fileChangedBetweenReadings();
     void reportOverProblemIsRefused();
     void missingProblemTouchesNothing();
@@ -442,21 +443,51 @@ void TestHobrinCore::tooLargeForTheMachine()
     QCOMPARE(readString(path("report.txt")), std::string("an earlier report\n"));
 }
 
-void TestHobrinCore::optimumCountsAreRounded()
+// The same file gets the same answer both ways: counts that are not whole
+// and data past the counts are refused alike, naming the place.
+void TestHobrinCore::sameAnswerBothWays_data()
 {
-    // The optimum algorithm reads its counts as reals and rounds them.
-    const QString input = problem("4.4, 2.\n1 1 3.1 .5\n1 2 4.9 1\n1 3 7.2 .5\n1 4 8.8 1\n");
-    solve(Optimum, input, path("optimum.txt"));
-    QCOMPARE(hobrintest::resultsSection(readString(path("optimum.txt"))),
-             hobrintest::resultsSection(readString(hobrintest::examples() + "small-matrix-report.txt")));
-    QVERIFY_THROWS_EXCEPTION(Error, solve(MatrixAlgebra, input, path("matrix.txt")));
-    QVERIFY(suitetest::writeFile(input, "3e10 1\n"));
-    try {
-        solve(Optimum, input, path("optimum.txt"));
-        QFAIL("solved");
-    } catch (const Error& e) {
-        QCOMPARE(e.kind(), Error::Kind::Overflow);
-        QVERIFY2(QString(e.what()).contains("line 1, field 1: the number of lines"), e.what());
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("message");  // after "in.txt: "; empty: solved
+    const std::string equations = "1 1 3.1 .5\n1 2 4.9 1\n1 3 7.2 .5\n1 4 8.8 1\n";
+    QTest::newRow("counts as written") << QString::fromStdString("4, 2\n" + equations) << "";
+    QTest::newRow("blank lines after the data") << QString::fromStdString("4, 2\n" + equations + "\n  \n\t\n") << "";
+    QTest::newRow("a comma of its own after the data")
+        << QString::fromStdString("4, 2\n" + equations + "\n,\n")
+        << "line 7: more data than the counts give (4 equations of 2 unknowns); correct the counts or remove the "
+           "data from this line on";
+    QTest::newRow("a count of 4.4") << QString::fromStdString("4.4, 2\n" + equations)
+                                    << "line 1, field 1: expected a whole number, found '4.4'";
+    QTest::newRow("a count of 2.5") << QString::fromStdString("4, 2.5\n" + equations)
+                                    << "line 1, field 2: expected a whole number, found '2.5'";
+    QTest::newRow("a fifth equation") << QString::fromStdString("4, 2\n" + equations + "1 5 9.9 1\n")
+                                      << "line 6: more data than the counts give (4 equations of 2 unknowns); "
+                                         "correct the counts or remove the data from this line on";
+    QTest::newRow("a word after the data") << QString::fromStdString("4, 2\n" + equations + "\nend\n")
+                                           << "line 7: more data than the counts give (4 equations of 2 unknowns); "
+                                              "correct the counts or remove the data from this line on";
+    QTest::newRow("a count beyond 32 bits") << QString("3e10 1\n")
+                                            << "line 1, field 1: '3e10' is outside the 32-bit range -2147483648 to "
+                                               "2147483647";
+}
+
+void TestHobrinCore::sameAnswerBothWays()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, message);
+    const QString input = problem(content.toStdString());
+    for (int way : {MatrixAlgebra, Optimum}) {
+        const QString report = path(way == MatrixAlgebra ? "matrix.txt" : "optimum.txt");
+        try {
+            solve(way, input, report);
+            QVERIFY2(message.isEmpty(), qPrintable(QString("way %1 solved").arg(way)));
+        } catch (const Error& e) {
+            QCOMPARE(QString(e.what()), input + ": " + message);
+        }
+    }
+    if (message.isEmpty()) {
+        QCOMPARE(hobrintest::resultsSection(readString(path("optimum.txt"))),
+                 hobrintest::resultsSection(readString(path("matrix.txt"))));
     }
 }
 

@@ -466,6 +466,40 @@ bool FieldReader::atEnd()
     }
 }
 
+// As atEnd(), but a comma standing alone is a field (an empty one), as the
+// parallel reader counts it: it is data the counts do not give.
+std::optional<int> FieldReader::lineOfNextField()
+{
+    if (!started_) {
+        checkStart();
+    }
+    const char* p = pos_;
+    for (;;) {
+        while (p < end_ && (isBlank(*p) || isLineEnd(*p))) {
+            ++p;
+        }
+        if (p < end_) {
+            break;
+        }
+        const auto passed = p - pos_;
+        if (!refill()) {
+            return std::nullopt;
+        }
+        p = pos_ + passed;
+    }
+    int line = line_;
+    for (const char* q = pos_; q < p; ++q) {
+        line += (*q == '\n' || (*q == '\r' && (q + 1 == end_ || q[1] != '\n'))) ? 1 : 0;
+    }
+    return line;
+}
+
+Error dataBeyondCounts(const std::string& name, int line, const std::string& counted)
+{
+    return Error(Error::Kind::Read, name + ": line " + std::to_string(line) + ": more data than the counts give (" +
+                                        counted + "); correct the counts or remove the data from this line on");
+}
+
 HeldInput::HeldInput(const std::string& path, const std::string& reason) : path_(path)
 {
     // Not held up by a pipe without a writer: it is refused below anyway.

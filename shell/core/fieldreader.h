@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,10 @@ namespace shell {
 Error fieldError(Error::Kind kind, const std::string& name, int line, int field, const std::string& what);
 // "data.txt: line 9: the file ends where EXPECTED was expected".
 Error endOfFileError(const std::string& name, int line, const std::string& expected);
+// A file whose counts give less than it holds: the data from `line` on
+// would be left out without a word.  `counted` says what the counts give
+// ("2 sets of 3 measurements").
+Error dataBeyondCounts(const std::string& name, int line, const std::string& counted);
 
 class FieldReader {
 public:
@@ -80,6 +85,9 @@ public:
 
     // True when nothing but blanks, commas and line ends is left.
     bool atEnd();
+    // The line (from 1) where the next field starts, a comma standing alone
+    // counting as an empty field; nullopt at the end.
+    std::optional<int> lineOfNextField();
 
     // Line (from 1) and field within that line (from 1) of the last field read.
     int line() const { return fieldLine_; }

@@ -327,6 +327,28 @@ struct ParallelReader::Pipeline {
         return place;
     }
 
+    std::optional<int> lineOfNext()
+    {
+        while (!current || next == current->values.size()) {
+            if (current && current->readFailure) {
+                std::rethrow_exception(current->readFailure);
+            }
+            if (current && current->faulted) {
+                return firstLine + current->faultLine;
+            }
+            if (!advance()) {
+                return std::nullopt;
+            }
+        }
+        int line = 0;
+        std::size_t index = 0;
+        walkFields(*current, [&](std::string_view, int fieldLine, int) {
+            line = firstLine + fieldLine;
+            return index++ < next;
+        });
+        return line;
+    }
+
     double real()
     {
         while (!current || next == current->values.size()) {
@@ -442,6 +464,11 @@ ParallelReader::~ParallelReader()
 double ParallelReader::real()
 {
     return pipeline_ ? pipeline_->real() : serial_->real();
+}
+
+std::optional<int> ParallelReader::lineOfNextField()
+{
+    return pipeline_ ? pipeline_->lineOfNext() : serial_->lineOfNextField();
 }
 
 int ParallelReader::line() const

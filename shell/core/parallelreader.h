@@ -67,6 +67,11 @@ public:
     // Fills `row` with the next numbers.
     void readRow(std::span<double> row);
 
+    // The line (from 1) where the field after the last number read starts,
+    // a number or not; nullopt at the end of the file.  For a file that must
+    // hold no more than its counts give.
+    std::optional<int> lineOfNextField();
+
     // Line (from 1) and field within that line (from 1) of the last number
     // read, as FieldReader::line() and field() give them.  Found again in the
     // text when asked for: meant for the message about a value that was read

@@ -118,6 +118,54 @@ class TestParallelReader : public QObject {
     }
 
 private slots:
+    // After any number of numbers read, every reader names the same line for
+    // what comes next, or none at the end: a file holding more than its
+    // counts give is refused alike, however it is read.
+    void nextFieldLineMatches_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        for (const auto& [name, text] : sampleInputs()) {
+            QTest::newRow(name) << text;
+        }
+        QTest::newRow("data after blank lines") << QByteArray("1 2\n\n \n\t3\n");
+        QTest::newRow("a word after the numbers") << QByteArray("1 2\r\n\r\nend\r\n");
+        QTest::newRow("a comma alone") << QByteArray("1 2\n\n,\n");
+        QTest::newRow("a trailing comma") << QByteArray("1 2,\n\n");
+    }
+
+    void nextFieldLineMatches()
+    {
+        QFETCH(QByteArray, content);
+        const std::string path = writeFile(content.toStdString()).toStdString();
+        const auto next = [](auto& reader, int taken) -> QString {
+            try {
+                for (int k = 0; k < taken; ++k) {
+                    reader.real();
+                }
+                const std::optional<int> line = reader.lineOfNextField();
+                return line ? QString("line %1").arg(*line) : QString("end");
+            } catch (const shell::Error& e) {
+                return QString("error: ") + e.what();
+            }
+        };
+        for (int taken = 0; taken <= goodLeadingNumbers(content); ++taken) {
+            shell::FieldReader whole = shell::FieldReader::open(path);
+            const QString expected = next(whole, taken);
+            for (std::size_t chunk : {1, 2, 5}) {
+                shell::FieldReader streaming = shell::FieldReader::openStreaming(path, chunk);
+                QCOMPARE(next(streaming, taken), expected);
+            }
+            for (std::size_t block : {1, 3, 64}) {
+                shell::ParallelReader parallel = shell::ParallelReader::open(path, {block, 2});
+                const QString got = next(parallel, taken);
+                // A UTF-16 file is refused as a whole by the serial reader.
+                if (!expected.startsWith("error")) {
+                    QCOMPARE(got, expected);
+                }
+            }
+        }
+    }
+
     void matchesFieldReader_data()
     {
         QTest::addColumn<QByteArray>("content");
