@@ -17,13 +17,12 @@ void TestLirondSoak::soak()
         },
         .information = "Form1/Command3",
         .ends = {"Form1/Command2"},
-        // Start, or Enter in any box, reads all three boxes.  Its results
-        // are printed in the print window, which has no boxes to list here;
-        // the window test checks that a refusal empties it.
+        // Start, or Enter in any box, reads all three boxes; its results
+        // are printed in the print window.
         .typedCommands = {{
             .triggers = {"Form1/Command1", "Form1/Text4", "Form1/Text5", "Form1/Text1"},
             .boxes = {"Form1/Text4", "Form1/Text5", "Form1/Text1"},
-            .results = {},
+            .results = {"Form2/PrintView"},
         }},
         .seed = 9108,
     });

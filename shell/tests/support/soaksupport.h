@@ -70,7 +70,9 @@ struct TypedCommand {
     // What runs it: "Form1/Command2" pressed, or Enter in "Form1/Text1(0)".
     QStringList triggers;
     QStringList boxes;    // the boxes it reads: "Form1/Text1(0)"
-    QStringList results;  // the boxes it fills
+    // The boxes it fills, and the print views it prints on
+    // ("Form2/PrintView"): each empty after a refusal.
+    QStringList results;
 };
 
 // What the soak needs to know of one program.  Commands are named as
@@ -1097,6 +1099,14 @@ private:
                 typedFault_ = QString("%1 was refused (%2) but %3 still shows \"%4\"")
                                   .arg(trigger, slip, resultPath, result->text().left(60));
                 return;
+            }
+            for (const shell::PrintView* view : main_->findChildren<shell::PrintView*>()) {
+                if (path(view) == resultPath && view->lineCount() > 0) {
+                    typedFault_ = QString("%1 was refused (%2) but %3 still shows %4 lines")
+                                      .arg(trigger, slip, resultPath)
+                                      .arg(view->lineCount());
+                    return;
+                }
             }
         }
     }
