@@ -565,6 +565,8 @@ private slots:
     void lirondOperands();
     void stoppedBySignal_data();
     void stoppedBySignal();
+    void fewThreads_data();
+    void fewThreads();
 
 private:
     void addCuts(Cases& cases, const Program& p, const Example& e);
@@ -1240,6 +1242,52 @@ void TestHostile::stoppedBySignal()
     QCOMPARE(suitetest::readBytes(dir.filePath("out.txt")), kEarlierReport);
     QCOMPARE(suitetest::sideFilesUnder(dir.path()), QStringList());
     QVERIFY(suitetest::readBytes(dir.filePath("big.txt")) == input);
+}
+
+void TestHostile::fewThreads_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("input");
+    if (selected("brumak")) {
+        QTest::newRow("brumak, 20 sets of 20000") << "brumak" << QStringList() << bigInput("20, 20000\n", 20000, 20, 2);
+    }
+    if (selected("hobrin")) {
+        QTest::newRow("hobrin --optimum, 200000 equations")
+            << "hobrin" << QStringList{"--optimum"} << bigInput("200000, 4\n", 200000, 6, 3);
+    }
+    if (!selected("brumak") && !selected("hobrin")) {
+        QTest::newRow("no long run") << QString() << QStringList() << QByteArray();
+    }
+}
+
+// In an address space too small for a thread's stack (ulimit -v), the
+// workers that cannot be had are done without: the run ends well with the
+// same report, instead of dying on a thread it could not create.
+void TestHostile::fewThreads()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, input);
+    if (program.isEmpty()) {
+        QSKIP("only Brumak's and Hobrin's runs start worker threads");
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer needs more address space than the limit leaves");
+#endif
+    QTemporaryDir dir;
+    QVERIFY(suitetest::writeFile(dir.filePath("big.txt"), input));
+    const QString exe = program == "brumak" ? BRUMAK_EXE : HOBRIN_EXE;
+    ProgramRun free{exe, QStringList{"--batch"} + options + QStringList{"big.txt", "free.txt"}, dir.path()};
+    ProgramRun limited{"/bin/sh",
+                       QStringList{"-c", "ulimit -v 200000 && exec \"$0\" \"$@\"", exe, "--batch"} + options +
+                           QStringList{"big.txt", "limited.txt"},
+                       dir.path()};
+    suitetest::runConcurrently({&free, &limited}, 1, 120000);
+    QVERIFY2(free.ended && free.code == 0, qPrintable(free.failure + QString::fromUtf8(free.err)));
+    QVERIFY2(limited.ended && limited.code == 0, qPrintable(limited.failure + QString::fromUtf8(limited.err)));
+    QCOMPARE(suitetest::readBytes(dir.filePath("limited.txt")), suitetest::readBytes(dir.filePath("free.txt")));
+    QCOMPARE(suitetest::sideFilesUnder(dir.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestHostile)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -53,19 +54,21 @@ void runInParallel(unsigned parts, const std::function<void(unsigned)>& part)
             }
         }
     };
+    // Parts 1 on get a thread each while the system gives threads; the
+    // caller runs part 0 and every part no thread could be had for.
     std::vector<std::thread> threads;
-    try {
-        for (unsigned k = 1; k < parts; ++k) {
-            threads.emplace_back(run, k);
+    unsigned started = 1;
+    for (; started < parts; ++started) {
+        try {
+            threads.emplace_back(run, started);
+        } catch (const std::system_error&) {
+            break;
         }
-    } catch (...) {
-        for (auto& t : threads) {
-            t.join();
-        }
-        throw;
     }
-    if (parts > 0) {
-        run(0);
+    for (unsigned k = 0; k < parts; ++k) {
+        if (k == 0 || k >= started) {
+            run(k);
+        }
     }
     for (auto& t : threads) {
         t.join();

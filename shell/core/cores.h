@@ -26,7 +26,9 @@ ReadAndPrintWorkers readAndPrintWorkers();
 
 // Runs part(0) .. part(parts - 1) at the same time, the first on the
 // calling thread and each other on a thread of its own, and returns when
-// all are done.  The first exception a part throws is thrown again.
+// all are done; the parts no thread can be had for (a process limit, little
+// address space) run on the calling thread after the first.  The first
+// exception a part throws is thrown again.
 void runInParallel(unsigned parts, const std::function<void(unsigned)>& part);
 
 }  // namespace shell

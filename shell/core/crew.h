@@ -5,8 +5,11 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace shell {
@@ -25,6 +28,20 @@ struct Crew {
     Crew(const Crew&) = delete;
     Crew& operator=(const Crew&) = delete;
     ~Crew() { stop(); }
+
+    // Starts a thread doing `work`; false when the system gives no more
+    // threads (a process limit, an address space too small for another
+    // stack), so that the caller goes on with those it has, or none.
+    template <typename Work>
+    bool hire(Work&& work)
+    {
+        try {
+            threads.emplace_back(std::forward<Work>(work));
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
 
     // Asks every thread to stop and waits for them; they must watch
     // `stopping` in every wait.
@@ -45,6 +62,8 @@ struct Crew {
     // A worker's loop: takes the front job of `queue` whenever there is one
     // (whoever queues a job notifies `jobs` once), does it outside the lock,
     // then marks it done (job->done) under the lock and says so on `changed`.
+    // An exception never leaves the thread (it would end the program): it
+    // is kept in job->failure for the caller to throw when it takes the job.
     // Returns when stopped.
     template <typename Job, typename Do>
     void serve(std::deque<Job>& queue, Do doJob)
@@ -60,7 +79,11 @@ struct Crew {
                 job = std::move(queue.front());
                 queue.pop_front();
             }
-            doJob(*job);
+            try {
+                doJob(*job);
+            } catch (...) {
+                job->failure = std::current_exception();
+            }
             {
                 std::lock_guard lock(mutex);
                 job->done = true;

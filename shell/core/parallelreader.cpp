@@ -42,7 +42,9 @@ struct Block {
     int faultField = 0;
     fieldrules::FieldFault fault{Error::Kind::Read, {}};
     bool done = false;
-    std::exception_ptr readFailure;  // the file could not be read past here
+    // The file could not be read past here, or its numbers not stored (no
+    // memory): thrown when the caller reaches the block.
+    std::exception_ptr failure;
 };
 
 namespace {
@@ -162,11 +164,31 @@ struct ParallelReader::Pipeline {
 
     Crew crew;  // last: its threads are stopped before anything they use goes
 
+    // Where the cutting stands.
+    bool cutFirst = true;
+    bool cutAtEof = false;
+    // No thread to be had: the caller cuts and reads each block itself
+    // when it needs the next one.
+    bool inPlace = false;
+    // Handed over when a failure leaves no memory for a new block.
+    std::shared_ptr<Block> failureBlock = std::make_shared<Block>();
+
+    // Up to `workers` workers, then the thread that cuts the file, as many
+    // as the system gives.  The workers come first: a cutter without a
+    // worker would cut blocks nobody reads.  Without a worker or a cutter
+    // the caller does their work itself, block by block: the same numbers in
+    // the same order, only on one core.
     void start(unsigned workers)
     {
-        crew.threads.emplace_back([this] { cutBlocks(); });
+        cutAtEof = !file;
         for (unsigned k = 0; k < workers; ++k) {
-            crew.threads.emplace_back([this] { work(); });
+            if (!crew.hire([this] { work(); })) {
+                break;
+            }
+        }
+        if (crew.threads.empty() || !crew.hire([this] { cutBlocks(); })) {
+            crew.stop();  // idle workers: nothing was queued for them
+            inPlace = true;
         }
     }
 
@@ -217,47 +239,61 @@ struct ParallelReader::Pipeline {
         return block;
     }
 
+    // The next block of whole lines, or null at the end of the file.
+    std::shared_ptr<Block> cutNextBlock()
+    {
+        if (cutAtEof && held.empty() && !cutFirst) {
+            return nullptr;
+        }
+        std::shared_ptr<Block> block = takeSpare();
+        block->startsFile = cutFirst && atFileStart;
+        block->startField = cutFirst ? startField : 0;
+        std::string& text = block->text;
+        text.assign(held);
+        std::size_t cut = cutAtEof ? text.size() : std::string::npos;
+        // The first block holds at least the bytes that tell the encoding.
+        const std::size_t least = block->startsFile ? 4 : 1;
+        while (!cutAtEof && (cut == std::string::npos || text.size() < least)) {
+            const std::size_t old = text.size();
+            text.resize(old + blockBytes);
+            const std::size_t got = std::fread(text.data() + old, 1, blockBytes, file.get());
+            text.resize(old + got);
+            if (got < blockBytes) {
+                if (std::ferror(file.get())) {
+                    throw fileError("read the input file", name, errno);
+                }
+                cutAtEof = true;
+                cut = text.size();
+                break;
+            }
+            cut = fieldrules::afterLastLineEnd(text, (cutFirst || old == 0) ? 0 : old - 1);
+        }
+        held.assign(text, cut, std::string::npos);
+        text.resize(cut);
+        cutFirst = false;
+        return block;
+    }
+
+    // A block that stands for a failure where the caller will meet it.
+    std::shared_ptr<Block> failedBlock(std::exception_ptr failure)
+    {
+        std::shared_ptr<Block> failed = std::move(failureBlock);
+        failed->failure = std::move(failure);
+        failed->done = true;
+        return failed;
+    }
+
+    // The cutting thread.
     void cutBlocks()
     {
-        bool first = true;
         try {
-            bool atEof = !file;
-            do {
-                std::shared_ptr<Block> block = takeSpare();
-                block->startsFile = first && atFileStart;
-                block->startField = first ? startField : 0;
-                std::string& text = block->text;
-                text.assign(held);
-                std::size_t cut = atEof ? text.size() : std::string::npos;
-                // The first block holds at least the bytes that tell the encoding.
-                const std::size_t least = block->startsFile ? 4 : 1;
-                while (!atEof && (cut == std::string::npos || text.size() < least)) {
-                    const std::size_t old = text.size();
-                    text.resize(old + blockBytes);
-                    const std::size_t got = std::fread(text.data() + old, 1, blockBytes, file.get());
-                    text.resize(old + got);
-                    if (got < blockBytes) {
-                        if (std::ferror(file.get())) {
-                            throw fileError("read the input file", name, errno);
-                        }
-                        atEof = true;
-                        cut = text.size();
-                        break;
-                    }
-                    cut = fieldrules::afterLastLineEnd(text, (first || old == 0) ? 0 : old - 1);
-                }
-                held.assign(text, cut, std::string::npos);
-                text.resize(cut);
-                first = false;
+            while (std::shared_ptr<Block> block = cutNextBlock()) {
                 if (!hand(std::move(block))) {
                     return;
                 }
-            } while (!atEof);
+            }
         } catch (...) {
-            auto failed = std::make_shared<Block>();
-            failed->readFailure = std::current_exception();
-            failed->done = true;
-            hand(std::move(failed));
+            hand(failedBlock(std::current_exception()));
         }
         {
             std::lock_guard lock(crew.mutex);
@@ -266,11 +302,45 @@ struct ParallelReader::Pipeline {
         crew.changed.notify_all();
     }
 
+    // The caller's own cutting and reading, when no thread could be had.
+    bool advanceInPlace()
+    {
+        if (fileDone) {
+            return false;
+        }
+        std::shared_ptr<Block> block;
+        try {
+            block = cutNextBlock();
+            if (!block) {
+                fileDone = true;
+                return false;
+            }
+            readBlock(*block);
+        } catch (...) {
+            block = failedBlock(std::current_exception());
+            fileDone = true;
+        }
+        if (current) {
+            firstLine += current->lineEnds;
+            spare.push_back(std::move(current));
+        }
+        current = std::move(block);
+        next = 0;
+        if (!current->text.empty()) {
+            anyText = true;
+            lastEndedLine = isLineEnd(current->text.back());
+        }
+        return true;
+    }
+
     void work() { crew.serve(toRead, readBlock); }
 
     // Moves to the next block in file order; false at the end of the file.
     bool advance()
     {
+        if (inPlace) {
+            return advanceInPlace();
+        }
         std::unique_lock lock(crew.mutex);
         crew.changed.wait(lock, [&] { return (!inOrder.empty() && inOrder.front()->done) || (fileDone && inOrder.empty()); });
         if (inOrder.empty()) {
@@ -330,8 +400,8 @@ struct ParallelReader::Pipeline {
     std::optional<int> lineOfNext()
     {
         while (!current || next == current->values.size()) {
-            if (current && current->readFailure) {
-                std::rethrow_exception(current->readFailure);
+            if (current && current->failure) {
+                std::rethrow_exception(current->failure);
             }
             if (current && current->faulted) {
                 return firstLine + current->faultLine;
@@ -352,8 +422,8 @@ struct ParallelReader::Pipeline {
     double real()
     {
         while (!current || next == current->values.size()) {
-            if (current && current->readFailure) {
-                std::rethrow_exception(current->readFailure);
+            if (current && current->failure) {
+                std::rethrow_exception(current->failure);
             }
             if (current && current->faulted) {
                 failAtField();

@@ -37,22 +37,24 @@ struct RowEcho::Workers {
     std::vector<std::shared_ptr<Batch>> spare;   // written, kept for their memory
     Crew crew;  // last: its threads are stopped before anything they use goes
 
+    // Up to `count` printing threads, as many as the system gives.
     Workers(const PrintRows& rows, unsigned count)
         : printRows(rows), aheadLimit(std::min(std::size_t{count} + 2, kMostAhead))
     {
         for (unsigned k = 0; k < count; ++k) {
-            crew.threads.emplace_back([this] { crew.serve(toPrint, [this](Batch& batch) { print(batch); }); });
+            if (!crew.hire([this] { crew.serve(toPrint, [this](Batch& batch) { print(batch); }); })) {
+                break;
+            }
         }
     }
 
+    bool any() const { return !crew.threads.empty(); }
+
+    // A failure is kept in the batch by Crew::serve.
     void print(Batch& batch)
     {
-        try {
-            Printer out(batch.lines);
-            printRows(out, batch.values);
-        } catch (...) {
-            batch.failure = std::current_exception();
-        }
+        Printer out(batch.lines);
+        printRows(out, batch.values);
     }
 
     // Hands `values` over for printing and gives back an empty vector to fill.
@@ -121,6 +123,9 @@ RowEcho::RowEcho(std::vector<Printer*> outputs, std::size_t width, PrintRows pri
     values_.reserve(batchValues_);
     if (workers > 0) {
         workers_ = std::make_unique<Workers>(printRows_, workers);
+        if (!workers_->any()) {
+            workers_.reset();  // no thread to be had: printed in place
+        }
     }
 }
 
