@@ -567,6 +567,8 @@ private slots:
     void stoppedBySignal();
     void fewThreads_data();
     void fewThreads();
+    void largeReportOnFullDevice_data() { fewThreads_data(); }
+    void largeReportOnFullDevice();
 
 private:
     void addCuts(Cases& cases, const Program& p, const Example& e);
@@ -1288,6 +1290,27 @@ void TestHostile::fewThreads()
     QVERIFY2(limited.ended && limited.code == 0, qPrintable(limited.failure + QString::fromUtf8(limited.err)));
     QCOMPARE(suitetest::readBytes(dir.filePath("limited.txt")), suitetest::readBytes(dir.filePath("free.txt")));
     QCOMPARE(suitetest::sideFilesUnder(dir.path()), QStringList());
+}
+
+// A large report echoed by worker threads onto a full device names the
+// disk's own error, not one met while the echo wound up.
+void TestHostile::largeReportOnFullDevice()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, input);
+    if (program.isEmpty()) {
+        QSKIP("only Brumak's and Hobrin's reports are echoed by worker threads");
+    }
+    QTemporaryDir dir;
+    QVERIFY(suitetest::writeFile(dir.filePath("big.txt"), input));
+    ProgramRun run{program == "brumak" ? BRUMAK_EXE : HOBRIN_EXE,
+                   QStringList{"--batch"} + options + QStringList{"big.txt", "/dev/full"}, dir.path()};
+    suitetest::runConcurrently({&run}, 1, 120000);
+    QVERIFY(run.ended);
+    QCOMPARE(run.code, 1);
+    QCOMPARE(QString::fromUtf8(run.err),
+             program + ": Cannot write the report file '/dev/full': No space left on device\n");
 }
 
 QTEST_GUILESS_MAIN(TestHostile)

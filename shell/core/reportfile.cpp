@@ -270,6 +270,14 @@ ReportFile::~ReportFile()
     dropSideFile();
 }
 
+void ReportFile::failWith(int err)
+{
+    failed_ = true;
+    if (failedErrno_ == 0) {
+        failedErrno_ = err;
+    }
+}
+
 void ReportFile::fail(const char* action, int err)
 {
     throw fileError(std::string(action) + " " + role_, path_, err);
@@ -282,7 +290,7 @@ void ReportFile::writeBuffer()
     }
     if (!writeAll(fd_, buffer_.data(), buffer_.size())) {
         const int err = errno;
-        failed_ = true;
+        failWith(err);
         buffer_.clear();
         // A report kept open keeps its flushed commands whole: cut off what
         // this command got onto the disk before it filled.
@@ -305,7 +313,8 @@ void ReportFile::write(std::string_view chars)
     }
     if (failed_) {
         // Writing failed before: go on and the report would have a gap.
-        fail("write the", EIO);
+        // The first failure is named again, not a failure of its own.
+        fail("write the", failedErrno_);
     }
     buffer_.append(chars);
     if (buffer_.size() >= kBufferSize) {
@@ -324,7 +333,7 @@ void ReportFile::flush()
         return;
     }
     if (failed_) {
-        fail("write the", EIO);
+        fail("write the", failedErrno_);
     }
     writeBuffer();
     if (mode_ == Mode::Direct) {
@@ -344,7 +353,7 @@ void ReportFile::prepareCommit()
 {
     if (::fsync(fd_) != 0) {
         const int err = errno;
-        failed_ = true;
+        failWith(err);
         fail("write the", err);
     }
     struct stat st {};
@@ -359,7 +368,7 @@ void ReportFile::commit()
 {
     if (::rename(sidePath_.c_str(), target_.c_str()) != 0) {
         const int err = errno;
-        failed_ = true;
+        failWith(err);
         fail("replace the", err);
     }
     sidePath_.clear();
@@ -375,7 +384,7 @@ void ReportFile::closeFile()
     const int err = errno;
     fd_ = -1;
     if (closed != 0 && err != EINTR) {
-        failed_ = true;
+        failWith(err);
         fail("write the", err);
     }
 }
@@ -390,7 +399,7 @@ void ReportFile::prepare()
     }
     try {
         if (failed_) {
-            fail("write the", EIO);
+            fail("write the", failedErrno_);
         }
         writeBuffer();
         // A Direct report never flushed takes its place on close, as a

@@ -73,6 +73,8 @@ private:
     void closeFile();
     void dropSideFile();
     [[noreturn]] void fail(const char* action, int err);
+    // Writing failed: every later write names this first cause again.
+    void failWith(int err);
 
     std::string path_;       // the report's name as chosen
     std::string target_;     // the file finally written (links followed)
@@ -85,6 +87,7 @@ private:
     std::uint64_t written_ = 0;    // bytes written to fd_
     std::uint64_t committed_ = 0;  // Direct mode: bytes of the flushed commands
     bool failed_ = false;
+    int failedErrno_ = 0;  // why writing failed first
 };
 
 }  // namespace shell

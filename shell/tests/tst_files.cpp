@@ -61,6 +61,7 @@ private slots:
     void inMemoryLimit();
     void regularInputRequired();
     void heldInputReadTwice();
+    void failedWriteNamedAgain();
 
 private:
     QString path(const QString& name) const { return dir_->filePath(name); }
@@ -526,6 +527,35 @@ void TestFiles::heldInputReadTwice()
     } catch (const shell::Error& e) {
         QCOMPARE(QString(e.what()), "The input file '" + path("pipe") +
                                         "' is not a regular file: it is read twice; save the input as a file");
+    }
+}
+
+// A report whose write failed names that first cause at every later write
+// (a row echo finishing its lines after the failure), never a vaguer one.
+void TestFiles::failedWriteNamedAgain()
+{
+    shell::ReportFile report("/dev/full");
+    const std::string line(1000, 'x');
+    QString first;
+    try {
+        for (int k = 0; k < 200; ++k) {
+            report.write(line);
+            report.endLine();
+        }
+        report.close();
+        QFAIL("a report on /dev/full was written");
+    } catch (const shell::Error& e) {
+        first = e.what();
+    }
+    QCOMPARE(first, "Cannot write the report file '/dev/full': No space left on device");
+    for (int k = 0; k < 2; ++k) {
+        try {
+            report.write(line);
+            report.flush();
+            QFAIL("a failed report took more lines");
+        } catch (const shell::Error& e) {
+            QCOMPARE(QString(e.what()), first);
+        }
     }
 }
 
