@@ -21,8 +21,9 @@ int main(int argc, char** argv)
                     "points as records \"number, coordinate, coordinate\"; and a record 0, 0, 0.\n"
                     "The run enters the data, computes the approximate values (with --perturb\n"
                     "disturbed, as \"Calculate approx. values\" does) and writes one generalized\n"
-                    "least-squares step. REPORT is created anew. A singular normal matrix stops\n"
-                    "the run with exit status 1; the report keeps what was written before.";
+                    "least-squares step. REPORT replaces an earlier file once it is complete; a\n"
+                    "run that fails leaves the earlier file as it was. A singular normal matrix\n"
+                    "stops the run with exit status 1; the report keeps what was written before.";
     batch.example = "--batch " + shell::installedExample("tamrik/sample.txt") + " report.txt";
     batch.run = [](const std::vector<std::string>& operands, const std::vector<std::string>& options) {
         const bool perturb = std::find(options.begin(), options.end(), "--perturb") != options.end();

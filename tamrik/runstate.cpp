@@ -22,7 +22,10 @@ CommandResult stopped(Outcome outcome, const shell::Error& error)
 
 RunState::~RunState()
 {
-    End();
+    // A batch run that did not reach its end drops its report.
+    if (reportMode_ == shell::ReportFile::Mode::Direct) {
+        End();
+    }
 }
 
 template <typename Command>
@@ -71,7 +74,7 @@ CommandResult RunState::EnterData(const std::string& inputPath, const std::strin
     }
     return guarded([&] {
         PointData data = ReadPointData(inputPath);
-        auto report = std::make_unique<shell::ReportFile>(reportPath, shell::ReportFile::Mode::Direct);
+        auto report = std::make_unique<shell::ReportFile>(reportPath, reportMode_);
         data_ = std::move(data);
         report_ = std::move(report);
         reportOut_ = std::make_unique<shell::Printer>(*report_);
@@ -136,7 +139,7 @@ CommandResult RunState::End()
 
 void RunBatch(const std::string& inputPath, const std::string& reportPath, bool perturb)
 {
-    RunState run;
+    RunState run(shell::ReportFile::Mode::Replace);
     NoWindow window;
     auto require = [](const CommandResult& result) {
         if (result.error) {

@@ -63,7 +63,13 @@ inline constexpr const char* kApproximationsAlreadyEntered = " Approximate value
 
 class RunState {
 public:
-    RunState() = default;
+    // How the report is written.  The window saves it after every command
+    // (Direct: a stopped program keeps the commands done).  A batch run is
+    // one operation (Replace): its report takes its place once complete,
+    // and a run that fails leaves an earlier report as it was; only a
+    // singular normal matrix, which ends the program, keeps the lines
+    // written before it, as in the window.
+    explicit RunState(shell::ReportFile::Mode reportMode = shell::ReportFile::Mode::Direct) : reportMode_(reportMode) {}
     ~RunState();
     RunState(const RunState&) = delete;
     RunState& operator=(const RunState&) = delete;
@@ -100,6 +106,7 @@ private:
     template <typename Command>
     CommandResult guarded(Command command);
 
+    shell::ReportFile::Mode reportMode_;
     bool dataEntered_ = false;
     bool approximations_ = false;
     PointData data_;

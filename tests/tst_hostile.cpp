@@ -40,7 +40,7 @@ enum class Kept {
     Untouched,        // the earlier report stays byte for byte
     LinesSoFar,       // Brumak: a stopped run keeps the lines written before the stop
     EmptyOnRefusal,   // Sorvant: two refusals of the data leave the report empty
-    CommandsSoFar,    // Tamrik: the report is saved after every command of the run
+    SingularKeepsLines,  // Tamrik: a singular matrix ends the run keeping the lines written before it
 };
 
 struct Example {
@@ -87,7 +87,7 @@ QList<Program> allPrograms()
          TAMRIK_EXE,
          {{"sample.txt", {}, "sample-report.txt", {1}, {2}, true},
           {"sample.txt", {"--perturb"}, "sample-perturb-report.txt", {1}, {2}, false}},
-         Kept::CommandsSoFar,
+         Kept::SingularKeepsLines,
          kTamrikStart},
         {"kastel", KASTEL_EXE, {{"pair.txt", {}, "pair-report.txt", {}, {3}, true}}},
         {"fendric",
@@ -350,10 +350,10 @@ void checkReportKept(const Case& c, const QString& message, QStringList& faults)
             }
         }
         break;
-    case Kept::CommandsSoFar:
-        // The data were read (a message that does not name the input) and
-        // the commands done so far were saved.
-        if (exists && !message.contains(c.input + ":") && now.startsWith(p.reportStart)) {
+    case Kept::SingularKeepsLines:
+        // A singular matrix ends the run as it ends the program, with the
+        // lines written before it; any other failure keeps the earlier report.
+        if (message.contains("Singular ") && exists && now.startsWith(p.reportStart)) {
             return;
         }
         break;
@@ -1050,11 +1050,6 @@ void TestHostile::addReportCases(Cases& cases, const Program& p, const Example* 
             {"rename", "EIO", "replace", "Input/output error"},
         };
         for (const auto& f : faults) {
-            // Tamrik's report is the open file itself once its first command
-            // is saved, so its last close is no longer on a side file.
-            if (p.kept == Kept::CommandsSoFar && std::strcmp(f.call, "close") == 0) {
-                continue;
-            }
             Case& c = reportCase(QString("report whose %1 fails with %2").arg(f.call, f.errnoName), "out.txt");
             c.reportFile = c.dir + "/out.txt";
             c.earlier = kEarlierReport;
