@@ -1061,6 +1061,18 @@ void TestHostile::addReportCases(Cases& cases, const Program& p, const Example* 
             c.expect.messageHas = {QString("Cannot %1 the report file 'out.txt': %2").arg(f.action, f.text)};
         }
     }
+    // A shell that allows no file to grow (ulimit -f 0): the write fails
+    // with a message, instead of SIGXFSZ ending the program without a word.
+    if (e) {
+        Case& c = reportCase("report under a file-size limit", "out.txt");
+        c.reportFile = c.dir + "/out.txt";
+        c.earlier = kEarlierReport;
+        suitetest::writeFile(c.reportFile, kEarlierReport);
+        c.run.args = QStringList{"-c", "ulimit -f 0 && exec \"$0\" \"$@\"", c.run.exe} + c.run.args;
+        c.run.exe = "/bin/sh";
+        c.expect.kind = Expect::Refusal;
+        c.expect.messageHas = {"Cannot write the report file 'out.txt': File too large"};
+    }
     // A name that would clear the terminal, retitle its window and forge a
     // second message line is shown escaped.
     {
