@@ -1,6 +1,7 @@
 #include "batch.h"
 
 #include "error.h"
+#include "text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -93,6 +94,8 @@ void printHelp(const BatchProgram& p)
                 "             messages go to standard error. A report named - goes to\n"
                 "             standard output.\n";
         text += valueOptionHelp(p);
+        text += "  --         end the options: what follows is an operand, even a file\n"
+                "             named like an option (-x)\n";
     }
     text += "  --help     show this text\n"
             "  --version  show the version\n";
@@ -165,9 +168,12 @@ const char* suiteVersion()
 std::optional<int> runBatchIfAsked(int argc, char** argv, const BatchProgram& program)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const bool batch =
-        program.hasBatchMode && std::find(args.begin(), args.end(), "--batch") != args.end();
-    for (const auto& a : args) {
+    // "--" ends the options, as in every GNU tool: a file named "-x" or
+    // "--help" is given after it.
+    const auto endOfOptions = std::find(args.begin(), args.end(), "--");
+    const bool batch = program.hasBatchMode && std::find(args.begin(), endOfOptions, "--batch") != endOfOptions;
+    for (auto it = args.begin(); it != endOfOptions; ++it) {
+        const std::string& a = *it;
         if (a == "--help" || a == "-h") {
             printHelp(program);
             return 0;
@@ -178,9 +184,9 @@ std::optional<int> runBatchIfAsked(int argc, char** argv, const BatchProgram& pr
         }
     }
     if (!batch) {
-        for (const auto& a : args) {
-            if (a.rfind("--", 0) == 0) {
-                return usageError(program, "unknown option '" + a + "'");
+        for (auto it = args.begin(); it != endOfOptions; ++it) {
+            if (it->rfind("--", 0) == 0) {
+                return usageError(program, "unknown option '" + shownName(*it) + "'");
             }
         }
         return std::nullopt;
@@ -188,15 +194,22 @@ std::optional<int> runBatchIfAsked(int argc, char** argv, const BatchProgram& pr
 
     std::vector<std::string> operands;
     std::vector<std::string> options;
+    const std::size_t optionsEnd = static_cast<std::size_t>(endOfOptions - args.begin());
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (i >= optionsEnd) {
+            if (i > optionsEnd) {
+                operands.push_back(a);  // past "--": an operand whatever it looks like
+            }
+            continue;
+        }
         if (a == "--batch") {
             continue;
         }
         if (const BatchValueOption* o = valueOptionOf(program, a)) {
             std::string value;
             if (a == o->name) {
-                if (i + 1 == args.size()) {
+                if (i + 1 >= optionsEnd) {
                     return usageError(program, "option '" + o->name + "' needs " + o->value);
                 }
                 value = args[++i];
@@ -214,7 +227,7 @@ std::optional<int> runBatchIfAsked(int argc, char** argv, const BatchProgram& pr
         }
         if (a.size() > 1 && a[0] == '-' && !isNegativeNumber(a)) {
             if (std::find(program.options.begin(), program.options.end(), a) == program.options.end()) {
-                return usageError(program, "unknown option '" + a + "'");
+                return usageError(program, "unknown option '" + shownName(a) + "'");
             }
             options.push_back(a);
         } else {

@@ -85,6 +85,17 @@ void TestBatch::arguments_data()
         << QStringList{"--batch", "--log", "a", "10", "1", "r.txt", "--log", "b"} << 2 << QStringList{};
     QTest::newRow("name that only starts like the option")
         << QStringList{"--batch", "10", "--logs", "1", "r.txt"} << 2 << QStringList{};
+    // "--" ends the options: what follows is an operand, however it looks.
+    QTest::newRow("a file named -x after --") << QStringList{"--batch", "10", "1", "--", "-x"} << 0
+                                              << QStringList{"10", "1", "-x"};
+    QTest::newRow("option names after --") << QStringList{"--batch", "--", "--help", "--batch", "--fast"} << 0
+                                           << QStringList{"--help", "--batch", "--fast"};
+    QTest::newRow("options before --") << QStringList{"--batch", "--fast", "10", "--", "-1", "r.txt"} << 0
+                                       << QStringList{"10", "-1", "r.txt", "--fast"};
+    QTest::newRow("--batch only after --") << QStringList{"--", "--batch", "10", "1", "r.txt"} << -1
+                                           << QStringList{};
+    QTest::newRow("a value option's value cut by --") << QStringList{"--batch", "10", "1", "r.txt", "--log", "--"}
+                                                      << 2 << QStringList{};
 }
 
 void TestBatch::arguments()
