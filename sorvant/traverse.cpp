@@ -59,7 +59,8 @@ shell::Error dataError(const shell::FieldReader& in, int line, const std::string
 
 bool isRefusalWithEmptyReport(const shell::Error& e)
 {
-    return std::string_view(e.what()) == kAzimuthRefused || std::string_view(e.what()) == kAngleRefused;
+    const std::string_view what = e.what();
+    return what == kAzimuthRefused || what.ends_with(kAngleRefused);
 }
 
 // The first reading: the number of records before the terminating 0, 0.
@@ -155,6 +156,7 @@ public:
     {
         const std::size_t size = static_cast<std::size_t>(n) + 1;  // index 0 unused
         angle_.assign(size, 0.0);
+        angleLine_.assign(size, 0);
         dist_.assign(size, 0.0);
         sb_.assign(size, 0.0);
         sd_.assign(size, 0.0);
@@ -170,6 +172,7 @@ public:
 
 private:
     void azimuthsAndCoordinates();
+    double angleDegrees(int i) const;
     void misclosures();
     void conditionRows();
     void conditionMatrix();
@@ -209,6 +212,7 @@ private:
     TraverseRun& run_;
 
     std::vector<double> angle_, dist_;  // observed, later corrected (packed angles, feet)
+    std::vector<int> angleLine_;        // the line of the file each observed angle stands on
     std::vector<double> sb_, sd_;       // standard errors: radians, feet
     std::vector<double> az_;            // azimuth of the leg leaving station i, radians
     std::vector<double> vAngle_;        // corrections: radians, then seconds
@@ -233,9 +237,24 @@ void Traverse::readRecords(shell::FieldReader& in)
     const double sb = h_.sigmaAngle * kArcSecond;
     for (int i = 1; i <= n_; ++i) {
         angle_[i] = in.real();
+        angleLine_[i] = in.line();
         dist_[i] = in.real();
         sb_[i] = sb;
         sd_[i] = dist_[i] / h_.K;
+    }
+}
+
+// The angle at station i in decimal degrees.  An observed angle whose
+// minutes or seconds reach 60 is refused naming the file, its line and
+// field, and the station, so the student finds the typing slip at once.
+double Traverse::angleDegrees(int i) const
+{
+    try {
+        return DmsToDegrees(angle_[i]);
+    } catch (const shell::Error& e) {
+        throw shell::Error(e.kind(), source_ + ": line " + std::to_string(angleLine_[i]) + ", field 1: the angle " +
+                                         shell::displayText(angle_[i]) + " at station " + std::to_string(i) + ": " +
+                                         e.what());
     }
 }
 
@@ -270,7 +289,7 @@ void Traverse::azimuthsAndCoordinates()
     ys_[1] = h_.Y[1];
     double a = az0_;
     for (int i = 1; i <= n_; ++i) {
-        const double b = DmsToDegrees(angle_[i]) * kDegree;
+        const double b = angleDegrees(i) * kDegree;
         a = a + b + kPi;
         if (a > kTwoPi) {
             a = a - kTwoPi;

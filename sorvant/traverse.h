@@ -28,7 +28,7 @@
 namespace sorvant {
 
 // The message of a control line without a Y difference.
-inline constexpr const char* kAzimuthRefused = "Demoninator Dy in azimouth calculation is zero";
+inline constexpr const char* kAzimuthRefused = "Denominator Dy in azimuth calculation is zero";
 
 // Azimuth of the direction (dx, dy) in radians, in [0, 2 pi):
 // t = arctan |dx / dy|, then t (dx >= 0, dy > 0), pi - t (dx >= 0, dy < 0),

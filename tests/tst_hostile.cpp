@@ -62,7 +62,7 @@ struct Program {
 
 const QByteArray kBrumakStart = "This job has ";
 const QByteArray kTamrikStart = "        Mervantis\r\n";
-const QStringList kSorvantRefusals = {"Demoninator Dy in azimouth calculation is zero",
+const QStringList kSorvantRefusals = {"Denominator Dy in azimuth calculation is zero",
                                       "Minutes or seconds larger than 59.99999999"};
 
 QList<Program> allPrograms()

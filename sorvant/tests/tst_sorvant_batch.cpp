@@ -61,9 +61,11 @@ void TestSorvantBatch::failures_data()
     QTest::addColumn<QByteArray>("to");
     QTest::addColumn<QString>("message");
     QTest::newRow("backsight without Y difference") << QByteArray("1005.68,2419.11,") << QByteArray("1005.68,1297.64,")
-                                                    << "sorvant: Demoninator Dy in azimouth calculation is zero\n";
+                                                    << "sorvant: Denominator Dy in azimuth calculation is zero\n";
+    // The refused angle is named by its line and field and its station.
     QTest::newRow("angle refused") << QByteArray("136.2454") << QByteArray("136.2464")
-                                   << "sorvant: Minutes or seconds larger than 59.99999999\n";
+                                   << "in.txt: line 5, field 1: the angle 136.2464 at station 2: Minutes or "
+                                      "seconds larger than 59.99999999\n";
     QTest::newRow("file ends early") << QByteArray("0, 0") << QByteArray("")
                                      << "the file ends where a number was expected\n";
     QTest::newRow("one station") << QByteArray("35.2837, 521.70\n136.2454, 598.32\n336.3419, 770.77\n135.5750, 686.48\n")

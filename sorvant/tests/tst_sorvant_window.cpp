@@ -292,7 +292,8 @@ void TestSorvantWindow::failureKeepsWindowUsable()
     const QString report = dir_.filePath("r.raf");
     choose(bad, report);
     click("Command3");
-    QCOMPARE(dialogs_.messages, QStringList{"Minutes or seconds larger than 59.99999999"});
+    QCOMPARE(dialogs_.messages, QStringList{bad + ": line 6, field 1: the angle 336.6019 at station 3: Minutes or "
+                                                  "seconds larger than 59.99999999"});
     QCOMPARE(readString(report), std::string());  // created, empty and closed
 
     const QString shortFile = write("short.txt", "Title\n20, 8000\n1005.68,2419.11\n");

@@ -275,9 +275,11 @@ void TestTraverse::failures_data()
     QTest::newRow("foresight without Y difference")
         << with([](InputFile& f) { f.control[7] = f.control[5]; }) << kAzimuthRefused << "empty";
     QTest::newRow("angle with 60 minutes")
-        << with([](InputFile& f) { f.records[2] = "336.6019, 770.77"; }) << kAngleRefused << "empty";
+        << with([](InputFile& f) { f.records[2] = "336.6019, 770.77"; })
+        << QString(": line 6, field 1: the angle 336.6019 at station 3: ") + kAngleRefused << "empty";
     QTest::newRow("angle with 60 seconds")
-        << with([](InputFile& f) { f.records[4] = "34.5160, 0"; }) << kAngleRefused << "empty";
+        << with([](InputFile& f) { f.records[4] = "34.5160, 0"; })
+        << QString(": line 8, field 1: the angle 34.516 at station 5: ") + kAngleRefused << "empty";
     QTest::newRow("angle beyond 16-bit degrees")
         << with([](InputFile& f) { f.records[1] = "40000.1, 598.32"; })
         << ": line 5: Overflow: the angle 40000.1 has whole degrees outside -32768 to 32767"
@@ -461,7 +463,7 @@ void TestTraverse::azimuthQuadrants()
         Azimuth(dx, 0.0);
         QFAIL("dy = 0 accepted");
     } catch (const shell::Error& e) {
-        QCOMPARE(QString(e.what()), QString("Demoninator Dy in azimouth calculation is zero"));
+        QCOMPARE(QString(e.what()), QString("Denominator Dy in azimuth calculation is zero"));
     }
 }
 
