@@ -213,6 +213,11 @@ void TestQuandelBatch::statisticsRefusals_data()
     QTest::newRow("statistics on a full device")
         << QStringList{"--batch", "JOB", "REPORT", "--statistics", "/dev/full"}
         << "Cannot write the statistics file '/dev/full': No space left on device";
+    // A file that is there but in a folder that takes no new file: the
+    // message says so, not "No such file" of a file that exists.
+    QTest::newRow("statistics on a file of /proc")
+        << QStringList{"--batch", "JOB", "REPORT", "--statistics", "/proc/version"}
+        << "Cannot replace the statistics file '/proc/version': no new file can be made in its folder '/proc'";
     QTest::newRow("folder that does not exist")
         << QStringList{"--batch", "JOB", "REPORT", "--statistics", "missing/s.txt"}
         << "Cannot create the statistics file 'missing/s.txt'";

@@ -243,10 +243,27 @@ void ReportFile::openSideFile()
         const int err = errno;
         unlistSideFile(sideSlot_);
         if (err != EEXIST) {
-            fail("create the", err);
+            failBeside(err);
         }
     }
-    fail("create the", EEXIST);
+    failBeside(EEXIST);
+}
+
+// The side file could not be made.  A file that exists already cannot be
+// replaced then: say that its folder takes no new file, rather than give
+// the folder's error as if it were the file's ("No such file or
+// directory" for a file of /proc, which is there).
+void ReportFile::failBeside(int err)
+{
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) != 0) {
+        fail("create the", err);
+    }
+    const fs::path folder = fs::path(target_).parent_path();
+    throw Error(Error::Kind::File, "Cannot replace the " + role_ + " '" + shownName(path_) +
+                                       "': no new file can be made in its folder '" +
+                                       shownName(folder.empty() ? "." : folder.string()) + "' (" +
+                                       std::strerror(err) + ")");
 }
 
 ReportFile::~ReportFile()

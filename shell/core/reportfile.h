@@ -73,6 +73,7 @@ private:
     void closeFile();
     void dropSideFile();
     [[noreturn]] void fail(const char* action, int err);
+    [[noreturn]] void failBeside(int err);
     // Writing failed: every later write names this first cause again.
     void failWith(int err);
 
