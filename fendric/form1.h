@@ -60,8 +60,8 @@ private:
     shell::PrintWindow* form2_ = nullptr;
     QVector<QLineEdit*> angleBoxes_;   // Text1(0..2): omega, phi, kappa
     QVector<QLineEdit*> matrixBoxes_;  // Text2(0..8): m(1,1) ... m(3,3) row by row
-    std::array<BoxValue, 3> angleValues_;
-    std::array<BoxValue, 9> matrixValues_;
+    std::array<shell::BoxValue, 3> angleValues_;
+    std::array<shell::BoxValue, 9> matrixValues_;
     RunCounter runs_;
     std::optional<OrientationInput> input_;
     std::unique_ptr<shell::ReportFile> report_;

@@ -42,23 +42,7 @@ std::int16_t RunCounter::next()
     return runs_;
 }
 
-std::string BoxValue::show(double value)
-{
-    value_ = value;
-    text_ = shell::displayText(value);
-    kept_ = true;
-    return text_;
-}
-
-double BoxValue::read(const shell::TypedText& box) const
-{
-    if (kept_ && box.text == text_) {
-        return value_;
-    }
-    return shell::typedReal(box);
-}
-
-Angles ReadAngles(const AngleTexts& typed, const std::array<BoxValue, 3>& kept)
+Angles ReadAngles(const AngleTexts& typed, const std::array<shell::BoxValue, 3>& kept)
 {
     std::array<double, 3> values{};
     for (std::size_t k = 0; k < values.size(); ++k) {
@@ -71,7 +55,7 @@ Angles ReadAngles(const AngleTexts& typed, const std::array<BoxValue, 3>& kept)
     return {values[0], values[1], values[2]};
 }
 
-Matrix3 ReadMatrix(const MatrixTexts& typed, const std::array<BoxValue, 9>& kept)
+Matrix3 ReadMatrix(const MatrixTexts& typed, const std::array<shell::BoxValue, 9>& kept)
 {
     Matrix3 m;
     for (std::size_t k = 0; k < typed.size(); ++k) {

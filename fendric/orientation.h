@@ -27,26 +27,6 @@ private:
     std::int16_t runs_ = 0;
 };
 
-// The number behind a text box.  A box shows the display text of a value
-// (15 significant digits) while the program keeps the value itself; as long
-// as the box still shows that text, reading it gives the kept value, so a
-// matrix computed from angles gives those angles back to the last digit
-// instead of from its rounded elements.  A typed or edited box must hold one
-// number (shell/core/boxreader.h): a typing slip is never read as a value.
-class BoxValue {
-public:
-    // Keeps `value` and returns the text the box is to show.
-    std::string show(double value);
-    // Throws shell::Error (Typed, naming the box) for a text that is not one
-    // number or a number beyond the range of a real.
-    double read(const shell::TypedText& box) const;
-
-private:
-    double value_ = 0;
-    std::string text_;
-    bool kept_ = false;
-};
-
 // The names of the boxes as the window labels them: the angles omega, phi,
 // kappa, and the matrix elements row by row.
 inline constexpr std::array<const char*, 3> kAngleNames = {"OMEGA", "PHI", "KAPPA"};
@@ -63,11 +43,11 @@ using MatrixTexts = std::array<shell::TypedText, 9>;
 // radians (the largest reals overflow when multiplied by pi); the first box
 // that does not is refused with a shell::Error (Typed) that names it, before
 // anything is computed.
-Angles ReadAngles(const AngleTexts& typed, const std::array<BoxValue, 3>& kept);
+Angles ReadAngles(const AngleTexts& typed, const std::array<shell::BoxValue, 3>& kept);
 // The matrix the boxes hold, read in the order of the screen; each box must
 // hold one number (any real: the angles come from quotients of elements, so
 // a matrix need not be orthogonal to give angles).
-Matrix3 ReadMatrix(const MatrixTexts& typed, const std::array<BoxValue, 9>& kept);
+Matrix3 ReadMatrix(const MatrixTexts& typed, const std::array<shell::BoxValue, 9>& kept);
 
 // "Calculate O-Matrix": the matrix of the angles (decimal degrees).  Throws
 // shell::Error (Overflow) when an angle is too large to be turned into

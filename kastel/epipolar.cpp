@@ -83,25 +83,29 @@ StationFile ReadStationFile(const std::string& path)
     return file;
 }
 
-WindowTexts StationTexts(const StationFile& file)
+WindowTexts StationTexts(const StationFile& file, KeptValues& kept)
 {
     WindowTexts texts;
     for (std::size_t k = 0; k < file.image1.size(); ++k) {
-        texts.image1[k].text = shell::displayText(file.image1[k]);
-        texts.image2[k].text = shell::displayText(file.image2[k]);
+        texts.image1[k].text = kept.image1[k].show(file.image1[k]);
+        texts.image2[k].text = kept.image2[k].show(file.image2[k]);
     }
-    texts.F.text = shell::displayText(file.F);
+    texts.F.text = kept.F.show(file.F);
     return texts;
 }
 
-WindowValues ReadWindowValues(const WindowTexts& texts)
+WindowValues ReadWindowValues(const WindowTexts& texts, const KeptValues& kept)
 {
     WindowValues values;
     for (std::size_t k = 0; k < values.image1.size(); ++k) {
-        values.image1[k] = shell::typedReal(texts.image1[k]);
-        values.image2[k] = shell::typedReal(texts.image2[k]);
+        values.image1[k] = kept.image1[k].read(texts.image1[k]);
+        values.image2[k] = kept.image2[k].read(texts.image2[k]);
         if (k == 0) {
-            values.F = shell::typedPositive(texts.F);  // F stands beside X
+            // F stands beside X on the screen.
+            values.F = kept.F.read(texts.F);
+            if (!(values.F > 0)) {
+                throw shell::typedRefusal(texts.F, shell::quotedTyped(texts.F.text) + " must be above 0");
+            }
         }
     }
     return values;
@@ -292,7 +296,8 @@ void WriteEpipolarReport(shell::Printer& out, const WindowValues& values, std::i
 void RunBatch(const std::string& inputPath, const std::string& reportPath)
 {
     const StationFile file = ReadStationFile(inputPath);
-    const WindowValues values = ReadWindowValues(StationTexts(file));
+    KeptValues kept;
+    const WindowValues values = ReadWindowValues(StationTexts(file, kept), kept);
     const EpipolarRun run = ComputeEpipolar(values, &file.points);
     shell::refuseReportOverInput(inputPath, reportPath);
     shell::ReportFile report(reportPath);

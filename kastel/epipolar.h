@@ -67,9 +67,17 @@ struct WindowTexts {
     shell::TypedText F{"", "F"};
 };
 
+// The values behind the boxes an input file filled: a station value of the
+// file is taken as read, every bit, while its box is not edited.
+struct KeptValues {
+    std::array<shell::BoxValue, 6> image1;
+    std::array<shell::BoxValue, 6> image2;
+    shell::BoxValue F;
+};
+
 // The boxes after an input file was read: the display texts of the station
-// values and of F.
-WindowTexts StationTexts(const StationFile& file);
+// values and of F, the values themselves kept in `kept`.
+WindowTexts StationTexts(const StationFile& file, KeptValues& kept);
 
 // The values the computation works with.
 struct WindowValues {
@@ -86,7 +94,9 @@ struct WindowValues {
 // every point would fall on u = v = 0, and a negative F would mirror the
 // image through the projection centre.  Throws the refusal (shell::Error,
 // kind Typed, naming the box) before anything is computed.
-WindowValues ReadWindowValues(const WindowTexts& texts);
+// A box that still shows what the file put there gives the file's value
+// (`kept`).
+WindowValues ReadWindowValues(const WindowTexts& texts, const KeptValues& kept);
 
 // pi / 180, pi being 4 times the arc tangent of 1.
 double DegreeFactor();

@@ -180,7 +180,7 @@ void Form1::openInput(const QString& path)
 {
     try {
         const StationFile file = ReadStationFile(path.toStdString());
-        const WindowTexts texts = StationTexts(file);
+        const WindowTexts texts = StationTexts(file, kept_);
         for (int k = 0; k < 6; ++k) {
             shell::fillBox(image1_[k], qt(texts.image1[k].text));
             shell::fillBox(image2_[k], qt(texts.image2[k].text));
@@ -242,7 +242,7 @@ void Form1::compute()
     StationFile file;
     EpipolarRun run;
     try {
-        values = ReadWindowValues(readBoxes());
+        values = ReadWindowValues(readBoxes(), kept_);
         if (withPoints) {
             // Only the point rows count: the station values are the boxes'.
             file = ReadStationFile(frame_->inputPath().toStdString());

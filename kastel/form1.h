@@ -55,6 +55,7 @@ private:
     QVector<QLineEdit*> matrices_;  // Text4(0..26): ME, ME1, ME2, each row by row
 
     std::int16_t numberOfPoints_ = 0;  // of the last input file read
+    KeptValues kept_;                  // the station values the input file filled in
     // The report as created when it was chosen, until the first "Compute"
     // writes it; later runs create it anew.
     std::unique_ptr<shell::ReportFile> report_;

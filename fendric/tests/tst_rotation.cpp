@@ -227,7 +227,7 @@ void TestRotation::hugeAnglesRefused()
 
 void TestRotation::boxValues()
 {
-    BoxValue box;
+    shell::BoxValue box;
     const auto typed = [](const std::string& text) { return shell::TypedText{text, "KAPPA"}; };
     QCOMPARE(box.read(typed(" 12.5 ")), 12.5);  // nothing kept yet: the number typed
     const double kappa = 0.08506000000000012;
@@ -287,7 +287,7 @@ void TestRotation::typedBoxesRead()
     QCOMPARE(m[1][0], 1e300);
     QCOMPARE(m[2][2], -2.0);
     // A box still showing the text of a value kept for it gives that value.
-    std::array<BoxValue, 3> kept;
+    std::array<shell::BoxValue, 3> kept;
     const std::string shown = kept[2].show(0.08506000000000012);
     QCOMPARE(ReadAngles(angleTexts({"0", "0", QString::fromStdString(shown)}), kept).kappa, 0.08506000000000012);
 }

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 #include <cmath>
 
 using namespace kastel;
@@ -134,6 +136,7 @@ private slots:
     void refusals();
     void stationFile();
     void stationFileWithoutEndRow();
+    void fileValuesKeptBehindTheirBoxes();
     void stationFileErrors_data();
     void stationFileErrors();
     void exampleReport();
@@ -256,16 +259,16 @@ void TestEpipolar::swappingThePhotographs()
 // it trimmed: the station texts of a file and what a student types alike.
 void TestEpipolar::typedBoxesRead()
 {
-    const WindowValues shown = ReadWindowValues(windowTexts());
+    const WindowValues shown = ReadWindowValues(windowTexts(), {});
     QCOMPARE(shown.image1, kPair.image1);
     QCOMPARE(shown.image2, kPair.image2);
     QCOMPARE(shown.F, 152.0);
     const WindowValues typed =
-        ReadWindowValues(windowTexts("X-1=_1.0E3_ Omega-1=+1.5 Phi-2=1.2000 Kappa-2=.1e2 F=0.000152e6"));
+        ReadWindowValues(windowTexts("X-1=_1.0E3_ Omega-1=+1.5 Phi-2=1.2000 Kappa-2=.1e2 F=0.000152e6"), {});
     QCOMPARE(typed.image1, kPair.image1);
     QCOMPARE(typed.image2, kPair.image2);
     QCOMPARE(typed.F, 152.0);
-    QCOMPARE(ReadWindowValues(windowTexts("F=1e-300")).F, 1e-300);  // small, but a distance
+    QCOMPARE(ReadWindowValues(windowTexts("F=1e-300"), {}).F, 1e-300);  // small, but a distance
 }
 
 // A box that holds no number, or a focal length that is not a distance, is
@@ -296,7 +299,7 @@ void TestEpipolar::typedRefusals()
     QFETCH(QString, message);
     const WindowTexts texts = windowTexts(changes);
     try {
-        ReadWindowValues(texts);
+        ReadWindowValues(texts, {});
         QFAIL("no refusal");
     } catch (const shell::Error& e) {
         QCOMPARE(QString(e.what()), message);
@@ -358,13 +361,42 @@ void TestEpipolar::stationFile()
     QCOMPARE(file.points.size(), std::size_t(6));
     QCOMPARE(file.points[1].number, std::int16_t(2));
     QCOMPARE(file.points[1].y2, -18.723);
-    const WindowTexts texts = StationTexts(file);
+    KeptValues kept;
+    WindowTexts texts = StationTexts(file, kept);
     QCOMPARE(texts.image1[4].text, std::string("-0.8"));
     QCOMPARE(texts.image1[4].box, std::string("Phi-1"));
     QCOMPARE(texts.image2[0].text, std::string("1600"));
     QCOMPARE(texts.image2[0].box, std::string("X-2"));
     QCOMPARE(texts.F.text, std::string("152"));
-    QCOMPARE(ReadWindowValues(texts).image2, kPair.image2);
+    QCOMPARE(ReadWindowValues(texts, kept).image2, kPair.image2);
+}
+
+// A station value whose 15-digit text does not give it back (the largest
+// real, a value of 17 digits) is used as the file gave it while its box is
+// not edited; an edited box is read as typed.
+void TestEpipolar::fileValuesKeptBehindTheirBoxes()
+{
+    StationFile file;
+    file.image1 = kPair.image1;
+    file.image2 = kPair.image2;
+    file.image1[0] = std::numeric_limits<double>::max();
+    file.image2[1] = 0.1 + 0.2;
+    file.F = 152;
+    KeptValues kept;
+    WindowTexts texts = StationTexts(file, kept);
+    QCOMPARE(texts.image1[0].text, std::string("1.79769313486232E+308"));
+    const WindowValues read = ReadWindowValues(texts, kept);
+    QCOMPARE(read.image1[0], std::numeric_limits<double>::max());
+    QCOMPARE(read.image2[1], 0.1 + 0.2);
+    texts.image2[1].text = "0.3";
+    QCOMPARE(ReadWindowValues(texts, kept).image2[1], 0.3);
+    texts.image1[0].text = "1.79769313486232E+309";
+    try {
+        ReadWindowValues(texts, kept);
+        QFAIL("a typed value beyond the reals was taken");
+    } catch (const shell::Error& e) {
+        QCOMPARE(QString(e.what()), "X-1: \"1.79769313486232E+309\" is beyond the range of a real");
+    }
 }
 
 void TestEpipolar::stationFileWithoutEndRow()

@@ -92,6 +92,11 @@ void TestKastelBatch::hostileNumbers_data()
                                     << "too small for its square, so the angle t cannot be computed";
     QTest::newRow("focal length 1e300") << "1000 2000 1500 1.5 -0.8 12\n1600 2150 1520 -0.7 1.2 10\n1e300\n" + points
                                         << "Overflow: u of point 1 in photograph 1 is beyond the range of a real";
+    // The largest real is taken as read, not as its 15-digit text (which
+    // rounds past the range): the computation itself says what overflows.
+    QTest::newRow("the largest real as X-1")
+        << "1.7976931348623157e308 2000 1500 1.5 -0.8 12\n1600 2150 1520 -0.7 1.2 10\n152\n" + points
+        << "Overflow: the horizontal length of the base is beyond the range of a real";
     QTest::newRow("huge point number") << QByteArray("1000 2000 1500 1.5 -0.8 12\n1600 2150 1520 -0.7 1.2 10\n152\n"
                                                      "1e100 31.069 0.393 -28.957 1.573\n")
                                        << "line 4, field 1";

@@ -81,6 +81,22 @@ std::string quotedTyped(std::string_view text)
     return out + "\"";
 }
 
+std::string BoxValue::show(double value)
+{
+    value_ = value;
+    text_ = displayText(value);
+    kept_ = true;
+    return text_;
+}
+
+double BoxValue::read(const TypedText& box) const
+{
+    if (kept_ && box.text == text_) {
+        return value_;
+    }
+    return typedReal(box);
+}
+
 Error typedRefusal(const TypedText& typed, std::string_view why)
 {
     return Error(typed.box, typed.box + ": " + std::string(why));

@@ -55,6 +55,26 @@ std::int32_t typedWholeBetween(const TypedText& typed, std::int32_t low, std::in
 //   typedRefusal(t, "must not be 0") gives 'n: "0" must not be 0'.
 Error typedRefusal(const TypedText& typed, std::string_view why);
 
+// The number behind a box the program filled.  A box shows the display
+// text of a value (15 significant digits) while the program keeps the value
+// itself; as long as the box still shows that text, reading it gives the
+// kept value, every bit of it, so a value read from a file or computed is
+// used as it is, not as its rounded text (1.7976931348623157E+308 would
+// round beyond the range of a real).  A typed or edited box is read by
+// typedReal.
+class BoxValue {
+public:
+    // Keeps `value` and returns the text the box is to show.
+    std::string show(double value);
+    // The kept value while `box` shows its text; else typedReal(box).
+    double read(const TypedText& box) const;
+
+private:
+    double value_ = 0;
+    std::string text_;
+    bool kept_ = false;
+};
+
 // A typed text as a message quotes it: blanks trimmed, at most 24
 // characters (cut between characters, "..." marking the cut), in double
 // quotes.
