@@ -258,7 +258,7 @@ void Form2::loadControlPoints()
 
 void Form2::savePanel(shell::PictureFormat format)
 {
-    shell::saveCanvas(this, dialogs_, *picture1_, format, "panel");
+    shell::saveCanvas(this, dialogs_, *picture1_, format);
 }
 
 std::optional<std::string> Form2::input(const std::string& prompt)

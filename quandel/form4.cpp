@@ -159,7 +159,7 @@ void Form4::redraw()
 
 void Form4::savePicture(shell::PictureFormat format)
 {
-    shell::saveCanvas(this, dialogs_, *picture1_, format, "plot");
+    shell::saveCanvas(this, dialogs_, *picture1_, format);
 }
 
 }  // namespace quandel

@@ -285,7 +285,7 @@ void FitnessWindow::redraw()
 
 void FitnessWindow::saveCurve(shell::PictureFormat format)
 {
-    shell::saveCanvas(this, dialogs_, *curve_, format, "curve");
+    shell::saveCanvas(this, dialogs_, *curve_, format);
 }
 
 void FitnessWindow::saveValues()

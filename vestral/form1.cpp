@@ -323,7 +323,7 @@ void Form1::apply(const CommandResult& result)
 
 void Form1::saveGraph(shell::PictureFormat format)
 {
-    shell::saveCanvas(this, dialogs_, *picture1_, format, "graph");
+    shell::saveCanvas(this, dialogs_, *picture1_, format);
 }
 
 void Form1::openFitnessWindow()

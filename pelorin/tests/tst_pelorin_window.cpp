@@ -614,8 +614,7 @@ void TestPelorinWindow::panelSavedAsPdf()
 {
     openDigitizer();
     trigger("Af4");
-    suitetest::checkCanvasSavesPdf(dialogs_, form_->form2()->picture1(), dir_.filePath("panel.pdf"), dir_.path(),
-                                   "panel");
+    suitetest::checkCanvasSavesPdf(dialogs_, form_->form2()->picture1(), dir_.filePath("panel.pdf"), dir_.path());
 }
 
 // Grid coordinates of a national grid run to seven whole digits and three

@@ -844,7 +844,7 @@ void TestQuandelWindow::savePlotAsPng()
     emit form_->form4()->picture1()->savePngRequested();
     dialogs_.files << dir_.path();
     emit form_->form4()->picture1()->savePngRequested();
-    QCOMPARE(dialogs_.messages, QStringList{"The plot could not be saved as '" + dir_.path() + "'."});
+    QCOMPARE(dialogs_.messages, QStringList{"Cannot create the PNG file '" + dir_.path() + "': Is a directory"});
 }
 
 // "Save as PDF..." beside "Save as PNG...": the plot with its point names
@@ -861,8 +861,7 @@ void TestQuandelWindow::savePlotAsPdf()
         const QString text = suitetest::pdfLines(pdf).join('\n');
         QVERIFY2(text.contains("Point 3") && text.contains("Bench mark 1"), qPrintable(text));
     }
-    suitetest::checkCanvasSavesPdf(dialogs_, form_->form4()->picture1(), dir_.filePath("menu.pdf"), dir_.path(),
-                                   "plot");
+    suitetest::checkCanvasSavesPdf(dialogs_, form_->form4()->picture1(), dir_.filePath("menu.pdf"), dir_.path());
     suitetest::saveScreenshot(form_->form4(), "quandel-plot-save-buttons");
 }
 

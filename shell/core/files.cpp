@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -113,6 +115,33 @@ void refuseFileOverAnother(const std::string& keptPath, const std::string& keptR
         throw Error(Error::Kind::File, "The " + writtenRole + " '" + shownName(writtenPath) + "' is the " +
                                            keptRole + " '" + shownName(keptPath) +
                                            "': it must not replace it; choose another " + writtenRole);
+    }
+}
+
+namespace {
+
+// Role and path of every file held; a window's commands run on one thread.
+std::vector<std::pair<std::string, std::string>>& heldFiles()
+{
+    static std::vector<std::pair<std::string, std::string>> files;
+    return files;
+}
+
+}  // namespace
+
+void holdFile(const std::string& role, const std::string& path)
+{
+    auto& files = heldFiles();
+    std::erase_if(files, [&](const auto& held) { return held.first == role; });
+    if (!path.empty()) {
+        files.emplace_back(role, path);
+    }
+}
+
+void refuseOverHeldFiles(const std::string& path, const std::string& writtenRole)
+{
+    for (const auto& [role, held] : heldFiles()) {
+        refuseFileOverAnother(held, role, path, writtenRole);
     }
 }
 

@@ -62,6 +62,15 @@ void refuseReportOverInput(const std::string& inputPath, const std::string& repo
 void refuseFileOverAnother(const std::string& keptPath, const std::string& keptRole, const std::string& writtenPath,
                            const std::string& writtenRole);
 
+// The files a program holds through its run (the input and the report a
+// window has chosen), so that a file it writes besides them (a PDF of a
+// window, a picture, a table of values) never replaces one of them.
+// holdFile(role, "") lets go of the file of that role.
+void holdFile(const std::string& role, const std::string& path);
+// Throws shell::Error (File) when `path` names a held file (as
+// refuseFileOverAnother words it).
+void refuseOverHeldFiles(const std::string& path, const std::string& writtenRole);
+
 // For a computation that reads its input twice: throws shell::Error (File)
 // naming the file and `reason` when it is a stream or another kind of file
 // that cannot be read twice.  A missing file or a directory passes, so that

@@ -3,6 +3,7 @@
 // so the tests see the text a reader of the file would see.
 #include "canvas.h"
 #include "dialogs.h"
+#include "files.h"
 #include "monofont.h"
 #include "printing.h"
 #include "printwindow.h"
@@ -98,6 +99,7 @@ class TestPrinting : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void filesBesideReportsFollowThePolicy();
     void printViewMenuOffersPrinting();
     void threePageReportSavedAsPdf();
     void wideLines_data();
@@ -283,7 +285,8 @@ void TestPrinting::pdfFailures()
         return;
     }
     QCOMPARE(dialogs_.messages.size(), 1);
-    QVERIFY2(dialogs_.messages[0].startsWith("The text could not be saved as '" + name + "': "),
+    QVERIFY2(dialogs_.messages[0].startsWith("Cannot create the PDF file '" + name + "': ") ||
+                 dialogs_.messages[0].startsWith("Cannot replace the PDF file '" + name + "': "),
              qPrintable(dialogs_.messages[0]));
     if (setup == "folder")
         QVERIFY(QFileInfo(name).isDir());
@@ -401,6 +404,29 @@ void TestPrinting::failedPaintingKeepsEarlierFile()
     QVERIFY(!error.isEmpty());
     QCOMPARE(fileStart(name, 100), QByteArray("an earlier copy"));
     QCOMPARE(strayFiles(dir_->path(), {"report.pdf"}), QStringList());
+}
+
+// A PDF or a picture is written as a report is: never over a file the
+// program holds (its input, its report), in place on a device, through a
+// side file elsewhere, with the file policy's message on failure.
+void TestPrinting::filesBesideReportsFollowThePolicy()
+{
+    const QString input = dir_->filePath("job.txt");
+    QFile file(input);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("the student's job\n");
+    file.close();
+    shell::holdFile("input file", input.toStdString());
+    QString error;
+    QVERIFY(!shell::writeFileBytes(dir_->filePath("./job.txt"), "%PDF-", "PDF file", &error));
+    QCOMPARE(error, "The PDF file '" + dir_->filePath("./job.txt") + "' is the input file '" + input +
+                        "': it must not replace it; choose another PDF file");
+    QCOMPARE(fileStart(input, 100), QByteArray("the student's job\n"));
+    shell::holdFile("input file", {});
+    QVERIFY2(shell::writeFileBytes("/dev/null", "%PDF-", "PDF file", &error), qPrintable(error));
+    QVERIFY2(shell::writeFileBytes(dir_->filePath("new.pdf"), "%PDF-", "PDF file", &error), qPrintable(error));
+    QCOMPARE(fileStart(dir_->filePath("new.pdf"), 100), QByteArray("%PDF-"));
+    QCOMPARE(strayFiles(dir_->path(), {"job.txt", "new.pdf"}), QStringList());
 }
 
 QTEST_MAIN(TestPrinting)

@@ -14,7 +14,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <algorithm>
 #include <cmath>
@@ -397,25 +397,29 @@ QImage Canvas::toImage() const
     return image;
 }
 
-bool Canvas::savePng(const QString& path) const
+bool Canvas::savePng(const QString& path, QString* error) const
 {
     const QImage image = toImage();
-    if (image.isNull())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG")) {
+        if (error != nullptr) {
+            *error = "Cannot draw the picture for the PNG file '" + path + "'";
+        }
         return false;
     }
-    return file.commit();
+    return writeFileBytes(path, bytes, "PNG file", error);
 }
 
-bool Canvas::savePdf(const QString& path) const
+bool Canvas::savePdf(const QString& path, QString* error) const
 {
-    if (width() <= 0 || height() <= 0)
+    if (width() <= 0 || height() <= 0) {
+        if (error != nullptr) {
+            *error = "Cannot draw the picture for the PDF file '" + path + "': it has no size";
+        }
         return false;
+    }
     return writePdf(path, [this](QPdfWriter& writer) {
         // One dot of the page for one pixel of the screen: the items are
         // placed, and the text sized, exactly as on the screen, in vectors.
@@ -430,7 +434,7 @@ bool Canvas::savePdf(const QString& path) const
             return false;
         paintItems(painter, rect(), 0);
         return painter.end();
-    });
+    }, error);
 }
 
 QMenu* Canvas::createContextMenu(QWidget* parent)

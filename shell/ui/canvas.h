@@ -101,14 +101,16 @@ public:
 
     // The drawing as a picture of the canvas's current size.
     QImage toImage() const;
-    // Saves the drawing as PNG; false (and the file untouched) on failure.
-    bool savePng(const QString& path) const;
+    // Saves the drawing as PNG by the suite's file policy (printing.h:
+    // writeFileBytes); false, the file untouched and the message in `error`
+    // on failure.
+    bool savePng(const QString& path, QString* error = nullptr) const;
     // Saves the drawing as a one-page PDF of shapes and text, not pixels, so
     // it stays sharp at any magnification and its text can be searched.  The
     // page is the picture: the canvas's size (in twips, 1440 to the inch) and
     // no margins, so the drawing keeps its scale and measures on paper what
-    // it measures on the screen.  False (and the file untouched) on failure.
-    bool savePdf(const QString& path) const;
+    // it measures on the screen.  Written and failing as savePng.
+    bool savePdf(const QString& path, QString* error = nullptr) const;
 
     // The context menu ("Save as PNG...", "Save as PDF...", then the actions
     // a window added to the canvas, QWidget::addAction); the caller owns it.

@@ -1,5 +1,9 @@
 #include "printing.h"
 
+#include "error.h"
+#include "files.h"
+#include "reportfile.h"
+
 #include "canvas.h"
 #include "dialogs.h"
 #include "monofont.h"
@@ -12,7 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <algorithm>
 #include <cmath>
@@ -172,35 +176,38 @@ QPageLayout reportPageLayout()
                        QPageLayout::Millimeter);
 }
 
-bool writePdf(const QString& path, const std::function<bool(QPdfWriter&)>& paint, QString* error)
+bool writeFileBytes(const QString& path, const QByteArray& bytes, const std::string& role, QString* error)
 {
-    const auto fail = [error](const QString& reason) {
+    try {
+        refuseOverHeldFiles(path.toStdString(), role);
+        ReportFile file(path.toStdString(), ReportFile::Mode::Replace, role);
+        file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        file.close();
+    } catch (const Error& e) {
         if (error != nullptr) {
-            *error = reason;
+            *error = QString::fromStdString(e.what());
         }
         return false;
-    };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return fail(file.errorString());
-    }
-    {
-        QPdfWriter writer(&file);
-        writer.setCreator(QStringLiteral("shell"));
-        if (!paint(writer)) {
-            file.cancelWriting();
-            return fail(QStringLiteral("the pages could not be painted"));
-        }
-    }
-    if (file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return fail(reason);
-    }
-    if (!file.commit()) {
-        return fail(file.errorString());
     }
     return true;
+}
+
+bool writePdf(const QString& path, const std::function<bool(QPdfWriter&)>& paint, QString* error)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setCreator(QStringLiteral("shell"));
+        if (!paint(writer)) {
+            if (error != nullptr) {
+                *error = "Cannot paint the pages of the PDF file '" + path + "'";
+            }
+            return false;
+        }
+    }
+    return writeFileBytes(path, bytes, "PDF file", error);
 }
 
 QStringList viewLines(const PrintView& view)
@@ -241,7 +248,7 @@ void saveViewAsPdf(PrintView* view, Dialogs& dialogs)
         },
         &reason);
     if (!saved) {
-        dialogs.message(view->window(), "The text could not be saved as '" + name + "': " + reason + ".");
+        dialogs.message(view->window(), reason);
     }
 }
 
@@ -266,15 +273,16 @@ QAction* addPrinting(PrintView* view, Dialogs& dialogs, QWidget* shortcutScope)
     return print;
 }
 
-void saveCanvas(QWidget* window, Dialogs& dialogs, const Canvas& canvas, PictureFormat format, const QString& what)
+void saveCanvas(QWidget* window, Dialogs& dialogs, const Canvas& canvas, PictureFormat format)
 {
     const bool pdf = format == PictureFormat::Pdf;
     const QString name = dialogs.saveFileName(window, pdf ? kPdfFilter : kPngFilter);
     if (name.isEmpty()) {
         return;
     }
-    if (!(pdf ? canvas.savePdf(name) : canvas.savePng(name))) {
-        dialogs.message(window, "The " + what + " could not be saved as '" + name + "'.");
+    QString reason;
+    if (!(pdf ? canvas.savePdf(name, &reason) : canvas.savePng(name, &reason))) {
+        dialogs.message(window, reason);
     }
 }
 

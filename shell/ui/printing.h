@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 #include <optional>
 
 class QAction;
@@ -59,10 +60,16 @@ std::optional<PrintedPages> printLines(QPagedPaintDevice& device, const QStringL
 // The page of a PDF copy of report lines: A4 upright, 15 mm margins.
 QPageLayout reportPageLayout();
 
-// Writes a PDF file through a side file that takes the name only when the
-// whole file is written, so a failure leaves an earlier file of the name as
-// it was.  `paint` sets up the page and paints; it returns false when it
-// could not.  On failure, false and the reason in `error`.
+// Writes a file the program makes besides its reports (a PDF, a picture)
+// by the suite's file policy, as a report is written (reportfile.h): a
+// side file that takes the name only when the whole file is written, a
+// device written in place, and never one of the files the program holds
+// (files.h: its input, its report).  `role` names the file in messages
+// ("PDF file").  On failure, false and the message in `error`.
+bool writeFileBytes(const QString& path, const QByteArray& bytes, const std::string& role, QString* error = nullptr);
+
+// Writes a PDF file so (writeFileBytes).  `paint` sets up the page and
+// paints; it returns false when it could not.
 bool writePdf(const QString& path, const std::function<bool(QPdfWriter&)>& paint, QString* error = nullptr);
 
 // Gives a print view "Print..." (Ctrl+P) and "Save as PDF..." in its
@@ -78,10 +85,9 @@ QStringList viewLines(const PrintView& view);
 // The file formats in which a canvas saves its picture.
 enum class PictureFormat { Png, Pdf };
 
-// Asks for a file name and saves the picture in it; a failure is told as
-// "The WHAT could not be saved as 'NAME'." (WHAT: "plot", "graph", ...).
-// A cancelled choice saves nothing.
-void saveCanvas(QWidget* window, Dialogs& dialogs, const Canvas& canvas, PictureFormat format,
-                const QString& what);
+// Asks for a file name and saves the picture in it (writeFileBytes); a
+// failure is told by its message ("Cannot create the PNG file 'NAME': Is a
+// directory").  A cancelled choice saves nothing.
+void saveCanvas(QWidget* window, Dialogs& dialogs, const Canvas& canvas, PictureFormat format);
 
 }  // namespace shell

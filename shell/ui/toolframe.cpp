@@ -132,7 +132,14 @@ bool ToolFrame::choose(const FileCommandSpec& command, const std::function<bool(
     path = name;
     label->setPath(name);
     chosen = true;
+    holdFile(roleOf(command), name.toStdString());
     return true;
+}
+
+// The role a chosen file is held in while the program runs (files.h).
+std::string ToolFrame::roleOf(const FileCommandSpec& command) const
+{
+    return &command == &spec_.output ? "report file" : "input file";
 }
 
 // A report replaces its file, so the input and the report may never be one
@@ -156,8 +163,15 @@ bool ToolFrame::wouldReplaceInput(const FileCommandSpec& command, const QString&
     return false;
 }
 
+ToolFrame::~ToolFrame()
+{
+    holdFile(roleOf(spec_.input), {});
+    holdFile(roleOf(spec_.output), {});
+}
+
 void ToolFrame::forgetInput()
 {
+    holdFile(roleOf(spec_.input), {});
     inputPath_.clear();
     inputChosen_ = false;
     if (inputLabel_ != nullptr) {
@@ -167,6 +181,7 @@ void ToolFrame::forgetInput()
 
 void ToolFrame::forgetOutput()
 {
+    holdFile(roleOf(spec_.output), {});
     outputPath_.clear();
     outputChosen_ = false;
     if (outputLabel_ != nullptr) {

@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <functional>
+#include <string>
 
 namespace shell {
 
@@ -64,7 +65,10 @@ QString noticeText(const QString& programName);
 class ToolFrame : public QGroupBox {
     Q_OBJECT
 public:
+    // The files chosen are held (files.h: holdFile) while the frame lives,
+    // so that no other file the program writes replaces them.
     ToolFrame(const ToolFrameSpec& spec, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~ToolFrame() override;
 
     const QString& inputPath() const { return inputPath_; }
     const QString& outputPath() const { return outputPath_; }
@@ -100,6 +104,7 @@ private:
     bool choose(const FileCommandSpec& command, const std::function<bool()>& gate, PathLabel* label, QString& path,
                 bool& chosen);
     bool wouldReplaceInput(const FileCommandSpec& command, const QString& name);
+    std::string roleOf(const FileCommandSpec& command) const;
     bool startAllowed() const;
     QPushButton* addButton(const QString& name, const QString& caption);
     PathLabel* addPathLabel(const FileCommandSpec& spec);

@@ -696,12 +696,12 @@ void TestVestralWindow::graphSavedAsPng()
     QCOMPARE(dialogs_.messages, QStringList());
     dialogs_.files << dir_.path();
     emit form_->picture1()->savePngRequested();
-    QCOMPARE(dialogs_.messages, QStringList{"The graph could not be saved as '" + dir_.path() + "'."});
+    QCOMPARE(dialogs_.messages, QStringList{"Cannot create the PNG file '" + dir_.path() + "': Is a directory"});
 }
 
 void TestVestralWindow::graphSavedAsPdf()
 {
-    suitetest::checkCanvasSavesPdf(dialogs_, form_->picture1(), path("graph.pdf"), dir_.path(), "graph");
+    suitetest::checkCanvasSavesPdf(dialogs_, form_->picture1(), path("graph.pdf"), dir_.path());
 }
 
 void TestVestralWindow::informationAndHelp()
@@ -953,7 +953,7 @@ void TestVestralWindow::fitnessCurveSavedAsPng()
     QVERIFY(blue);
     dialogs_.files << dir_.path();
     emit window->curve()->savePngRequested();
-    QCOMPARE(dialogs_.messages, QStringList{"The curve could not be saved as '" + dir_.path() + "'."});
+    QCOMPARE(dialogs_.messages, QStringList{"Cannot create the PNG file '" + dir_.path() + "': Is a directory"});
 }
 
 void TestVestralWindow::fitnessCurveSavedAsPdf()
@@ -962,7 +962,7 @@ void TestVestralWindow::fitnessCurveSavedAsPdf()
     click("Command3");
     click("Command7");
     vestral::FitnessWindow* window = openFitness();
-    suitetest::checkCanvasSavesPdf(dialogs_, window->curve(), path("curve.pdf"), dir_.path(), "curve");
+    suitetest::checkCanvasSavesPdf(dialogs_, window->curve(), path("curve.pdf"), dir_.path());
     if (suitetest::havePdfTools()) {
         const QString text = suitetest::pdfLines(path("curve.pdf")).join('\n');
         for (const char* word : {"Best", "Mean", "Generation"}) {

@@ -133,9 +133,9 @@ inline QString lastCanvasWord(const shell::Canvas* canvas)
 
 // A window's picture saved as PDF through the canvas's context menu: into
 // `pdf` a PDF file holding the picture's last text as text (not pixels);
-// into a folder, refused with "The WHAT could not be saved as 'FOLDER'."
+// into a folder, refused with the file policy's message.
 inline void checkCanvasSavesPdf(shell::ScriptedDialogs& dialogs, shell::Canvas* canvas, const QString& pdf,
-                                const QString& folder, const QString& what)
+                                const QString& folder)
 {
     const QString label = lastCanvasWord(canvas);
     QVERIFY2(!label.isEmpty(), "the picture holds no text to look for");
@@ -151,7 +151,7 @@ inline void checkCanvasSavesPdf(shell::ScriptedDialogs& dialogs, shell::Canvas* 
     }
     dialogs.files << folder;
     emit canvas->savePdfRequested();
-    QCOMPARE(dialogs.messages, QStringList{"The " + what + " could not be saved as '" + folder + "'."});
+    QCOMPARE(dialogs.messages, QStringList{"Cannot create the PDF file '" + folder + "': Is a directory"});
 }
 
 }  // namespace suitetest
