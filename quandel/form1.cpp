@@ -286,6 +286,9 @@ void Form1::dataInput()
     state_.inputRead = true;
     ++state_.jobRevision;
     showJobParameters(state_.job);
+    for (const std::string& note : state_.job.notes) {
+        dialogs_.message(this, QString::fromStdString(note));
+    }
 }
 
 // Command4 "Process Data".  A refused or failed adjustment clears the

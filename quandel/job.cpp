@@ -4,6 +4,7 @@
 #include "text.h"
 
 #include <cmath>
+#include <optional>
 
 namespace quandel {
 
@@ -125,6 +126,12 @@ Job ReadJob(shell::FieldReader& in)
                 o.sigma = fourth;
             }
         }
+    }
+    // A job ends with its last record; what follows is not read, and the
+    // student is told, since an observation there is left out.
+    if (const std::optional<int> line = in.lineOfNextField()) {
+        job.notes.push_back(in.name() + ": line " + std::to_string(*line) +
+                            ": the lines from here on are not read (the job ends with its last record)");
     }
 
     // The course lengths come from the coordinates, whatever the file says;

@@ -63,6 +63,9 @@ struct Job {
     std::int32_t errorPerRootKm = 0; // e [mm / sqrt(km)]
     std::vector<Point> points;       // entry k of the job is points[k - 1]
     std::vector<Observation> observations;
+    // What the student may not expect of the reading (lines after the last
+    // record, which are not read), for a note; empty as a rule.
+    std::vector<std::string> notes;
 
     std::int32_t pointCount() const { return static_cast<std::int32_t>(points.size()); }
     std::int32_t observationCount() const { return static_cast<std::int32_t>(observations.size()); }

@@ -60,6 +60,9 @@ int main(int argc, char** argv)
             }
         }
         const quandel::Job job = quandel::ReadJobFile(input);
+        for (const std::string& note : job.notes) {
+            shell::printBatchNote(note);
+        }
         quandel::checkProcessingJob(job, input);
         const quandel::Adjustment results = quandel::AdjustNetwork(job);
         if (statistics) {

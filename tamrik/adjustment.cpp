@@ -5,6 +5,7 @@
 #include "numtext.h"
 
 #include <cmath>
+#include <optional>
 #include <initializer_list>
 
 namespace tamrik {
@@ -349,22 +350,39 @@ PointData ReadPointData(shell::FieldReader& in)
 
     struct Record {
         double number, first, second;
+        int line;
     };
     std::vector<Record> records;
     for (;;) {
         const std::int16_t number = in.count16();
+        const int line = in.line();
         const double first = in.real();
         const double second = in.real();
         if (number == 0 && first == 0 && second == 0) {
+            records.push_back({0, 0, 0, line});
             break;
         }
-        records.push_back({static_cast<double>(number), first, second});
+        records.push_back({static_cast<double>(number), first, second, line});
     }
-    data.m = shell::roundToInt32(static_cast<double>(records.size()) / 2, "the number of point pairs");
-    // With an odd count the terminating record stands in as the last point.
-    records.push_back({0, 0, 0});
-
+    const std::size_t counted = records.size() - 1;
+    data.m = shell::roundToInt32(static_cast<double>(counted) / 2, "the number of point pairs");
+    // An odd count of records cannot be split in two halves: the student is
+    // told which record stands in, or which is left out.
     const auto m = static_cast<std::size_t>(data.m);
+    if (2 * m > counted) {
+        data.notes.push_back(in.name() + ": line " + std::to_string(records[counted].line) + ": " +
+                             std::to_string(counted) + " records, an odd number: the closing record 0, 0, 0 "
+                             "stands in as measured point " + std::to_string(m));
+    } else if (2 * m < counted) {
+        data.notes.push_back(in.name() + ": line " + std::to_string(records[2 * m].line) + ": " +
+                             std::to_string(counted) + " records, an odd number: the last is not used");
+    }
+    // The file ends with its closing record; what follows is not read.
+    if (const std::optional<int> line = in.lineOfNextField()) {
+        data.notes.push_back(in.name() + ": line " + std::to_string(*line) +
+                             ": the lines after the closing record 0, 0, 0 are not read");
+    }
+
     for (auto* column : {&data.idC, &data.X, &data.Y, &data.idM, &data.u, &data.v}) {
         column->resize(m);
     }

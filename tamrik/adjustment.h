@@ -39,6 +39,9 @@ struct PointData {
     std::vector<double> idC, X, Y;
     std::vector<double> idM, u, v;
     std::vector<double> sX, sY, sU, sV;
+    // What the student may not expect of the reading (an odd number of
+    // records, lines after the closing record), for a note.
+    std::vector<std::string> notes;
 };
 
 // Reads the input file (field reading):
@@ -49,7 +52,8 @@ struct PointData {
 // give 4 pairs).  The first m records are the control points, the next m the
 // measured points in the same order; with an odd count the zero record
 // itself is read as the last measured point (0, 0), and with a larger odd
-// count the last record is not used.
+// count the last record is not used; both are told in `notes`, as are lines
+// after the closing record, which are not read.
 // Throws shell::Error (Read, Overflow, File) naming the file, line and field;
 // then nothing is returned.
 PointData ReadPointData(shell::FieldReader& in);

@@ -107,6 +107,11 @@ void Form1::enterData()
         run_.EnterData(frame_->inputPath().toStdString(), frame_->outputPath().toStdString(), helpWindow_);
     QApplication::restoreOverrideCursor();
     tell(result);
+    if (result.done()) {
+        for (const std::string& note : run_.data().notes) {
+            dialogs_.message(this, QString::fromStdString(note));
+        }
+    }
 }
 
 void Form1::calculateApproximateValues()

@@ -1,5 +1,7 @@
 #include "runstate.h"
 
+#include "batch.h"
+
 #include <new>
 
 namespace tamrik {
@@ -150,6 +152,9 @@ void RunBatch(const std::string& inputPath, const std::string& reportPath, bool 
         }
     };
     require(run.EnterData(inputPath, reportPath, window));
+    for (const std::string& note : run.data().notes) {
+        shell::printBatchNote(note);
+    }
     if (perturb) {
         require(run.CalculateApproximateValues(window));
     }

@@ -385,8 +385,12 @@ void checkCommon(const Case& c, QStringList& faults)
     const QString err = QString::fromUtf8(r.err);
     const QString prefix = c.program->name + ": ";
     if (r.code == 0) {
-        if (!err.isEmpty()) {
-            faults << "a run that succeeded wrote to standard error: " + err;
+        // Only notes: "PROGRAM: note: ..." lines, of what was not read.
+        for (const QString& line : err.split('\n', Qt::SkipEmptyParts)) {
+            if (!line.startsWith(prefix + "note: ")) {
+                faults << "a run that succeeded wrote to standard error: " + err;
+                break;
+            }
         }
         const QByteArray report = c.expect.onStandardOutput ? r.out
                                   : c.reportFile.isEmpty()  ? QByteArray()

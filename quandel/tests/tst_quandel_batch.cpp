@@ -10,6 +10,7 @@ using suitetest::RunResult;
 class TestQuandelBatch : public QObject {
     Q_OBJECT
 private slots:
+    void linesAfterTheJobNoted();
     void reports_data();
     void reports();
     void usage_data();
@@ -48,6 +49,25 @@ void TestQuandelBatch::reports()
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QString());
     SUITE_COMPARE_FILES(report, examples_ + expected);
+}
+
+// A job ends with its last record: a line after it is not read, and a note
+// on standard error says so; the report is the job's as before.
+void TestQuandelBatch::linesAfterTheJobNoted()
+{
+    QByteArray job = suitetest::readBytes(examples_ + "worked-example.txt");
+    const int lines = int(job.count('\n'));
+    job += "\n  \n1 2 0.5 0.01\n";
+    const QString input = dir_.filePath("longer.txt");
+    QVERIFY(suitetest::writeFile(input, job));
+    const QString report = dir_.filePath("out.txt");
+    const RunResult r = run({"--batch", input, report});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err, QString("quandel: note: %1: line %2: the lines from here on are not read (the job ends with its "
+                            "last record)\n")
+                        .arg(input)
+                        .arg(lines + 3));
+    SUITE_COMPARE_FILES(report, examples_ + "worked-example-report.txt");
 }
 
 void TestQuandelBatch::usage_data()

@@ -52,6 +52,7 @@ const char* kChain = "\"T\"\n\"T\"\n\"T\"\n\"T\"\n\"T\"\n\"H\"\n3, 1, 2, -1, 0\n
 class TestQuandelWindow : public QObject {
     Q_OBJECT
 private slots:
+    void linesAfterTheJobNoted();
     void init();
     void cleanup();
     void captions();
@@ -291,6 +292,24 @@ void TestQuandelWindow::captions()
         QCOMPARE(text(QString("Text1(%1)").arg(k)), "0");
     }
     QCOMPARE(figures(), QStringList(6, "0"));
+}
+
+// "Data Input" of a job with a line after its last record: the job is read
+// and shown, and a message tells the student that the line is not read.
+void TestQuandelWindow::linesAfterTheJobNoted()
+{
+    std::string job = suitetest::readString(examples() + "worked-example.txt");
+    job += "1 2 0.5 0.01\n";
+    const QString input = write("longer.txt", job.c_str());
+    choose(input, "");
+    click("Command3");
+    QCOMPARE(dialogs_.messages.size(), 1);
+    QVERIFY2(dialogs_.messages[0].startsWith(input + ": line ") &&
+                 dialogs_.messages[0].endsWith(": the lines from here on are not read (the job ends with its last "
+                                               "record)"),
+             qPrintable(dialogs_.messages[0]));
+    click("Command4");  // the job read adjusts as the example does
+    QCOMPARE(dialogs_.messages.size(), 1);
 }
 
 void TestQuandelWindow::guards_data()

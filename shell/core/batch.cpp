@@ -165,6 +165,18 @@ const char* suiteVersion()
     return SUITE_VERSION;
 }
 
+namespace {
+
+// The program whose batch run is going on, for its notes.
+std::string batchProgramName = "program";
+
+}  // namespace
+
+void printBatchNote(const std::string& text)
+{
+    std::fprintf(stderr, "%s: note: %s\n", batchProgramName.c_str(), text.c_str());
+}
+
 std::optional<int> runBatchIfAsked(int argc, char** argv, const BatchProgram& program)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -243,6 +255,7 @@ std::optional<int> runBatchIfAsked(int argc, char** argv, const BatchProgram& pr
             return usageError(program, "the " + program.operands[i] + " operand is empty");
         }
     }
+    batchProgramName = program.name;
     try {
         program.run(operands, options);
     } catch (const Error& e) {

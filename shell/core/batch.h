@@ -63,6 +63,11 @@ std::string installedExample(const std::string& relative);
 // given, nullopt when the option was not given.
 std::optional<std::string> batchOptionValue(const std::vector<std::string>& options, const std::string& name);
 
+// A note of a batch run that succeeded: "PROGRAM: note: TEXT" on standard
+// error, for what the run did that the student may not expect (lines of
+// the input it does not read).  A window shows the same text itself.
+void printBatchNote(const std::string& text);
+
 // Handles --batch, --help and --version.  Returns the exit code when the
 // arguments asked for one of them (or were wrong), nullopt when the program
 // should open its window (no argument of ours; toolkit arguments such as

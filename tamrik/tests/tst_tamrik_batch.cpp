@@ -8,6 +8,8 @@ using suitetest::RunResult;
 class TestTamrikBatch : public QObject {
     Q_OBJECT
 private slots:
+    void notes_data();
+    void notes();
     void exampleReports_data();
     void exampleReports();
     void usage_data();
@@ -45,6 +47,36 @@ void TestTamrikBatch::exampleReports()
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QString());
     QCOMPARE(read(report), read(examples_ + expected));
+}
+
+// What the reading leaves out or stands in is told in a note on standard
+// error; the run still ends well.
+void TestTamrikBatch::notes_data()
+{
+    QTest::addColumn<QByteArray>("records");  // after the title and the standard errors
+    QTest::addColumn<QString>("note");        // after "tamrik: note: in.txt: "; empty: none
+    const QByteArray eight = "1,1000,11000\n2,3000,11000\n3,3000,9000\n4,1000,9000\n"
+                             "1,2775,1260\n2,12300,1260\n3,12345,8220\n4,2775,8235\n";
+    QTest::newRow("eight records") << eight + "0,0,0\n" << "";
+    QTest::newRow("blank lines after the closing record") << eight + "0,0,0\n\n  \n" << "";
+    QTest::newRow("a line after the closing record")
+        << eight + "0,0,0\n5,1,1\n" << "line 12: the lines after the closing record 0, 0, 0 are not read";
+    QTest::newRow("seven records") << eight.left(eight.lastIndexOf("4,2775")) + "0,0,0\n"
+                                   << "line 10: 7 records, an odd number: the closing record 0, 0, 0 stands in as "
+                                      "measured point 4";
+    QTest::newRow("nine records") << eight + "5,2000,10000\n0,0,0\n"
+                                  << "line 11: 9 records, an odd number: the last is not used";
+}
+
+void TestTamrikBatch::notes()
+{
+    QFETCH(QByteArray, records);
+    QFETCH(QString, note);
+    const QString input = dir_.filePath("in.txt");
+    QVERIFY(suitetest::writeFile(input, "Notes\n0.1,0.1,1.5,1.5\n" + records));
+    const RunResult r = suitetest::runBatch(TAMRIK_EXE, {}, input, dir_.filePath("out.txt"));
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.err, note.isEmpty() ? QString() : "tamrik: note: " + input + ": " + note + "\n");
 }
 
 void TestTamrikBatch::usage_data()
