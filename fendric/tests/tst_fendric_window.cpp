@@ -248,12 +248,9 @@ void TestFendricWindow::typedSlips_data()
         const auto row = [&](const char* name, const QString& typed, const QString& why) {
             QTest::addRow("%s %s", qPrintable(b.name), name) << b.name << typed << b.label + ": " + why;
         };
-        row("letters", "abc", "\"abc\" is not a number");
-        row("empty", "", "the box is empty");
-        row("blanks only", "   ", "the box is empty");
-        row("decimal comma", "1,96", "\"1,96\": use a point as the decimal separator");
-        row("blank inside", "1 96", "\"1 96\" has a blank inside the number");
-        row("beyond a real", "1e400", "\"1e400\" is beyond the range of a real");
+        for (const suitetest::TypingSlip& slip : suitetest::typingSlips()) {
+            row(slip.name, slip.typed, slip.why);
+        }
     }
     QTest::newRow("omega too large for radians")
         << "Text1(0)" << "1.7e308" << "OMEGA: \"1.7e308\" is too large to be turned into radians";

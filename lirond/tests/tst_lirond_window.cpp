@@ -250,12 +250,9 @@ void TestLirondWindow::typedValues_data()
         const auto row = [&](const char* name, const QString& typed, const QString& why) {
             QTest::addRow("%s %s", b.box, name) << b.box << typed << label + ": " + why;
         };
-        row("letters", "abc", "\"abc\" is not a number");
-        row("empty", "", "the box is empty");
-        row("blanks only", "   ", "the box is empty");
-        row("decimal comma", "1,96", "\"1,96\": use a point as the decimal separator");
-        row("blank inside", "1 96", "\"1 96\" has a blank inside the number");
-        row("beyond a real", "1e400", "\"1e400\" is beyond the range of a real");
+        for (const suitetest::TypingSlip& slip : suitetest::typingSlips()) {
+            row(slip.name, slip.typed, slip.why);
+        }
     }
     QTest::newRow("sigma zero") << "Text5" << "0" << "Sigma: \"0\" must be above 0";
     QTest::newRow("sigma negative") << "Text5" << "-1" << "Sigma: \"-1\" must be above 0";

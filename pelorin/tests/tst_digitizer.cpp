@@ -4,6 +4,7 @@
 #include "controlpointfile.h"
 #include "coordinatefile.h"
 #include "digitizer.h"
+#include "testsupport.h"
 
 #include <QtTest>
 
@@ -644,12 +645,9 @@ void TestDigitizer::numberAskedAgain_data()
         const auto row = [&](const char* what, const QString& typed, const QString& why) {
             QTest::addRow("%s %s", name, what) << p.counter << typed << box + why;
         };
-        row("letters", "abc", "\"abc\" is not a number");
-        row("empty", "", "the box is empty");
-        row("blanks only", "   ", "the box is empty");
-        row("decimal comma", "1,96", "\"1,96\": use a point as the decimal separator");
-        row("blank inside", "1 96", "\"1 96\" has a blank inside the number");
-        row("beyond a real", "1e400", "\"1e400\" is beyond the range of a real");
+        for (const suitetest::TypingSlip& slip : suitetest::typingSlips()) {
+            row(slip.name, slip.typed, slip.why);
+        }
         row("words after", "12 m", "\"12 m\" is not a number");
     }
     QTest::newRow("counter fraction") << true << "12.7" << "Counter: \"12.7\" is not a whole number";

@@ -484,12 +484,9 @@ void TestPelorinWindow::typedAnswers_data()
         const auto row = [&](const char* what, const QString& typed, const QString& why) {
             QTest::addRow("%s %s", p.name, what) << p.command << p.before << p.prompt << typed << box + ": " + why;
         };
-        row("letters", "abc", "\"abc\" is not a number");
-        row("empty", "", "the box is empty");
-        row("blanks only", "   ", "the box is empty");
-        row("decimal comma", "1,96", "\"1,96\": use a point as the decimal separator");
-        row("blank inside", "1 96", "\"1 96\" has a blank inside the number");
-        row("beyond a real", "1e400", "\"1e400\" is beyond the range of a real");
+        for (const suitetest::TypingSlip& slip : suitetest::typingSlips()) {
+            row(slip.name, slip.typed, slip.why);
+        }
     }
     const auto count = [](const char* what, const QString& typed, const QString& why) {
         QTest::addRow("count %s", what) << "Command1" << QStringList() << "Enter total number of control points"

@@ -413,12 +413,9 @@ void TestVestralWindow::typedValues_data()
         const auto row = [&](const char* name, const QString& typed, const QString& why) {
             QTest::addRow("%s, %s", u.name, name) << u.box << u.command << typed << label + ": " + why;
         };
-        row("letters", "abc", "\"abc\" is not a number");
-        row("empty", "", "the box is empty");
-        row("blanks only", "   ", "the box is empty");
-        row("decimal comma", "1,96", "\"1,96\": use a point as the decimal separator");
-        row("blank inside", "1 96", "\"1 96\" has a blank inside the number");
-        row("beyond a real", "1e400", "\"1e400\" is beyond the range of a real");
+        for (const suitetest::TypingSlip& slip : suitetest::typingSlips()) {
+            row(slip.name, slip.typed, slip.why);
+        }
     }
     QTest::newRow("Initialize, 4.5") << "Text1" << "Command3" << "4.5"
                                      << "Number of solutions: \"4.5\" is not a whole number";

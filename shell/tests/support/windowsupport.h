@@ -102,27 +102,6 @@ inline void typeInto(QWidget* root, const QString& name, const QString& text)
     }
 }
 
-// The typing slips every window must refuse in every box that takes a
-// number, and the words after "LABEL: " that name each: a table's rows are
-// made from these, one per box.
-struct TypingSlip {
-    const char* name;
-    QString typed;
-    QString why;
-};
-inline const QList<TypingSlip>& typingSlips()
-{
-    static const QList<TypingSlip> slips = {
-        {"letters", "abc", "\"abc\" is not a number"},
-        {"empty", "", "the box is empty"},
-        {"blanks only", "   ", "the box is empty"},
-        {"decimal comma", "1,96", "\"1,96\": use a point as the decimal separator"},
-        {"blank inside", "1 96", "\"1 96\" has a blank inside the number"},
-        {"beyond a real", "1e400", "\"1e400\" is beyond the range of a real"},
-    };
-    return slips;
-}
-
 // The caption of the label `name`, or "<no NAME>" when there is no such label.
 inline QString labelText(const QWidget* root, const QString& name)
 {
