@@ -6,6 +6,8 @@
 #include "matrixoperations.h"
 #include "optimumalgorithm.h"
 
+#include <algorithm>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes = fuzz::asText(data, size);
@@ -14,10 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // optimum algorithm), as they may up to the machine's memory: counts
     // in the thousands cost seconds and gigabytes per input.  A file that
     // cannot hold the m (n + 2) numbers it announces ends early whatever its
-    // counts, which small counts show as well, so such files are passed over.
+    // counts: such cut files are run while their arrays stay small (m n for
+    // B, n n for N), and passed over beyond.
     double m = 0;
     double n = 0;
-    if (fuzz::leadingCounts(bytes, m, n) && m > 0 && n > 0 && m * (n + 2) > double(size)) {
+    if (fuzz::leadingCounts(bytes, m, n) && m > 0 && n > 0 && m * (n + 2) > double(size) &&
+        std::max(m * n, n * n) > fuzz::kLargestCutTable) {
         return 0;
     }
     const std::string& input = fuzz::writeInput(bytes);

@@ -8,11 +8,41 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <sched.h>
 #include <unistd.h>
 
 namespace fuzz {
 
 namespace {
+
+// The programs spread a long run over the cores: worker threads that read
+// and print, started anew for every run.  For the small inputs of fuzzing
+// starting them costs far more than the run, so the fuzz process keeps to
+// one core of those it may use (one per process, so that targets fuzzed
+// side by side do not share one), and every run takes the path the programs
+// take on a single core.  The parallel path is held to that one bit for
+// bit by the tests (tst_parallelreader, tst_rowecho).
+struct OneCore {
+    OneCore()
+    {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) <= 1) {
+            return;
+        }
+        int pick = static_cast<int>(::getpid()) % CPU_COUNT(&allowed);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &allowed) && pick-- == 0) {
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                CPU_SET(cpu, &one);
+                ::sched_setaffinity(0, sizeof one, &one);
+                return;
+            }
+        }
+    }
+};
+const OneCore oneCore;
 
 std::filesystem::path baseFolder()
 {

@@ -27,6 +27,11 @@ inline std::string_view asText(const std::uint8_t* data, std::size_t size)
     return {reinterpret_cast<const char*>(data), size};
 }
 
+// The most values a target lets a cut file's counts ask for (a file that
+// announces more values than it holds): a few hundred kilobytes, which an
+// input reaches in a millisecond, so the cut files are fuzzed too.
+inline constexpr double kLargestCutTable = 1 << 15;
+
 // The first two numbers of a file as the field rules read them, for the
 // targets that pass over inputs whose counts only make a run slow; false
 // when the file does not begin with two numbers.
