@@ -18,6 +18,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // the end of the input is reached within about as many steps as
         // the file has characters; the script repeats until then.
         const std::size_t maxSteps = 2 * content.size() + 8;
+        const std::size_t distinctKinds = std::set<Kind>(script.begin(), script.end()).size();
+        std::set<Kind> failedKinds;
+        int errorLine = -1;
+        int errorField = -1;
         for (std::size_t s = 0; s < maxSteps; ++s) {
             const Kind kind = script[s % script.size()];
             const Outcome expected = step(ways[0].in, kind);
@@ -145,6 +150,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             if (endOfInput(expected)) {
                 break;
+            }
+            // A field that cannot be read as this kind is not passed over:
+            // the same step fails alike until the script asks another kind.
+            // Once every kind of the script has failed at the same place,
+            // nothing more is learned (and every failure costs an exception
+            // in each of the five readers).
+            if (expected.error) {
+                failedKinds.insert(kind);
+                if (expected.line == errorLine && expected.field == errorField) {
+                    if (failedKinds.size() == distinctKinds) {
+                        break;
+                    }
+                } else {
+                    errorLine = expected.line;
+                    errorField = expected.field;
+                    failedKinds = {kind};
+                }
+            } else {
+                failedKinds.clear();
+                errorLine = errorField = -1;
             }
         }
     } catch (const shell::Error& e) {

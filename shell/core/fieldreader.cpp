@@ -260,8 +260,11 @@ void FieldReader::failLongLine() const
 void FieldReader::checkStart()
 {
     started_ = true;
-    if (pos_ == end_) {
-        refill();
+    // The first three bytes tell the encoding (a UTF-8 mark, or a zero byte
+    // beside an ASCII one): a streaming reader whose first line is shorter
+    // ("\n\0...") reads on until it has them, so that it classifies the
+    // file as the whole-file reader does.
+    while (end_ - pos_ < 3 && refill()) {
     }
     switch (fieldrules::classifyStart(pos_, end_)) {
     case fieldrules::TextStart::Utf8Mark:
