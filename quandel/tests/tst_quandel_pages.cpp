@@ -3,6 +3,7 @@
 #include "adjustment.h"
 #include "error.h"
 #include "job.h"
+#include "jobchecks.h"
 #include "pages.h"
 
 #include <QtTest>
@@ -394,16 +395,7 @@ void TestQuandelPages::saveRefusals()
         QCOMPARE(QString::fromStdString(e.box()), box);
         QCOMPARE(QString(e.what()), box + ": " + why + ". Nothing was stored.");
     }
-    for (std::size_t i = 0; i < job.observations.size(); ++i) {
-        QCOMPARE(job.observations[i].dh, before.observations[i].dh);
-        QCOMPARE(job.observations[i].sigma, before.observations[i].sigma);
-        QCOMPARE(job.observations[i].length, before.observations[i].length);
-    }
-    for (std::int32_t k = 1; k <= job.pointCount(); ++k) {
-        QCOMPARE(job.point(k).name, before.point(k).name);
-        QCOMPARE(job.point(k).elevation, before.point(k).elevation);
-        QCOMPARE(job.point(k).elevationError, before.point(k).elevationError);
-    }
+    quandeltest::checkJobUnchanged(job, before);
 }
 
 // Every box of the page is read before any is stored: edits in the rows

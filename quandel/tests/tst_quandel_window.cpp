@@ -9,6 +9,8 @@
 #include "pdfsupport.h"
 #include "windowsupport.h"
 
+#include "jobchecks.h"
+
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -1268,16 +1270,7 @@ void TestQuandelWindow::saveEditedTypedTexts()
     QCOMPARE(window->focusWidget(), box);
     QCOMPARE(box->selectedText(), typed);
     const quandel::Job& job = form_->state().job;
-    for (std::size_t i = 0; i < job.observations.size(); ++i) {
-        QCOMPARE(job.observations[i].dh, before.observations[i].dh);
-        QCOMPARE(job.observations[i].sigma, before.observations[i].sigma);
-        QCOMPARE(job.observations[i].length, before.observations[i].length);
-    }
-    for (std::int32_t k = 1; k <= job.pointCount(); ++k) {
-        QCOMPARE(job.point(k).name, before.point(k).name);
-        QCOMPARE(job.point(k).elevation, before.point(k).elevation);
-        QCOMPARE(job.point(k).elevationError, before.point(k).elevationError);
-    }
+    quandeltest::checkJobUnchanged(job, before);
     QCOMPARE(slurp(input), file);
 }
 
